@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include "core/settings/settings_io.h"
+#include "platform/profile_store_qsettings.h"
+#include "support/temporary_folder.h"
+
+namespace snapkeep {
+namespace {
+
+using testing::TemporaryFolder;
+
+QString IniPath(const TemporaryFolder& folder) {
+    return QString::fromStdString((folder.Path() / "snapkeep.ini").string());
+}
+
+TEST(QSettingsProfileStore, RoundTripKeepsEveryKeyAndJapaneseText) {
+    TemporaryFolder folder;
+    VivudivovaSettings saved = DefaultSettings("/home/ユーザー/画像");
+    saved.CameraPath = "/media/カメラ/DCIM/100MSDCF";
+    saved.Hue = -45;
+    saved.Rate = "2.50";
+    {
+        QSettingsProfileStore store(IniPath(folder));
+        SaveSettings(store, saved);
+    }
+    QSettingsProfileStore reopened(IniPath(folder));
+    VivudivovaSettings loaded;
+    LoadSettings(reopened, DefaultSettings("/other"), loaded);
+    EXPECT_EQ(loaded, saved);
+
+    const std::string ini = testing::ReadWholeFile(folder.Path() / "snapkeep.ini");
+    EXPECT_NE(ini.find("[VivudivovaSettings]"), std::string::npos);
+    for (const char* key : {"BasePath=", "MosaicRate=50", "DspTime=3", "Color=1"})
+        EXPECT_NE(ini.find(key), std::string::npos) << key;
+}
+
+TEST(QSettingsProfileStore, MissingOrUnreadableKeysYieldDefaultsAndKeepTheOthers) {
+    TemporaryFolder folder;
+    folder.WriteFile("snapkeep.ini",
+                     "\x01\xff garbage line without equals\n"
+                     "[VivudivovaSettings]\n"
+                     "DspTime=seven\n"
+                     "Hue=12\n"
+                     "=orphan\n"
+                     "\xfe\xfe\xfe\n"
+                     "CompressRate=85\n");
+    QSettingsProfileStore store(IniPath(folder));
+    const VivudivovaSettings defaults = DefaultSettings("/p");
+    VivudivovaSettings loaded;
+    LoadSettings(store, defaults, loaded);
+    EXPECT_EQ(loaded.DspTime, defaults.DspTime);
+    EXPECT_EQ(loaded.Hue, 12);
+    EXPECT_EQ(loaded.CompressRate, 85);
+    EXPECT_EQ(loaded.BasePath, defaults.BasePath);
+}
+
+TEST(QSettingsProfileStore, ProfileInsideAFileIsUnwritableWithoutCrashing) {
+    TemporaryFolder folder;
+    folder.WriteFile("plain-file", "not a folder");
+    // The profile's folder is a file, so nothing can be written even by root.
+    QSettingsProfileStore store(QString::fromStdString((folder.Path() / "plain-file" / "snapkeep.ini").string()));
+    SaveSettings(store, DefaultSettings("/p"));
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(testing::ReadWholeFile(folder.Path() / "plain-file"), "not a folder");
+}
+
+}  // namespace
+}  // namespace snapkeep
