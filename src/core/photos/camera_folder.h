@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace snapkeep {
+
+struct CameraFolderEntry {
+    std::string name;  // the file name alone
+    std::string path;  // the folder, "/", the name
+};
+
+// The entries of one folder (not its sub-folders) whose names pass IsCameraPhotoName, in the order
+// the file system returns them. Neither hidden names nor folders are filtered out: a sub-folder
+// whose name holds "JPG" is listed like a file. A folder that cannot be listed yields nothing.
+std::vector<CameraFolderEntry> ListCameraFolder(const std::string& folder);
+
+// The folder that directly holds the first photo met in a depth-first walk (file-system order,
+// hidden files skipped, hidden folders walked), or "" when there is none or the folder cannot be
+// listed. Camera detection calls it with a volume's DCIM folder. Links to folders are not
+// followed, so a card with a link back to its parent cannot make the walk endless.
+std::string FindPhotoFolder(const std::string& folder);
+
+}  // namespace snapkeep

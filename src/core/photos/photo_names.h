@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+namespace snapkeep {
+
+// Three different photo tests are used in different places; they are deliberately not
+// interchangeable, because each flow has always counted photos its own way.
+
+// True when the text from the path's last "." to its end, upper-cased, is ".JPG", ".TIF",
+// ".RAW", ".GIF" or ".MPG" (so ".jpg" and ".Jpg" count, ".JPEG" does not). Used when listing
+// photos to organize by shooting date.
+bool IsPhotoExtension(const std::string& path);
+
+// True when the file name holds "jpg", "JPG", "gif", "GIF", "mpg" or "MPG" anywhere (case-sensitive:
+// "Jpg" does not count, "x.jpgz" does). Used for camera folder listings.
+bool IsCameraPhotoName(const std::string& fileName);
+
+// The test FindPhotoFolder applies to a file's full path: "jpg", "JPG", "gif" or "GIF" anywhere,
+// so a file inside a folder whose name holds "JPG" counts too.
+bool PassesPhotoFolderTest(const std::string& path);
+
+}  // namespace snapkeep

@@ -1,0 +1,51 @@
+#include "core/photos/shooting_date.h"
+
+#include <sys/stat.h>
+
+#include <string_view>
+
+#include "core/exif/exif_reader.h"
+#include "core/photos/local_time_text.h"
+
+namespace snapkeep {
+namespace {
+
+constexpr std::string_view kDateTimeLabel = "画像の撮影日時：";
+constexpr std::size_t kDateLength = 10;  // YYYY:MM:DD
+
+}  // namespace
+
+std::string ExifShootingDateOf(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        if (!line.starts_with(kDateTimeLabel))
+            continue;
+        const std::size_t firstTab = line.find('\t');
+        const std::size_t secondTab = firstTab == std::string::npos ? firstTab : line.find('\t', firstTab + 1);
+        if (secondTab == std::string::npos || line.size() - (secondTab + 1) < kDateLength)
+            return {};
+        std::string candidate = line.substr(secondTab + 1, kDateLength);
+        if (candidate > "1970:00:00" && candidate < "2038:00:00")
+            return candidate;
+        return {};
+    }
+    return {};
+}
+
+ShootingDate GetShootingDate(CExifReader& reader, const std::string& path) {
+    if (reader.ProcessFile(path)) {
+        std::string date = ExifShootingDateOf(reader.GetLines());
+        if (!date.empty())
+            return {std::move(date), kDateFromExif};
+    }
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return {{}, kDateError};
+    return {FormatLocalTime(status.st_mtime, "%Y:%m:%d"), kDateFromFile};
+}
+
+ShootingDate GetShootingDate(const std::string& path) {
+    CExifReader reader;
+    return GetShootingDate(reader, path);
+}
+
+}  // namespace snapkeep
