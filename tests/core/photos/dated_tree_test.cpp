@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+
+#include "core/photos/dated_tree.h"
+
+namespace snapkeep {
+namespace {
+
+// A moment given in local time, so the expectations hold in every time zone.
+std::time_t LocalTime(int year, int month, int day, int hour, int minute) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+TEST(DatedTree, NamesTodaysFoldersAndText) {
+    const std::time_t now = LocalTime(2004, 7, 2, 21, 0);
+    EXPECT_EQ(GetTodayFolder("/home/user/Pictures/Snapkeep", now), "/home/user/Pictures/Snapkeep/2004年/07月/02日");
+    EXPECT_EQ(GetThisMonthFolder("/home/user/Pictures/Snapkeep", now), "/home/user/Pictures/Snapkeep/2004年/07月");
+    EXPECT_EQ(GetTodayText(now), "2004年07月02日");
+}
+
+TEST(DatedTree, UsesTheLocalDayAtBothEndsOfIt) {
+    EXPECT_EQ(GetTodayText(LocalTime(2005, 12, 31, 23, 59)), "2005年12月31日");
+    EXPECT_EQ(GetTodayText(LocalTime(2006, 1, 1, 0, 0)), "2006年01月01日");
+}
+
+struct DateFolderCase {
+    std::string date;
+    std::string folder;
+};
+
+class DateFolderOfTest : public ::testing::TestWithParam<DateFolderCase> {};
+
+TEST_P(DateFolderOfTest, TakesTheDatePartsByPosition) {
+    EXPECT_EQ(DateFolderOf("/save", GetParam().date), GetParam().folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dates, DateFolderOfTest,
+                         ::testing::Values(DateFolderCase{"2004:07:12", "/save/2004年/07月/12日/"},
+                                           DateFolderCase{"1999:12:31", "/save/1999年/12月/31日/"},
+                                           // Unchecked: whatever stands at the positions is used.
+                                           DateFolderCase{"2004-13-45", "/save/2004年/13月/45日/"},
+                                           DateFolderCase{"2004:07:12 21:00:00", "/save/2004年/07月/12日/"},
+                                           // Too short for a part: that part stays empty, no crash.
+                                           DateFolderCase{"2004:07", "/save/2004年/07月/日/"},
+                                           DateFolderCase{"", "/save/年/月/日/"}));
+
+}  // namespace
+}  // namespace snapkeep
