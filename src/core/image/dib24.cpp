@@ -1,0 +1,31 @@
+#include "core/image/dib24.h"
+
+#include <limits>
+#include <new>
+
+namespace snapkeep {
+
+void Dib24::Release() {
+    m_bits.reset();
+    m_width = 0;
+    m_height = 0;
+}
+
+bool CreateDibSection24(Dib24& bitmap, int width, int height) {
+    bitmap.Release();
+    if (width <= 0 || height <= 0)
+        return false;
+    const std::size_t stride = Dib24::StrideFor(width);
+    if (static_cast<std::size_t>(height) > std::numeric_limits<std::size_t>::max() / stride)
+        return false;
+    // Value-initialised: a new picture starts black, with zero padding.
+    std::unique_ptr<std::uint8_t[]> bits(new (std::nothrow) std::uint8_t[stride * static_cast<std::size_t>(height)]());
+    if (!bits)
+        return false;
+    bitmap.m_bits = std::move(bits);
+    bitmap.m_width = width;
+    bitmap.m_height = height;
+    return true;
+}
+
+}  // namespace snapkeep

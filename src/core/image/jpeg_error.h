@@ -1,0 +1,22 @@
+#pragma once
+
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+namespace snapkeep {
+
+// The JPEG library's error manager with its exit replaced: instead of ending the process (or
+// throwing through the library's C frames, which have no unwind tables) it jumps back to the
+// setjmp of the operation that called the library, which then cleans up and fails.
+struct JpegErrorManager {
+    jpeg_error_mgr library;
+    std::jmp_buf returnPoint;
+};
+
+// Sets up the manager and returns the pointer to put into the codec object's `err`. Besides
+// errors, a premature end of the data counts as failure: the picture would be partly grey.
+jpeg_error_mgr* InstallJpegErrorManager(JpegErrorManager& manager);
+
+}  // namespace snapkeep

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/image/color_adjustment.h"
+#include "core/image/dib24.h"
+#include "core/image/effects.h"
+#include "core/image/jpeg_encoder.h"
+
+namespace snapkeep {
+
+enum EffectKind : std::int32_t {
+    EffectSharpen = 1,
+    EffectPencil = 2,
+    EffectSoft = 3,
+    EffectHsv = 4,
+    EffectAutoLevel = 5,
+    EffectFrame = 6,
+    EffectGlass = 7,
+};
+
+// The picture the shrink pad and the retouch window work on: a decoded source picture, a work
+// picture that receives the current effect, and the effect's kind and parameters.
+class CPhotoImage {
+public:
+    CPhotoImage();
+    virtual ~CPhotoImage() = default;
+    CPhotoImage(const CPhotoImage&) = delete;
+    CPhotoImage& operator=(const CPhotoImage&) = delete;
+
+    // Decodes the file into the source picture at 1/denominator (1, 2, 4 or 8) of its size.
+    // On failure the source picture is left empty.
+    bool LoadJpeg(const std::string& path, int denominator);
+
+    // Writes the bitmap (usually the source or the work picture) as a JPEG file; with an
+    // adjustment every pixel passes through it. 0 or a negative SaveJpegResult.
+    int SaveJpeg(const std::string& path, int quality, const Dib24& bitmap,
+                 const ColorAdjustment* adjustment = nullptr);
+
+    // Sets the current effect's parameters from the three slider values; 1 when the effect took
+    // them, 0 when `a` is outside 0..100 or the effect has no such parameters.
+    int SetEffectParams(int a, int b, int c);
+
+    // Renders the current effect from the source picture into a new work picture. Returns 0.
+    int ApplyEffect();
+
+    // The shown result becomes the source of the next effect (the work picture takes the old source).
+    void SwapSourceAndWork() { std::swap(m_source, m_work); }
+
+    const Dib24& Source() const { return m_source; }
+    const Dib24& Work() const { return m_work; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    std::int32_t GetEffectKind() const { return m_effectKind; }
+    void SetEffectKind(std::int32_t kind) { m_effectKind = kind; }
+    int PencilEdge() const { return m_pencilEdge; }
+    int PencilDensity() const { return m_pencilDensity; }
+    int FrameKind() const { return m_frameKind; }
+    void SetFrameKind(int kind) { m_frameKind = kind; }
+    int GlassKind() const { return m_glassKind; }
+    void SetGlassKind(int kind) { m_glassKind = kind; }
+    int GlassDepth() const { return m_glassDepth; }
+    void SetGlassDepth(int depth) { m_glassDepth = depth; }
+    // The hue/saturation/lightness effect's numbers (the caller keeps them in its settings).
+    const ColorAdjustment& HsvAdjustment() const { return m_hsvAdjustment; }
+    void SetHsvAdjustment(const ColorAdjustment& adjustment) { m_hsvAdjustment = adjustment; }
+    const Kernel3x3& SharpenKernel() const { return m_sharpenKernel; }
+    const RandomTable& Randoms() const { return m_randomTable; }
+
+private:
+    std::int32_t m_effectKind = EffectSharpen;
+    Dib24 m_source;
+    Dib24 m_work;
+    int m_width = 0;
+    int m_height = 0;
+    int m_pencilEdge = 0;
+    int m_pencilDensity = 0;
+    int m_frameKind = 0;
+    int m_glassKind = 0;
+    int m_glassDepth = 0;
+    ColorAdjustment m_hsvAdjustment;
+    Kernel3x3 m_softKernel;
+    Kernel3x3 m_sharpenKernel;
+    Kernel3x3 m_gradientKernel3;
+    Kernel3x3 m_gradientKernel4;
+    RandomTable m_randomTable{};
+};
+
+}  // namespace snapkeep

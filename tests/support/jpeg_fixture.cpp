@@ -1,0 +1,213 @@
+#include "support/jpeg_fixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <jpeglib.h>
+
+namespace snapkeep::testing {
+namespace {
+
+// Fixtures are built from data the test controls; a library error here is a broken test.
+extern "C" void ThrowlessFixtureError(j_common_ptr codec) {
+    char message[JMSG_LENGTH_MAX];
+    (*codec->err->format_message)(codec, message);
+    std::fprintf(stderr, "jpeg fixture: %s\n", message);
+    std::abort();
+}
+
+std::string Compress(int width, int height, int components, J_COLOR_SPACE space, const std::uint8_t* samples,
+                     const JpegOptions& options) {
+    jpeg_compress_struct encoder;
+    jpeg_error_mgr errors;
+    encoder.err = jpeg_std_error(&errors);
+    errors.error_exit = ThrowlessFixtureError;
+    jpeg_create_compress(&encoder);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&encoder, &buffer, &size);
+    encoder.image_width = static_cast<JDIMENSION>(width);
+    encoder.image_height = static_cast<JDIMENSION>(height);
+    encoder.input_components = components;
+    encoder.in_color_space = space;
+    jpeg_set_defaults(&encoder);
+    jpeg_set_quality(&encoder, options.quality, TRUE);
+    if (components == 3 && options.sampling == Sampling::Yuv444) {
+        encoder.comp_info[0].h_samp_factor = 1;
+        encoder.comp_info[0].v_samp_factor = 1;
+    }
+    encoder.write_JFIF_header = options.jfif ? TRUE : FALSE;
+    jpeg_start_compress(&encoder, TRUE);
+    while (encoder.next_scanline < encoder.image_height) {
+        JSAMPROW row = const_cast<std::uint8_t*>(samples) +
+                       static_cast<std::size_t>(encoder.next_scanline) * width * components;
+        jpeg_write_scanlines(&encoder, &row, 1);
+    }
+    jpeg_finish_compress(&encoder);
+    jpeg_destroy_compress(&encoder);
+    std::string result(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    return result;
+}
+
+void AppendShort(std::string& out, int value) {
+    out.push_back(static_cast<char>(value & 0xFF));
+    out.push_back(static_cast<char>((value >> 8) & 0xFF));
+}
+
+void AppendLong(std::string& out, std::uint32_t value) {
+    AppendShort(out, static_cast<int>(value & 0xFFFF));
+    AppendShort(out, static_cast<int>(value >> 16));
+}
+
+}  // namespace
+
+RgbPicture MakePicture(int width, int height, const std::function<std::vector<int>(int x, int y)>& pixel) {
+    RgbPicture picture{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::vector<int> rgb = pixel(x, y);
+            for (int channel = 0; channel < 3; ++channel)
+                picture.At(x, y)[channel] = static_cast<std::uint8_t>(rgb[static_cast<std::size_t>(channel)]);
+        }
+    }
+    return picture;
+}
+
+RgbPicture FlatPicture(int width, int height, int red, int green, int blue) {
+    RgbPicture picture{width, height, {}};
+    picture.rgb.reserve(static_cast<std::size_t>(width) * height * 3);
+    for (int index = 0; index < width * height; ++index) {
+        picture.rgb.push_back(static_cast<std::uint8_t>(red));
+        picture.rgb.push_back(static_cast<std::uint8_t>(green));
+        picture.rgb.push_back(static_cast<std::uint8_t>(blue));
+    }
+    return picture;
+}
+
+RgbPicture PhotoLikePicture(int width, int height, unsigned seed) {
+    RgbPicture picture{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3)};
+    std::uint32_t state = seed * 2654435761u + 1;
+    std::uint8_t* out = picture.rgb.data();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            state = state * 1664525u + 1013904223u;
+            const int noise = static_cast<int>((state >> 24) & 15) - 8;
+            const int red = (x * 255) / width + noise;
+            const int green = (y * 255) / height + noise;
+            const int blue = ((x + y) % 512 < 256 ? (x + y) % 256 : 255 - (x + y) % 256) / 2 + 64 + noise;
+            *out++ = static_cast<std::uint8_t>(red < 0 ? 0 : (red > 255 ? 255 : red));
+            *out++ = static_cast<std::uint8_t>(green < 0 ? 0 : (green > 255 ? 255 : green));
+            *out++ = static_cast<std::uint8_t>(blue < 0 ? 0 : (blue > 255 ? 255 : blue));
+        }
+    }
+    return picture;
+}
+
+std::string EncodeJpeg(const RgbPicture& picture, const JpegOptions& options) {
+    return Compress(picture.width, picture.height, 3, JCS_RGB, picture.rgb.data(), options);
+}
+
+std::string EncodeGrayJpeg(int width, int height, const std::vector<std::uint8_t>& levels) {
+    return Compress(width, height, 1, JCS_GRAYSCALE, levels.data(), JpegOptions{});
+}
+
+std::string EncodeAdobeCmykJpeg(int width, int height, const std::vector<std::uint8_t>& inkCmyk) {
+    std::vector<std::uint8_t> stored(inkCmyk.size());
+    for (std::size_t index = 0; index < inkCmyk.size(); ++index)
+        stored[index] = static_cast<std::uint8_t>(255 - inkCmyk[index]);
+    JpegOptions options;
+    options.quality = 100;
+    options.jfif = false;
+    return Compress(width, height, 4, JCS_CMYK, stored.data(), options);
+}
+
+std::string InsertSegment(std::string_view jpeg, std::size_t offset, std::uint8_t marker, std::string_view payload) {
+    std::string segment;
+    segment.push_back(static_cast<char>(0xFF));
+    segment.push_back(static_cast<char>(marker));
+    const std::size_t length = payload.size() + 2;
+    segment.push_back(static_cast<char>((length >> 8) & 0xFF));
+    segment.push_back(static_cast<char>(length & 0xFF));
+    segment.append(payload);
+    std::string result(jpeg);
+    result.insert(offset, segment);
+    return result;
+}
+
+std::string SmallExifPayload() {
+    std::string tiff = "II";
+    AppendShort(tiff, 42);
+    AppendLong(tiff, 8);
+    // IFD0 with two entries: Make (ASCII, 9 bytes at offset 38) and Orientation (SHORT 1).
+    AppendShort(tiff, 2);
+    AppendShort(tiff, 0x010F);
+    AppendShort(tiff, 2);
+    AppendLong(tiff, 9);
+    AppendLong(tiff, 38);
+    AppendShort(tiff, 0x0112);
+    AppendShort(tiff, 3);
+    AppendLong(tiff, 1);
+    AppendShort(tiff, 1);
+    AppendShort(tiff, 0);
+    AppendLong(tiff, 0);
+    tiff.append("Snapkeep", 9);
+    return std::string("Exif\0\0", 6) + tiff;
+}
+
+std::string EncodeExifFirstJpeg(const RgbPicture& picture, int quality) {
+    JpegOptions options;
+    options.quality = quality;
+    options.jfif = false;
+    return InsertSegment(EncodeJpeg(picture, options), 2, 0xE1, SmallExifPayload());
+}
+
+RgbPicture DecodeJpeg(std::string_view jpeg) {
+    jpeg_decompress_struct decoder;
+    jpeg_error_mgr errors;
+    decoder.err = jpeg_std_error(&errors);
+    errors.error_exit = ThrowlessFixtureError;
+    jpeg_create_decompress(&decoder);
+    jpeg_mem_src(&decoder, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size());
+    jpeg_read_header(&decoder, TRUE);
+    decoder.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&decoder);
+    RgbPicture picture{static_cast<int>(decoder.output_width), static_cast<int>(decoder.output_height), {}};
+    picture.rgb.resize(static_cast<std::size_t>(picture.width) * picture.height * 3);
+    while (decoder.output_scanline < decoder.output_height) {
+        JSAMPROW row = picture.At(0, static_cast<int>(decoder.output_scanline));
+        jpeg_read_scanlines(&decoder, &row, 1);
+    }
+    jpeg_finish_decompress(&decoder);
+    jpeg_destroy_decompress(&decoder);
+    return picture;
+}
+
+std::vector<std::vector<short>> ReadCoefficients(std::string_view jpeg) {
+    jpeg_decompress_struct decoder;
+    jpeg_error_mgr errors;
+    decoder.err = jpeg_std_error(&errors);
+    errors.error_exit = ThrowlessFixtureError;
+    jpeg_create_decompress(&decoder);
+    jpeg_mem_src(&decoder, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size());
+    jpeg_read_header(&decoder, TRUE);
+    jvirt_barray_ptr* arrays = jpeg_read_coefficients(&decoder);
+    std::vector<std::vector<short>> result;
+    for (int index = 0; index < decoder.num_components; ++index) {
+        const jpeg_component_info& component = decoder.comp_info[index];
+        std::vector<short> values;
+        for (JDIMENSION row = 0; row < component.height_in_blocks; ++row) {
+            JBLOCKARRAY blocks = (*decoder.mem->access_virt_barray)(reinterpret_cast<j_common_ptr>(&decoder),
+                                                                   arrays[index], row, 1, FALSE);
+            for (JDIMENSION column = 0; column < component.width_in_blocks; ++column)
+                values.insert(values.end(), blocks[0][column], blocks[0][column] + DCTSIZE2);
+        }
+        result.push_back(std::move(values));
+    }
+    jpeg_finish_decompress(&decoder);
+    jpeg_destroy_decompress(&decoder);
+    return result;
+}
+
+}  // namespace snapkeep::testing

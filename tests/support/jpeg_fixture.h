@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace snapkeep::testing {
+
+// A picture as plain top-down rows of red-green-blue bytes, no padding.
+struct RgbPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;
+
+    std::uint8_t* At(int x, int y) { return rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3; }
+    const std::uint8_t* At(int x, int y) const { return rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3; }
+};
+
+// A picture whose pixel (x, y) (y = 0 at the top) is given by the function as {r, g, b}.
+RgbPicture MakePicture(int width, int height, const std::function<std::vector<int>(int x, int y)>& pixel);
+RgbPicture FlatPicture(int width, int height, int red, int green, int blue);
+// Smooth gradients with some texture: compresses like a photo, deterministic.
+RgbPicture PhotoLikePicture(int width, int height, unsigned seed = 1);
+
+enum class Sampling { Yuv420, Yuv444 };
+
+struct JpegOptions {
+    int quality = 90;
+    Sampling sampling = Sampling::Yuv420;
+    bool jfif = true;  // write the library's JFIF header
+};
+
+std::string EncodeJpeg(const RgbPicture& picture, const JpegOptions& options = {});
+// One-component (grayscale) JPEG of the given gray levels (top-down, width × height bytes).
+std::string EncodeGrayJpeg(int width, int height, const std::vector<std::uint8_t>& levels);
+// Four-component Adobe CMYK JPEG; the samples are stored inverted, as Adobe writes them.
+std::string EncodeAdobeCmykJpeg(int width, int height, const std::vector<std::uint8_t>& inkCmyk);
+
+// Inserts a marker segment (marker byte, then the payload with its length prepended) at the
+// given byte offset; offset 2 puts it right after the start of image.
+std::string InsertSegment(std::string_view jpeg, std::size_t offset, std::uint8_t marker, std::string_view payload);
+// An APP1 payload "Exif\0\0" with a small little-endian TIFF block (Make "Snapkeep", Orientation 1).
+std::string SmallExifPayload();
+// A photo-like JPEG that starts with an EXIF APP1 segment (no JFIF header).
+std::string EncodeExifFirstJpeg(const RgbPicture& picture, int quality = 92);
+
+// Decodes JPEG data fully (no scaling, accurate DCT) to top-down RGB.
+RgbPicture DecodeJpeg(std::string_view jpeg);
+
+// The DCT coefficients of every component, flattened in block order, for exact comparisons.
+std::vector<std::vector<short>> ReadCoefficients(std::string_view jpeg);
+
+}  // namespace snapkeep::testing
