@@ -1,0 +1,253 @@
+#include "core/exif/exif_reader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "core/exif/exif_block.h"
+#include "core/exif/exif_tag_labels.h"
+#include "core/exif/exif_text.h"
+#include "core/exif/exif_types.h"
+#include "core/exif/exif_value_renderer.h"
+
+namespace snapkeep {
+namespace {
+
+using namespace exif;
+
+// Limits on the counts in a block: anything larger is taken as damage, not data.
+constexpr std::uint32_t kMaximumCount = 16384;
+constexpr std::uint32_t kMaximumFieldValue = 65536;
+constexpr std::size_t kEntrySize = 12;
+
+// "画像ファイル：", 13 spaces, two tabs, then the file name.
+constexpr std::string_view kFileLinePrefix = "画像ファイル：             \t\t";
+
+// Reads until length bytes are in or the file ends; -1 on a read error.
+long ReadFully(int descriptor, unsigned char* buffer, std::size_t length) {
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t got = ::read(descriptor, buffer + done, length - done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<long>(done);
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(const std::string& path) : m_descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~FileDescriptor() {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
+
+// A rendered "code : meaning" text fills the code and value columns; any other text goes to the
+// value column.
+void AppendRendered(std::string& line, const std::string& text) {
+    if (text.empty() || text.find(':') == std::string::npos) {
+        line += '\t';
+        line += text;
+        return;
+    }
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == ':' && at + 1 < text.size() && text[at + 1] == ' ') {
+            line += '\t';
+            ++at;
+        } else {
+            line += text[at];
+        }
+    }
+}
+
+}  // namespace
+
+CExifReader::CExifReader() = default;
+CExifReader::~CExifReader() = default;
+
+void CExifReader::Clear() {
+    m_lines.clear();
+    m_result = ExifReadResult::CannotOpen;
+}
+
+bool CExifReader::ProcessFile(const std::string& path) {
+    Clear();
+    const FileDescriptor file(path);
+    if (file.Get() < 0)
+        return false;
+    const long headLength = ReadFully(file.Get(), m_block.data(), kHeadSize);
+    if (headLength < 0)
+        return false;
+    if (!AcceptHead(static_cast<std::size_t>(headLength)))
+        return false;
+    const long tiffLength = ReadFully(file.Get(), m_block.data() + kHeadSize, TiffLengthToRead());
+    BuildLines(path, tiffLength < 0 ? 0 : static_cast<std::size_t>(tiffLength));
+    return true;
+}
+
+bool CExifReader::ProcessBytes(const std::string& path, std::string_view fileBytes) {
+    Clear();
+    const std::size_t headLength = std::min(fileBytes.size(), kHeadSize);
+    std::memcpy(m_block.data(), fileBytes.data(), headLength);
+    if (!AcceptHead(headLength))
+        return false;
+    const std::size_t tiffLength = std::min(fileBytes.size() - kHeadSize, TiffLengthToRead());
+    std::memcpy(m_block.data() + kHeadSize, fileBytes.data() + kHeadSize, tiffLength);
+    BuildLines(path, tiffLength);
+    return true;
+}
+
+bool CExifReader::AcceptHead(std::size_t headLength) {
+    const unsigned char* head = m_block.data();
+    if (headLength < 2 || head[0] != 0xFF || head[1] != 0xD8) {
+        m_result = ExifReadResult::NotJpeg;
+        return false;
+    }
+    m_result = ExifReadResult::NoExif;
+    if (headLength < kHeadSize || head[2] != 0xFF || head[3] != 0xE1 || std::memcmp(head + 6, "Exif", 4) != 0)
+        return false;
+    // The length counts itself and "Exif\0\0"; below 8 there is no TIFF data at all.
+    if (TiffLengthToRead() < 2)
+        return false;
+    m_result = ExifReadResult::Read;
+    return true;
+}
+
+std::size_t CExifReader::TiffLengthToRead() const {
+    const std::size_t segmentLength = static_cast<std::size_t>(m_block[4]) << 8 | m_block[5];
+    if (segmentLength < 8)
+        return 0;
+    return std::min(segmentLength - 6, kTiffCapacity);
+}
+
+void CExifReader::BuildLines(const std::string& path, std::size_t tiffLength) {
+    const unsigned char* tiff = m_block.data() + kHeadSize;
+    m_littleEndian = tiffLength >= 2 && tiff[0] == 'I' && tiff[1] == 'I';
+    const ExifBlock block(tiff, tiffLength, m_littleEndian);
+    ParseTiffHeader(block);
+
+    const std::size_t nameStart = path.rfind('/');
+    const std::string_view name =
+        nameStart == std::string::npos ? std::string_view(path) : std::string_view(path).substr(nameStart + 1);
+    m_lines.insert(m_lines.begin(), std::string(kFileLinePrefix) + DisplayText(name));
+}
+
+void CExifReader::ParseTiffHeader(const ExifBlock& block) {
+    m_begunIfds.clear();
+    m_openIfds.clear();
+    // No run of IFDs that do not overlap can hold more entries than this.
+    m_entryBudget = block.Size() / kEntrySize;
+
+    const std::optional<std::uint16_t> magic = block.Read16(2);
+    const std::optional<std::uint32_t> ifd0 = block.Read32(4);
+    if (!magic || *magic != 42 || !ifd0)
+        return;
+    ParseIfd(block, *ifd0);
+
+    const std::optional<std::uint16_t> ifd0Entries = block.Read16(*ifd0);
+    if (!ifd0Entries)
+        return;
+    const std::optional<std::uint32_t> ifd1 = block.Read32(*ifd0 + 2 + std::uint64_t{kEntrySize} * *ifd0Entries);
+    if (ifd1 && *ifd1 != 0)
+        ParseIfd(block, *ifd1);
+}
+
+void CExifReader::BeginIfd(const ExifBlock& block, std::uint64_t position) {
+    if (std::find(m_begunIfds.begin(), m_begunIfds.end(), position) != m_begunIfds.end())
+        return;
+    m_begunIfds.push_back(position);
+    const std::optional<std::uint16_t> entryCount = block.Read16(position);
+    if (!entryCount || *entryCount > kMaximumCount)
+        return;
+    m_openIfds.push_back({position, *entryCount, 0});
+}
+
+// Walks one IFD. The EXIF pointer's sub-IFD is walked as soon as its line is added, so that its
+// lines follow the pointer's line; an explicit stack keeps deep chains of pointers off the call stack.
+void CExifReader::ParseIfd(const ExifBlock& block, std::uint64_t position) {
+    BeginIfd(block, position);
+    while (!m_openIfds.empty()) {
+        IfdWalk& walk = m_openIfds.back();
+        const std::uint64_t entryPosition = walk.position + 2 + std::uint64_t{kEntrySize} * walk.nextEntry;
+        // Entries beyond the data read are beyond it all, so the rest of the IFD is dropped too.
+        if (walk.nextEntry == walk.entryCount || m_entryBudget == 0 || !block.Contains(entryPosition, kEntrySize)) {
+            m_openIfds.pop_back();
+            continue;
+        }
+        ++walk.nextEntry;
+        --m_entryBudget;
+        std::string line;
+        std::uint32_t value = 0;
+        std::uint16_t tag = 0;
+        if (!BuildEntryLine(block, entryPosition, line, value, tag))
+            continue;
+        m_lines.push_back(std::move(line));
+        if (tag == kTagExifIfdPointer)
+            BeginIfd(block, value);
+    }
+}
+
+// The line of one entry; false when the entry gives no line (a count or value out of range, or
+// data outside the block).
+bool CExifReader::BuildEntryLine(const ExifBlock& block, std::uint64_t entryPosition, std::string& line,
+                                 std::uint32_t& value, std::uint16_t& tag) const {
+    IfdEntry entry;
+    entry.tag = *block.Read16(entryPosition);
+    entry.type = *block.Read16(entryPosition + 2);
+    entry.count = *block.Read32(entryPosition + 4);
+    std::memcpy(entry.field.data(), block.BytesAt(entryPosition + 8, 4)->data(), 4);
+    entry.value = FieldValue(entry.type, entry.count, entry.field, m_littleEndian);
+    tag = entry.tag;
+    value = entry.value;
+
+    if (entry.count > kMaximumCount)
+        return false;
+    const bool rendersFromField = entry.count * UnitWeight(entry.type) <= 4;
+    // Up to four bytes of a byte type are the data itself, so a large packed value is no offset.
+    const bool bytesInField = IsByteType(entry.type) && entry.count * ElementSize(entry.type) <= 4;
+    if (entry.value > kMaximumFieldValue && !bytesInField)
+        return false;
+
+    LookUpTagLabel(entry.tag, line);
+    line += '\t';
+    if (!IsKnownType(entry.type))
+        return true;
+    if (entry.type == kAscii && bytesInField) {
+        // Short text sits in the field itself; the field is not an offset to it.
+        const std::string_view field(reinterpret_cast<const char*>(entry.field.data()), entry.count);
+        line += '\t';
+        line += DisplayText(field.substr(0, field.find('\0')));
+        return true;
+    }
+    if (rendersFromField) {
+        const std::optional<std::string> text = RenderTagValue(block, entry);
+        if (!text)
+            return false;
+        AppendRendered(line, *text);
+        return true;
+    }
+    if (entry.type == kSignedShort)
+        return true;
+    if (entry.value >= block.Size())
+        return false;
+    line += '\t';
+    line += DisplayText(block.TextAt(entry.value, entry.count * ElementSize(entry.type)));
+    return true;
+}
+
+}  // namespace snapkeep

@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/exif/exif_text.h"
+#include "exif_test_helpers.h"
+
+namespace snapkeep::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kMetering = "測光方式：\t";  // labels with their own trailing tab
+const std::string kDateTimeLine = "画像の撮影日時：\t\t2004:07:12 21:00:00";
+
+struct FailureCase {
+    const char* name;
+    std::string bytes;
+    ExifReadResult result;
+};
+
+std::string ExifJpeg() { return ExifBuilder().AddAscii(Ifd::Ifd0, 0x0132, "2004:07:12 21:00:00").BuildJpeg(); }
+
+class ExifReaderFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(ExifReaderFailure, ReturnsFalseWithNoLines) {
+    TemporaryFolder folder;
+    CExifReader reader;
+    // A successful read first, so that a failure must also clear what was there.
+    ASSERT_TRUE(reader.ProcessFile(folder.WriteFile("first.jpg", ExifJpeg()).string()));
+    EXPECT_FALSE(reader.ProcessFile(folder.WriteFile(kPhotoName, GetParam().bytes).string()));
+    EXPECT_TRUE(reader.GetLines().empty());
+    EXPECT_EQ(reader.GetResult(), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ExifReaderFailure,
+    ::testing::Values(
+        FailureCase{"Empty", "", ExifReadResult::NotJpeg},
+        FailureCase{"Png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), ExifReadResult::NotJpeg},
+        FailureCase{"ElevenBytes", ExifJpeg().substr(0, 11), ExifReadResult::NoExif},
+        FailureCase{"JfifFirst",
+                    std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20) +
+                        ExifBuilder().AddAscii(Ifd::Ifd0, 0x0132, "2004:07:12 21:00:00").BuildApp1(),
+                    ExifReadResult::NoExif},
+        FailureCase{"App1WithoutExifName", std::string("\xFF\xD8\xFF\xE1\0\x10http://ns.adobe", 20),
+                    ExifReadResult::NoExif},
+        FailureCase{"App1LengthBelowEight", ExifBuilder().SetApp1Length(7).BuildJpeg(), ExifReadResult::NoExif}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST(ExifReader, MissingFileAndFolderCannotBeOpened) {
+    TemporaryFolder folder;
+    CExifReader reader;
+    EXPECT_FALSE(reader.ProcessFile((folder.Path() / "missing.jpg").string()));
+    EXPECT_EQ(reader.GetResult(), ExifReadResult::CannotOpen);
+    EXPECT_FALSE(reader.ProcessFile(folder.Path().string()));
+    EXPECT_EQ(reader.GetResult(), ExifReadResult::CannotOpen);
+    // A path below a regular file cannot be opened either, whoever runs the test.
+    const auto file = folder.WriteFile("plain.txt", "text");
+    EXPECT_FALSE(reader.ProcessFile((file / "photo.jpg").string()));
+    EXPECT_TRUE(reader.GetLines().empty());
+}
+
+TEST(ExifReader, DateTimeLineFollowsTheFileLine) {
+    EXPECT_EQ(LinesOfFile(ExifJpeg()), (Lines{FileLine(kPhotoName), kDateTimeLine}));
+    // Callers find the date after the line's second tab.
+    EXPECT_EQ(kDateTimeLine.substr(kDateTimeLine.find('\t', kDateTimeLine.find('\t') + 1) + 1, 10), "2004:07:12");
+}
+
+TEST(ExifReader, TiffMagicOtherThan42GivesOnlyTheFileLine) {
+    ExifBuilder builder;
+    builder.AddAscii(Ifd::Ifd0, 0x0132, "2004:07:12 21:00:00").SetMagic(43);
+    EXPECT_EQ(LinesOf(builder), Lines{FileLine(kPhotoName)});
+}
+
+TEST(ExifReader, FileLineNamesTheFileOrTheWholePathWithoutSeparator) {
+    const std::string jpeg = ExifJpeg();
+    CExifReader reader;
+    ASSERT_TRUE(reader.ProcessBytes("/media/card/DCIM/100CANON/IMG_0001.JPG", jpeg));
+    EXPECT_EQ(reader.GetLines().front(), FileLine("IMG_0001.JPG"));
+    ASSERT_TRUE(reader.ProcessBytes("IMG_0002.JPG", jpeg));
+    EXPECT_EQ(reader.GetLines().front(), FileLine("IMG_0002.JPG"));
+    // A name that is not UTF-8 is shown decoded, like any text from the card.
+    ASSERT_TRUE(reader.ProcessBytes("/tmp/\x83L\x83\x84\x83m\x83\x93.JPG", jpeg));
+    EXPECT_EQ(reader.GetLines().front(), FileLine("キヤノン.JPG"));
+}
+
+TEST(ExifReader, ExifSubIfdFollowsItsPointerAndIfd1FollowsIfd0) {
+    // The pointer sits between two IFD0 entries; its offset is known once the layout is fixed.
+    const auto build = [](std::uint32_t exifOffset) {
+        ExifBuilder builder;
+        builder.AddAscii(Ifd::Ifd0, 0x010F, "Maker")
+            .AddLong(Ifd::Ifd0, 0x8769, exifOffset)
+            .AddAscii(Ifd::Ifd0, 0x0132, "2004:07:12 21:00:00")
+            .AddAscii(Ifd::Exif, 0x9003, "2004:07:10 09:30:00")
+            .AddShort(Ifd::Exif, 0x9207, 6)
+            .AddShort(Ifd::Ifd1, 0x0103, 6);
+        return builder;
+    };
+    const ExifBuilder builder = build(build(0).IfdOffset(Ifd::Exif));
+    EXPECT_EQ(LinesOf(builder),
+              (Lines{FileLine(kPhotoName), "画像機器メーカー名：\t\tMaker",
+                     "Exif IFDへのポインタ：\t\t" + std::to_string(builder.IfdOffset(Ifd::Exif)),
+                     "原画像生成日時：\t\t2004:07:10 09:30:00", kMetering + "\t0x06 \t部分測光（Partial）",
+                     kDateTimeLine, "圧縮の種類：\t\t6"}));
+}
+
+TEST(ExifReader, NextIfdOffsetZeroMeansNoIfd1) {
+    ExifBuilder builder;
+    builder.AddAscii(Ifd::Ifd0, 0x0132, "2004:07:12 21:00:00").AddShort(Ifd::Ifd1, 0x0103, 6);
+    builder.SetNextIfdOffset(Ifd::Ifd0, 0);
+    EXPECT_EQ(EntryLinesOf(builder), Lines{kDateTimeLine});
+}
+
+// The same data in both byte orders: every kind of entry the reader treats differently.
+ExifBuilder RichBlock(ByteOrder order) {
+    ExifBuilder builder(order);
+    builder.AddLong(Ifd::Ifd0, 0x0100, 640)
+        .AddShort(Ifd::Ifd0, 0x0112, 6)
+        .AddRational(Ifd::Ifd0, 0x011A, 72, 1)
+        .AddAscii(Ifd::Ifd0, 0x010F, "Vivudivova")
+        .AddAscii(Ifd::Ifd0, 0x0132, "2004:07:12 21:00:00")
+        .AddRaw(Ifd::Ifd0, 0x0102, kTypeShort, 3,
+                builder.Short(0x4141) + builder.Short(0x4242) + builder.Short(0))  // offset text
+        .AddRaw(Ifd::Exif, 0x9000, kTypeUndefined, 4, "0220")
+        .AddRaw(Ifd::Exif, 0x9101, kTypeUndefined, 4, std::string("\x01\x02\x03\x00", 4))
+        .AddRational(Ifd::Exif, 0x829A, 10, 600)
+        .AddRational(Ifd::Exif, 0x829D, 28, 10)
+        .AddSignedRational(Ifd::Exif, 0x9204, -1, 3)
+        .AddSignedRational(Ifd::Exif, 0x9201, 6965784, 1000000)
+        .AddShort(Ifd::Exif, 0x9209, 0x19)
+        .AddShort(Ifd::Exif, 0xA001, 1)
+        .AddRaw(Ifd::Exif, 0xA300, kTypeUndefined, 1, "\x03")
+        .AddShort(Ifd::Exif, 0xA405, 35)
+        .AddRational(Ifd::Exif, 0xA404, 3, 2)
+        .AddRational(Ifd::Exif, 0xA20E, 3000, 1)  // a fraction without a rule of its own
+        .AddRaw(Ifd::Exif, 0x9214, kTypeSignedShort, 5,
+                builder.Short(1) + builder.Short(2) + builder.Short(3) + builder.Short(4) + builder.Short(5))
+        .AddRaw(Ifd::Exif, 0x927C, kTypeUndefined, 9, std::string("Maker\0not", 9))
+        .AddLong(Ifd::Ifd1, 0x0201, 4000);
+    return builder;
+}
+
+TEST(ExifReader, RendersEveryKindOfEntry) {
+    const ExifBuilder builder = RichBlock(ByteOrder::Intel);
+    EXPECT_EQ(EntryLinesOf(builder),
+              (Lines{"画像の幅：\t\t\t640",
+                     "画像方向：\t\t\t6",
+                     "画像幅の解像度：\t\t72.00",
+                     "画像機器メーカー名：\t\tVivudivova",
+                     kDateTimeLine,
+                     "画像のビット深度：\t\tAABB",
+                     "Exif IFDへのポインタ：\t\t" + std::to_string(builder.IfdOffset(Ifd::Exif)),
+                     "Exif バージョン：\t\t0220",
+                     "コンポーネント設定：\t0x01020300　:　YCbCr",
+                     "露出時間：\t\t\t1/60 sec",
+                     "F ナンバー：\t\t2.80",
+                     "露光補正値：\t\t-0.33 APEX",
+                     "シャッタースピード：\t 7 \t1/125sec",
+                     "フラッシュ：\tbit 0   \t1   \tストロボ発光",
+                     "色空間情報:\t0x0001 \tsRGB",
+                     "ファイルソース：\t0x03 \tデジタルカメラ",
+                     "35mm換算焦点距離：\t\t35.000000 mm",
+                     "デジタル・ズーム比：\t\t1.500000",
+                     "焦点面の幅の解像度：\t\t3000.00",
+                     "被写体エリア：\t",
+                     "メーカーノート：\t\tMaker",
+                     "JPEGのSOIへのオフセット：\t\t4000"}));
+}
+
+TEST(ExifReader, BothByteOrdersGiveTheSameLines) {
+    const Lines intel = LinesOf(RichBlock(ByteOrder::Intel));
+    const Lines motorola = LinesOf(RichBlock(ByteOrder::Motorola));
+    ASSERT_EQ(intel.size(), 23u);
+    // The pointer's value is an offset, which is the same in both layouts.
+    EXPECT_EQ(intel, motorola);
+}
+
+TEST(ExifReader, SecondFileLeavesNoneOfTheFirstFilesLines) {
+    TemporaryFolder folder;
+    CExifReader reader;
+    ASSERT_TRUE(reader.ProcessFile(folder.WriteFile("a.jpg", RichBlock(ByteOrder::Intel).BuildJpeg()).string()));
+    ASSERT_TRUE(reader.ProcessFile(folder.WriteFile("b.jpg", ExifJpeg()).string()));
+    EXPECT_EQ(reader.GetLines(), (Lines{FileLine("b.jpg"), kDateTimeLine}));
+}
+
+TEST(ExifReader, ProcessBytesReadsLikeProcessFile) {
+    const std::string jpeg = RichBlock(ByteOrder::Motorola).BuildJpeg();
+    CExifReader reader;
+    ASSERT_TRUE(reader.ProcessBytes(std::string("/x/") + kPhotoName, jpeg));
+    EXPECT_EQ(reader.GetLines(), LinesOfFile(jpeg));
+}
+
+TEST(ExifReader, TypesWithoutValueTextKeepLabelAndTab) {
+    ExifBuilder builder;
+    builder.AddField(Ifd::Ifd0, 0x0100, 11, 1, 5)  // FLOAT is not a type the reader shows
+        .AddField(Ifd::Ifd0, 0x0101, 0, 1, 5)
+        .AddLong(Ifd::Ifd0, 0xC000, 7);  // a tag without a label
+    EXPECT_EQ(EntryLinesOf(builder), (Lines{"画像の幅：\t\t", "画像の高さ：\t", "\t\t7"}));
+}
+
+TEST(ExifReader, ShortAsciiTextIsReadFromTheValueField) {
+    ExifBuilder builder;
+    builder.AddAscii(Ifd::Exif, 0x9290, "50")
+        .AddAscii(Ifd::Exif, 0x9291, "123")  // packed, this is above 65536 yet it is text, not an offset
+        .AddAscii(Ifd::Exif, 0x9292, "7")
+        .AddRaw(Ifd::Exif, 0xA004, kTypeAscii, 4, "ABCD");  // no terminating zero inside the field
+    EXPECT_EQ(EntryLinesOf(builder),
+              (Lines{"Exif IFDへのポインタ：\t\t26", "DateTimeサブセック：\t\t50", "TimeOriginalサブセック：\t\t123",
+                     "TimeDigitizedサブセック：\t\t7", "関連音声ファイル：\t\tABCD"}));
+}
+
+TEST(ExifReader, TextThatIsNotUtf8IsDecodedAsCp932) {
+    ExifBuilder builder;
+    builder.AddAscii(Ifd::Ifd0, 0x010F, "\x83L\x83\x84\x83m\x83\x93")  // キヤノン in CP932
+        .AddAscii(Ifd::Ifd0, 0x0110, "\xFF\xFE model")                 // not CP932 either
+        .AddAscii(Ifd::Ifd0, 0x0131, "ソフト 1.0");                     // already UTF-8
+    const Lines lines = EntryLinesOf(builder);
+    EXPECT_EQ(lines, (Lines{"画像機器メーカー名：\t\tキヤノン", "画像機器モデル名：\t\t\xEF\xBF\xBD\xEF\xBF\xBD model",
+                            "使用ソフトウェア名：\t\tソフト 1.0"}));
+    for (const std::string& line : lines)
+        EXPECT_TRUE(exif::IsValidUtf8(line)) << line;
+}
+
+}  // namespace
+}  // namespace snapkeep::testing
