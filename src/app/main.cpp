@@ -1,14 +1,25 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QIcon>
+
+#include "app/main_frame.h"
+#include "app/resources.h"
+#include "app/snapkeep_app.h"
+#include "app/termination_signals.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("snapkeep"));
+    // The profile lives under these names (~/.config/Vivudivova/snapkeep.ini).
     QApplication::setOrganizationName(QStringLiteral("Vivudivova"));
+    QApplication::setApplicationName(QStringLiteral("snapkeep"));
+    snapkeep::InitializeResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/snapkeep.svg")));
 
-    QMainWindow mainWindow;
-    mainWindow.setWindowTitle(QStringLiteral("すなっぷきーぷ　2.0"));
-    mainWindow.resize(950, 620);
-    mainWindow.show();
-    return application.exec();
+    snapkeep::CSnapkeepApp app;
+    if (!app.InitInstance())
+        return 1;
+    // A signal closes every window, which ends the event loop like the exit command does.
+    snapkeep::InstallTerminationHandler(&application, [] { QApplication::closeAllWindows(); });
+    const int status = QApplication::exec();
+    app.ExitInstance();
+    return status;
 }

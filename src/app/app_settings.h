@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/settings/vivudivova_settings.h"
+
+namespace snapkeep {
+
+// The process-wide settings record. It lives for the whole process and is read and changed on
+// the user-interface thread only.
+VivudivovaSettings& Settings();
+
+// Reads every setting from the user's profile, with this user's defaults for missing keys.
+void LoadSettings();
+// Writes every setting to the user's profile; failures are ignored.
+void SaveSettings();
+
+}  // namespace snapkeep

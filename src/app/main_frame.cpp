@@ -1,0 +1,348 @@
+#include "app/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QSplitter>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/about_dlg.h"
+#include "app/app_globals.h"
+#include "app/app_settings.h"
+#include "app/command_ids.h"
+#include "app/command_table.h"
+#include "app/del_pic.h"
+#include "app/fit_mode_button.h"
+#include "app/help_window.h"
+#include "app/home_page_window.h"
+#include "app/left_view.h"
+#include "app/settings_command.h"
+#include "app/snapkeep_view.h"
+#include "app/work_bar.h"
+#include "platform/private_messages.h"
+
+namespace snapkeep {
+namespace {
+
+constexpr int kLeftPaneWidth = 250;
+// How often menu items and toolbar buttons follow the state of their handlers.
+constexpr int kCommandStateIntervalMs = 250;
+
+QString UntitledTitle() {
+    return QStringLiteral("無題 - ") + QString::fromUtf8(kApplicationTitle);
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() {
+    setObjectName(QStringLiteral("CMainFrame"));
+    FolderTree = nullptr;
+    PictureView = nullptr;
+    HomePageWindow = nullptr;
+    ActiveSettingsDialog = nullptr;
+    DeletionWorker = nullptr;
+    // Loaded from the profile while the window is built.
+    Settings().PicWindow = 0;
+    m_worker = std::make_unique<CDelPic>(this);
+    m_worker->start();
+    DeletionWorker = m_worker.get();
+    MainFrameWindow = this;
+    setWindowTitle(UntitledTitle());
+}
+
+CMainFrame::~CMainFrame() {
+    SaveSettings();
+    if (m_worker)
+        m_worker->Stop();
+    DeletionWorker = nullptr;
+    m_worker.reset();
+    HomePageWindow = nullptr;
+    m_homePage.reset();
+    if (MainFrameWindow == this)
+        MainFrameWindow = nullptr;
+}
+
+bool CMainFrame::Create() {
+    resize(950, 620);
+    if (!CreateClient())
+        return false;
+    if (!CreateToolBar())
+        return false;
+    CreateMenus();
+    CreateAccelerators();
+
+    LoadSettings();
+
+    m_zoomLabel = new QLabel(QStringLiteral("1.0倍"), m_toolBar);
+    m_zoomLabel->setObjectName(QStringLiteral("ZoomLabel"));
+    m_zoomLabel->setProperty("controlId", controls::ZoomLabel);
+    m_zoomLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    m_zoomLabel->setAlignment(Qt::AlignCenter);
+    m_zoomLabel->show();
+    SetZoomLabel(QString::fromStdString(Settings().Rate));
+
+    m_fitModeButton = new CFitModeButton(m_toolBar);
+    m_fitModeButton->show();
+    PlaceToolBarControls();
+    m_toolBar->installEventFilter(this);
+
+    m_fitModeButton->setChecked(Settings().PicWindow != 0);
+    platform::SendWindowMessage(m_fitModeButton, platform::kMessageFitModeCaption);
+
+    m_homePage = std::make_unique<CHomePageWindow>(this);
+    HomePageWindow = m_homePage.get();
+
+    if (!CreateWorkBar())
+        return false;
+
+    RegisterOwnCommands();
+    auto* commandStateTimer = new QTimer(this);
+    connect(commandStateTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
+    commandStateTimer->start(kCommandStateIntervalMs);
+    UpdateCommandStates();
+    return true;
+}
+
+bool CMainFrame::CreateClient() {
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName(QStringLiteral("Splitter"));
+    m_leftView = new CLeftView(m_splitter);
+    m_view = new CSnapkeepView(m_splitter);
+    m_splitter->addWidget(m_leftView);
+    m_splitter->addWidget(m_view);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setSizes({kLeftPaneWidth, width() - kLeftPaneWidth});
+    setCentralWidget(m_splitter);
+    return true;
+}
+
+bool CMainFrame::CreateToolBar() {
+    m_toolBar = new QToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar128"));
+    m_toolBar->setIconSize(QSize(24, 19));
+    m_toolBar->setMovable(true);
+    m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    for (const ToolBarEntry& entry : MainToolBar()) {
+        if (entry.id == 0) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        QAction* action = m_toolBar->addAction(entry.icon.isEmpty() ? QIcon() : QIcon(entry.icon), QString());
+        action->setData(entry.id);
+        action->setToolTip(entry.toolTip);
+        connect(action, &QAction::triggered, this, [this, id = entry.id] { OnCommand(id); });
+        m_actions.emplace(entry.id, action);
+    }
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    return true;
+}
+
+QAction* CMainFrame::AddCommandAction(QMenu* menu, int id, const QString& label) {
+    // The text after a tab is shown as the key hint; no key is bound to it.
+    QAction* action = menu->addAction(label);
+    action->setData(id);
+    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    m_actions.emplace(id, action);
+    return action;
+}
+
+void CMainFrame::CreateMenus() {
+    for (const Menu& menu : MainMenu()) {
+        QMenu* popup = menuBar()->addMenu(menu.title);
+        for (const MenuEntry& entry : menu.entries) {
+            if (entry.id == 0) {
+                popup->addSeparator();
+                continue;
+            }
+            QAction* action = AddCommandAction(popup, entry.id, entry.label);
+            if (entry.id == commands::ViewToolBar) {
+                action->setCheckable(true);
+                action->setChecked(true);
+            }
+        }
+        connect(popup, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+    }
+}
+
+void CMainFrame::CreateAccelerators() {
+    for (const AcceleratorEntry& accelerator : Accelerators()) {
+        auto* shortcut = new QShortcut(accelerator.key, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, id = accelerator.id] { OnCommand(id); });
+    }
+}
+
+bool CMainFrame::CreateWorkBar() {
+    m_workBarHost = new QDockWidget(this);
+    m_workBarHost->setObjectName(QStringLiteral("WorkBarHost"));
+    m_workBarHost->setProperty("controlId", controls::WorkBarHost);
+    m_workBarHost->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    m_workBarHost->setAllowedAreas(Qt::BottomDockWidgetArea);
+    // No title: the bar is only its buttons.
+    m_workBarHost->setTitleBarWidget(new QWidget(m_workBarHost));
+    m_workBar = new CWorkBar(m_workBarHost);
+    if (!m_workBar->Create(this))
+        return false;
+    m_workBarHost->setWidget(m_workBar);
+    addDockWidget(Qt::BottomDockWidgetArea, m_workBarHost);
+    m_workBar->show();
+    return true;
+}
+
+void CMainFrame::RegisterOwnCommands() {
+    using namespace commands;
+    m_commands.Set(AppExit, [this] { close(); });
+    m_commands.Set(AppAbout, [this] { ShowAbout(); });
+    m_commands.Set(FileNew, [this] { NewDocument(); });
+    m_commands.Set(ViewToolBar, [this] { m_toolBar->setVisible(!m_toolBar->isVisible()); });
+    m_commands.Set(NextPane, [this] { SwitchPane(); });
+    m_commands.Set(PreviousPane, [this] { SwitchPane(); });
+    m_commands.Set(EnvironmentSettings, [this] { RunSettingsDialog(); });
+    m_commands.Set(Help, [this] { ShowHelp(); });
+    m_commands.Set(HomePage, [this] { ShowHomePage(); });
+    m_commands.Set(Back, [this] { platform::PostCommand(m_view, Back); });
+    m_commands.Set(Forward, [this] { platform::PostCommand(m_view, Forward); });
+    m_commands.Set(SlideshowStart, [this] {
+        platform::SendWindowMessage(m_leftView, platform::kMessageSlideshow, platform::kSlideshowStart,
+                                    Settings().DspTime);
+    });
+    m_commands.Set(SlideshowStop, [this] {
+        platform::SendWindowMessage(m_leftView, platform::kMessageSlideshow, platform::kSlideshowStop, 0);
+    });
+}
+
+void CMainFrame::OnCommand(int id) {
+    switch (RouteOf(id)) {
+        case CommandRoute::MainFrame:
+            m_commands.Run(id);
+            break;
+        case CommandRoute::FolderTree:
+            if (m_leftView != nullptr)
+                m_leftView->Handlers().Run(id);
+            break;
+        case CommandRoute::FolderTreeActive:
+            if (m_leftView != nullptr && m_leftView->hasFocus())
+                m_leftView->Handlers().Run(id);
+            break;
+        case CommandRoute::Nobody:
+            break;
+    }
+    UpdateCommandStates();
+}
+
+void CMainFrame::OnWindowMessage(int, qintptr, qintptr) {}
+
+bool CMainFrame::IsCommandEnabled(int id) const {
+    switch (RouteOf(id)) {
+        case CommandRoute::MainFrame:
+            return m_commands.IsEnabled(id);
+        case CommandRoute::FolderTree:
+            return m_leftView != nullptr && m_leftView->Handlers().IsEnabled(id);
+        case CommandRoute::FolderTreeActive:
+            return m_leftView != nullptr && m_leftView->hasFocus() && m_leftView->Handlers().IsEnabled(id);
+        case CommandRoute::Nobody:
+            return false;
+    }
+    return false;
+}
+
+void CMainFrame::UpdateCommandStates() {
+    for (const auto& [id, action] : m_actions) {
+        action->setEnabled(IsCommandEnabled(id));
+        if (id == commands::ViewToolBar && m_toolBar != nullptr)
+            action->setChecked(!m_toolBar->isHidden());
+    }
+}
+
+std::vector<QAction*> CMainFrame::ActionsFor(int id) const {
+    std::vector<QAction*> actions;
+    const auto [first, last] = m_actions.equal_range(id);
+    for (auto it = first; it != last; ++it)
+        actions.push_back(it->second);
+    return actions;
+}
+
+void CMainFrame::SetZoomLabel(const QString& rate) {
+    if (m_zoomLabel != nullptr)
+        m_zoomLabel->setText(rate + QStringLiteral("倍"));
+}
+
+void CMainFrame::NewDocument() {
+    setWindowTitle(UntitledTitle());
+    if (m_leftView != nullptr)
+        m_leftView->OnInitialUpdate();
+    if (m_view != nullptr)
+        m_view->OnInitialUpdate();
+}
+
+void CMainFrame::PlaceToolBarControls() {
+    // The fit-mode button lies over the first three blank buttons, the zoom label over the
+    // second three.
+    auto spanOf = [this](std::initializer_list<int> ids) {
+        QRect span;
+        for (int id : ids)
+            for (QAction* action : ActionsFor(id))
+                if (QWidget* button = m_toolBar->widgetForAction(action))
+                    span = span.united(button->geometry());
+        return span;
+    };
+    using namespace commands;
+    const QRect fitSpan = spanOf({BlankButton1, BlankButton2, BlankButton3});
+    const QRect labelSpan = spanOf({BlankButton7, BlankButton8, BlankButton9});
+    if (m_fitModeButton != nullptr && fitSpan.isValid()) {
+        m_fitModeButton->setGeometry(fitSpan);
+        m_fitModeButton->raise();
+    }
+    if (m_zoomLabel != nullptr && labelSpan.isValid()) {
+        m_zoomLabel->setGeometry(labelSpan);
+        m_zoomLabel->raise();
+    }
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_toolBar &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))
+        QTimer::singleShot(0, this, &CMainFrame::PlaceToolBarControls);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    event->accept();
+}
+
+void CMainFrame::ShowAbout() {
+    CAboutDlg dialog(this);
+    dialog.DoModal();
+}
+
+void CMainFrame::ShowHelp() {
+    CHelpWindow::ShowTopic(this, QStringLiteral("htm/snkp0.html"));
+}
+
+void CMainFrame::ShowHomePage() {
+    m_homePage->ShowPage();
+}
+
+void CMainFrame::RunSettingsDialog() {
+    RunSettingsCommand(this);
+}
+
+void CMainFrame::SwitchPane() {
+    // With two panes, the next and the previous pane are the same one.
+    if (m_leftView->hasFocus())
+        m_view->setFocus();
+    else
+        m_leftView->setFocus();
+}
+
+}  // namespace snapkeep

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QMainWindow>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/command_handlers.h"
+#include "platform/messaging.h"
+
+class QAction;
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QToolBar;
+
+namespace snapkeep {
+
+class CDelPic;
+class CFitModeButton;
+class CHomePageWindow;
+class CLeftView;
+class CSnapkeepView;
+class CWorkBar;
+
+// The main window: the folder tree and the picture view side by side, the toolbar with the
+// fit-mode button and the zoom label, and the work bar at the bottom. Every menu item, toolbar
+// button, accelerator and work-bar button reaches OnCommand, which runs the frame's own handler
+// or forwards the command to the folder tree.
+class CMainFrame : public QMainWindow, public platform::CommandTarget {
+    Q_OBJECT
+public:
+    // Clears the application-wide pointers and starts the deletion worker.
+    CMainFrame();
+    // Saves the settings first, then stops the worker and waits for it, then drops the pads.
+    ~CMainFrame() override;
+
+    // Builds the window's contents; false when a part of it could not be made.
+    bool Create();
+    // A new empty document: the untitled title, and the views' initial updates.
+    void NewDocument();
+
+    void OnCommand(int id) override;
+    void OnWindowMessage(int message, qintptr wParam, qintptr lParam) override;
+
+    // The frame's own commands; later parts of the program add theirs here.
+    CommandHandlers& Handlers() { return m_commands; }
+    // Whether the command has a handler that would run now, wherever the command goes.
+    bool IsCommandEnabled(int id) const;
+    // Enables and disables every menu item and toolbar button by IsCommandEnabled.
+    void UpdateCommandStates();
+
+    // Shows the zoom factor text followed by "倍" in the toolbar's zoom label.
+    void SetZoomLabel(const QString& rate);
+
+    CLeftView* LeftView() const { return m_leftView; }
+    CSnapkeepView* View() const { return m_view; }
+    QToolBar* ToolBar() const { return m_toolBar; }
+    QLabel* ZoomLabel() const { return m_zoomLabel; }
+    CFitModeButton* FitModeButton() const { return m_fitModeButton; }
+    QDockWidget* WorkBarHost() const { return m_workBarHost; }
+    CWorkBar* WorkBar() const { return m_workBar; }
+    CDelPic* Worker() const { return m_worker.get(); }
+    // Every action (menu item or toolbar button) that issues the command.
+    std::vector<QAction*> ActionsFor(int id) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool CreateClient();
+    bool CreateToolBar();
+    void CreateMenus();
+    void CreateAccelerators();
+    bool CreateWorkBar();
+    void RegisterOwnCommands();
+    void PlaceToolBarControls();
+    void ShowAbout();
+    void ShowHelp();
+    void ShowHomePage();
+    void RunSettingsDialog();
+    void SwitchPane();
+    QAction* AddCommandAction(QMenu* menu, int id, const QString& label);
+
+    CommandHandlers m_commands;
+    QSplitter* m_splitter = nullptr;
+    CLeftView* m_leftView = nullptr;
+    CSnapkeepView* m_view = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QLabel* m_zoomLabel = nullptr;
+    CFitModeButton* m_fitModeButton = nullptr;
+    QDockWidget* m_workBarHost = nullptr;
+    CWorkBar* m_workBar = nullptr;
+    std::unique_ptr<CHomePageWindow> m_homePage;
+    std::unique_ptr<CDelPic> m_worker;
+    std::multimap<int, QAction*> m_actions;
+    bool m_shutDown = false;
+};
+
+}  // namespace snapkeep

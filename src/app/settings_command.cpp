@@ -1,0 +1,55 @@
+#include "app/settings_command.h"
+
+#include <QDialog>
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/app_globals.h"
+#include "app/app_settings.h"
+#include "app/left_view.h"
+#include "app/settings_dlg.h"
+#include "app/snapkeep_view.h"
+#include "core/photos/dated_tree.h"
+
+namespace snapkeep {
+
+void RunSettingsCommand(QWidget* owner) {
+    RunSettingsCommand(owner, std::time(nullptr));
+}
+
+void RunSettingsCommand(QWidget* owner, std::time_t now) {
+    CSettingsDlg dialog(owner);
+    // Changes made in memory since the last save are dropped here, on purpose: the dialog
+    // always starts from what is stored.
+    LoadSettings();
+    VivudivovaSettings& settings = Settings();
+    dialog.m_strBasePath = QString::fromStdString(settings.BasePath);
+    dialog.m_strCameraPath = QString::fromStdString(settings.CameraPath);
+    dialog.m_strCompressPath = QString::fromStdString(settings.CompressPath);
+    dialog.m_strRate = QString::fromStdString(settings.Rate);
+    dialog.m_nDspTime = settings.DspTime;
+    ActiveSettingsDialog = &dialog;
+
+    if (dialog.DoModal() == QDialog::Accepted) {
+        settings.BasePath = dialog.m_strBasePath.toStdString();
+        settings.CameraPath = dialog.m_strCameraPath.toStdString();
+        settings.Rate = dialog.m_strRate.toStdString();
+        settings.CompressPath = dialog.m_strCompressPath.toStdString();
+        settings.DspTime = dialog.m_nDspTime;
+        SaveSettings();
+
+        const std::string monthFolder = GetThisMonthFolder(settings.BasePath, now);
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::path(monthFolder), error)) {
+            const QString location = QString::fromStdString(monthFolder);
+            if (PictureView != nullptr)
+                PictureView->Navigate(location);
+            if (FolderTree != nullptr)
+                FolderTree->SelectPath(location, false);
+        }
+    }
+    ActiveSettingsDialog = nullptr;
+}
+
+}  // namespace snapkeep
