@@ -1,0 +1,87 @@
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <system_error>
+
+#include "cli/cli_command.h"
+#include "core/exif/exif_reader.h"
+#include "core/photos/folder_scanner.h"
+#include "core/photos/photo_names.h"
+#include "core/photos/shooting_date.h"
+
+namespace snapkeep::cli {
+namespace {
+
+constexpr const char* kPrefix = "snapkeep-cli date: ";
+
+// Prints one photo's line; false when its date could not be found at all.
+bool PrintDate(CExifReader& reader, const std::string& path, CommandContext& context) {
+    const ShootingDate date = GetShootingDate(reader, path);
+    context.out << date.date << '\t' << date.source << '\t' << path << '\n';
+    if (date.source != kDateError)
+        return true;
+    context.err << kPrefix << path << ": cannot read the file's status\n";
+    return false;
+}
+
+// Lists the folder's photos the way the organize wizard does: every non-hidden file of the tree,
+// then only the photo extensions.
+bool PrintFolderDates(CExifReader& reader, const std::string& folder, CommandContext& context) {
+    std::error_code error;
+    std::filesystem::directory_iterator check(folder, error);
+    if (error) {
+        context.err << kPrefix << folder << ": cannot read the folder: " << error.message() << '\n';
+        return false;
+    }
+    CFolderScanner scanner;
+    scanner.Scan(folder);
+    bool allDated = true;
+    for (const std::string& path : scanner.GetFiles()) {
+        if (IsPhotoExtension(path))
+            allDated = PrintDate(reader, path, context) && allDated;
+    }
+    return allDated;
+}
+
+bool PrintDates(CExifReader& reader, const std::string& path, CommandContext& context) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        context.err << kPrefix << path << ": no such file or folder\n";
+        return false;
+    }
+    if (error) {
+        context.err << kPrefix << path << ": cannot read: " << error.message() << '\n';
+        return false;
+    }
+    if (std::filesystem::is_directory(status))
+        return PrintFolderDates(reader, path, context);
+    if (!IsPhotoExtension(path)) {
+        context.err << kPrefix << path << ": not a photo (the extension is not .jpg, .tif, .raw, .gif or .mpg)\n";
+        return false;
+    }
+    return PrintDate(reader, path, context);
+}
+
+int RunDate(CommandContext& context) {
+    if (context.arguments.empty()) {
+        context.err << kPrefix << "name at least one photo or folder (see snapkeep-cli --help)\n";
+        return 2;
+    }
+    CExifReader reader;
+    bool allDated = true;
+    for (const std::string& path : context.arguments)
+        allDated = PrintDates(reader, path, context) && allDated;
+    return allDated ? 0 : 1;
+}
+
+const CommandRegistration registration({
+    "date",
+    "date PATH...",
+    "each photo's shooting date as DATE<TAB>SOURCE<TAB>PATH (SOURCE: Exif, File or Error); a folder "
+    "is searched for photos as the organize wizard does",
+    RunDate,
+});
+
+}  // namespace
+}  // namespace snapkeep::cli

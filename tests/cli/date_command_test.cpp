@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/exif_builder.h"
+#include "support/run_process.h"
+#include "support/temporary_folder.h"
+
+namespace snapkeep::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> SortedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+std::string PhotoTaken(const std::string& dateTime) {
+    return ExifBuilder().AddAscii(Ifd::Ifd0, 0x0132, dateTime).BuildJpeg();
+}
+
+// Sets the last-write time to noon of a local date.
+void SetLastWriteDay(const fs::path& path, int year, int month, int day) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    const struct timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+class DateCommandTest : public ::testing::Test {
+protected:
+    std::string PathOf(const std::string& relative) const { return (m_folder.Path() / relative).string(); }
+
+    TemporaryFolder m_folder;
+};
+
+TEST_F(DateCommandTest, ListsTheFoldersPhotosAsTheOrganizeWizardDoes) {
+    m_folder.WriteFile("card/IMG_0001.JPG", PhotoTaken("2004:07:12 21:00:00"));
+    const fs::path scan = m_folder.WriteFile("card/sub/scan.tif", "no exif here");
+    SetLastWriteDay(scan, 2005, 3, 3);
+    m_folder.WriteFile("card/notes.txt", "not a photo");
+    m_folder.WriteFile("card/.hidden.jpg", PhotoTaken("2001:01:01 00:00:00"));
+
+    const ProcessResult result = RunProcess({SNAPKEEP_CLI_PATH, "date", PathOf("card")});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(SortedLines(result.out), std::vector<std::string>({
+                                           "2004:07:12\tExif\t" + PathOf("card/IMG_0001.JPG"),
+                                           "2005:03:03\tFile\t" + PathOf("card/sub/scan.tif"),
+                                       }));
+}
+
+TEST_F(DateCommandTest, PrintsNamedPhotosInTheGivenOrder) {
+    m_folder.WriteFile("b.jpg", PhotoTaken("2010:10:10 10:10:10"));
+    const fs::path zero = m_folder.WriteFile("a.JPG", PhotoTaken("0000:00:00 00:00:00"));
+    SetLastWriteDay(zero, 2006, 11, 30);
+
+    const ProcessResult result = RunProcess({SNAPKEEP_CLI_PATH, "date", PathOf("b.jpg"), PathOf("a.JPG")});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "2010:10:10\tExif\t" + PathOf("b.jpg") + "\n2006:11:30\tFile\t" + PathOf("a.JPG") + "\n");
+}
+
+TEST_F(DateCommandTest, BadInputIsReportedAndTheRestStillListed) {
+    m_folder.WriteFile("good.jpg", PhotoTaken("2004:07:12 21:00:00"));
+    m_folder.WriteFile("notes.txt", "text");
+
+    const ProcessResult result = RunProcess({SNAPKEEP_CLI_PATH, "date", PathOf("missing.jpg"), PathOf("notes.txt"),
+                                             PathOf("notes.txt/below"), PathOf("good.jpg")});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "2004:07:12\tExif\t" + PathOf("good.jpg") + "\n");
+    EXPECT_NE(result.err.find(PathOf("missing.jpg") + ": no such file or folder"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(PathOf("notes.txt") + ": not a photo"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(PathOf("notes.txt/below") + ": "), std::string::npos) << result.err;
+}
+
+TEST_F(DateCommandTest, APhotoWhoseStatusCannotBeReadIsListedAsAnError) {
+    fs::create_directories(PathOf("card"));
+    fs::create_symlink(PathOf("gone.jpg"), PathOf("card/DSC00001.JPG"));
+
+    const ProcessResult result = RunProcess({SNAPKEEP_CLI_PATH, "date", PathOf("card")});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "\tError\t" + PathOf("card/DSC00001.JPG") + "\n");
+    EXPECT_NE(result.err.find("cannot read"), std::string::npos) << result.err;
+}
+
+TEST_F(DateCommandTest, AFolderWithoutPhotosPrintsNothing) {
+    m_folder.WriteFile("card/notes.txt", "text");
+    const ProcessResult result = RunProcess({SNAPKEEP_CLI_PATH, "date", PathOf("card")});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "");
+}
+
+TEST(DateCommand, WithoutArgumentsExplainsAndFails) {
+    const ProcessResult result = RunProcess({SNAPKEEP_CLI_PATH, "date"});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("snapkeep-cli date:"), std::string::npos);
+}
+
+TEST(DateCommand, IsListedByHelp) {
+    const ProcessResult result = RunProcess({SNAPKEEP_CLI_PATH, "--help"});
+    EXPECT_NE(result.out.find("snapkeep-cli date PATH..."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace snapkeep::testing

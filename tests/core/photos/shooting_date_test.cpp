@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/exif/exif_reader.h"
+#include "core/photos/shooting_date.h"
+#include "support/exif_builder.h"
+#include "support/temporary_folder.h"
+
+namespace snapkeep {
+namespace {
+
+using snapkeep::testing::ByteOrder;
+using snapkeep::testing::ExifBuilder;
+using snapkeep::testing::Ifd;
+using snapkeep::testing::TemporaryFolder;
+namespace fs = std::filesystem;
+
+constexpr std::uint16_t kDateTime = 0x0132;
+constexpr std::uint16_t kDateTimeOriginal = 0x9003;
+constexpr std::uint16_t kMake = 0x010F;
+
+// Noon of a local date, the last-write time the fallback cases give their files.
+std::time_t LocalNoon(int year, int month, int day) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+constexpr const char* kFileDay = "2005:03:03";
+
+std::string WritePhoto(const TemporaryFolder& folder, const std::string& name, const std::string& bytes) {
+    const fs::path path = folder.WriteFile(name, bytes);
+    const std::time_t noon = LocalNoon(2005, 3, 3);
+    const struct timespec times[2] = {{noon, 0}, {noon, 0}};
+    EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    return path.string();
+}
+
+TEST(ExifShootingDateOf, TakesTheTenCharactersAfterTheSecondTab) {
+    const std::vector<std::string> lines = {"画像ファイル：             \t\tIMG.JPG", "メーカー名：\t\tCanon",
+                                            "画像の撮影日時：\t\t2004:07:12 21:00:00",
+                                            "原画像生成日時：\t\t2001:01:01 00:00:00"};
+    EXPECT_EQ(ExifShootingDateOf(lines), "2004:07:12");
+}
+
+TEST(ExifShootingDateOf, OnlyTheFirstDateTimeLineCounts) {
+    EXPECT_EQ(ExifShootingDateOf({"画像の撮影日時：\t\t2004:07:12 21:00:00", "画像の撮影日時：\t\t2009:09:09 09:09:09"}),
+              "2004:07:12");
+    EXPECT_EQ(ExifShootingDateOf({"画像の撮影日時：\t\t0000:00:00 00:00:00", "画像の撮影日時：\t\t2009:09:09 09:09:09"}),
+              "");
+}
+
+TEST(ExifShootingDateOf, FindsNothingWithoutAUsableLine) {
+    EXPECT_EQ(ExifShootingDateOf({}), "");
+    EXPECT_EQ(ExifShootingDateOf({"原画像生成日時：\t\t2004:07:12 21:00:00"}), "");
+    EXPECT_EQ(ExifShootingDateOf({"画像の撮影日時：\t2004:07:12 21:00:00"}), "");
+    EXPECT_EQ(ExifShootingDateOf({"画像の撮影日時：\t\t2004:07"}), "");
+    EXPECT_EQ(ExifShootingDateOf({"画像の撮影日時：\t"}), "");
+}
+
+struct DateCase {
+    std::string dateTime;  // the DateTime text stored in the photo
+    std::string date;      // expected date
+    std::string source;    // expected source word
+};
+
+class ShootingDateOfPhoto : public ::testing::TestWithParam<std::tuple<DateCase, ByteOrder>> {};
+
+TEST_P(ShootingDateOfPhoto, UsesTheExifDateOnlyWhenItIsInRange) {
+    const auto& [expected, order] = GetParam();
+    TemporaryFolder folder;
+    const std::string path =
+        WritePhoto(folder, "IMG_0001.JPG",
+                   ExifBuilder(order).AddAscii(Ifd::Ifd0, kMake, "Canon").AddAscii(Ifd::Ifd0, kDateTime, expected.dateTime).BuildJpeg());
+
+    const ShootingDate date = GetShootingDate(path);
+    EXPECT_EQ(date.date, expected.date) << expected.dateTime;
+    EXPECT_EQ(date.source, expected.source) << expected.dateTime;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dates, ShootingDateOfPhoto,
+    ::testing::Combine(::testing::Values(DateCase{"2004:07:12 21:00:00", "2004:07:12", "Exif"},
+                                         DateCase{"1970:01:01 00:00:00", "1970:01:01", "Exif"},
+                                         DateCase{"2037:12:31 23:59:59", "2037:12:31", "Exif"},
+                                         // Date-only text, exactly ten characters.
+                                         DateCase{"2004:07:12", "2004:07:12", "Exif"},
+                                         DateCase{"0000:00:00 00:00:00", kFileDay, "File"},
+                                         DateCase{"                   ", kFileDay, "File"},
+                                         DateCase{"1970:00:00 00:00:00", kFileDay, "File"},
+                                         DateCase{"1969:12:31 23:59:59", kFileDay, "File"},
+                                         DateCase{"2038:00:00 00:00:00", kFileDay, "File"},
+                                         DateCase{"2099:01:01 00:00:00", kFileDay, "File"},
+                                         // Too short to be a date.
+                                         DateCase{"2004:07", kFileDay, "File"}),
+                       ::testing::Values(ByteOrder::Intel, ByteOrder::Motorola)));
+
+TEST(ShootingDate, FallsBackToTheFileDateWithoutADateTimeEntry) {
+    TemporaryFolder folder;
+    const std::string onlyOriginal = WritePhoto(
+        folder, "a.jpg", ExifBuilder().AddAscii(Ifd::Exif, kDateTimeOriginal, "2004:07:12 21:00:00").BuildJpeg());
+    const std::string noExif = WritePhoto(folder, "scan.tif", "II*\0 not a jpeg at all");
+    // A JFIF segment first: the EXIF block after it is not looked for.
+    const std::string jfifFirst = WritePhoto(
+        folder, "b.jpg",
+        std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20) +
+            ExifBuilder().AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00").BuildApp1() + "\xFF\xD9");
+    const std::string empty = WritePhoto(folder, "empty.jpg", "");
+
+    for (const std::string& path : {onlyOriginal, noExif, jfifFirst, empty}) {
+        const ShootingDate date = GetShootingDate(path);
+        EXPECT_EQ(date.date, kFileDay) << path;
+        EXPECT_EQ(date.source, "File") << path;
+    }
+}
+
+TEST(ShootingDate, AFileWhoseStatusCannotBeReadGivesAnErrorAndNoDate) {
+    TemporaryFolder folder;
+    const std::string regular = WritePhoto(folder, "notes.txt", "text");
+    fs::create_symlink(folder.Path() / "gone.jpg", folder.Path() / "dangling.jpg");
+
+    for (const std::string& path : {(folder.Path() / "missing.jpg").string(), (folder.Path() / "dangling.jpg").string(),
+                                    regular + "/below.jpg"}) {
+        const ShootingDate date = GetShootingDate(path);
+        EXPECT_EQ(date.date, "") << path;
+        EXPECT_EQ(date.source, "Error") << path;
+    }
+}
+
+TEST(ShootingDate, AReusedReaderKeepsNothingOfTheLastPhoto) {
+    TemporaryFolder folder;
+    const std::string dated = WritePhoto(folder, "a.jpg", ExifBuilder().AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00").BuildJpeg());
+    const std::string undated = WritePhoto(folder, "b.jpg", ExifBuilder().AddAscii(Ifd::Ifd0, kMake, "Canon").BuildJpeg());
+    CExifReader reader;
+    EXPECT_EQ(GetShootingDate(reader, dated).source, "Exif");
+    const ShootingDate second = GetShootingDate(reader, undated);
+    EXPECT_EQ(second.date, kFileDay);
+    EXPECT_EQ(second.source, "File");
+}
+
+TEST(ShootingDate, RealCameraFilesGiveAWellFormedDate) {
+    const fs::path cameraFiles = snapkeep::testing::CameraJpegFolder();
+    if (cameraFiles.empty())
+        GTEST_SKIP() << "no camera files beside the checkout";
+    const std::regex wellFormed(R"(\d{4}:\d{2}:\d{2})");
+    int fromExif = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(cameraFiles)) {
+        if (entry.path().extension() != ".jpg" && entry.path().extension() != ".jpeg")
+            continue;
+        const ShootingDate date = GetShootingDate(entry.path().string());
+        EXPECT_TRUE(std::regex_match(date.date, wellFormed)) << entry.path() << ": " << date.date;
+        EXPECT_TRUE(date.source == "Exif" || date.source == "File") << entry.path();
+        fromExif += date.source == "Exif";
+    }
+    EXPECT_GT(fromExif, 0);
+
+    // Their IFD0 DateTime, read off the files; a JFIF segment first means the file date.
+    EXPECT_EQ(GetShootingDate((cameraFiles / "canon-ixus.jpg").string()).date, "2001:06:09");
+    EXPECT_EQ(GetShootingDate((cameraFiles / "sony-d700.jpg").string()).date, "1998:12:01");
+    EXPECT_EQ(GetShootingDate((cameraFiles / "DSCN0010.jpg").string()).date, "2008:11:01");
+    EXPECT_EQ(GetShootingDate((cameraFiles / "Canon_40D.jpg").string()).source, "File");
+    EXPECT_EQ(GetShootingDate((cameraFiles / "kodak-dc210.jpg").string()).source, "File");
+}
+
+}  // namespace
+}  // namespace snapkeep
