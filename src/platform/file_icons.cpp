@@ -1,0 +1,88 @@
+#include "platform/file_icons.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileIconProvider>
+#include <QStyle>
+
+#include <sys/stat.h>
+
+namespace snapkeep::platform {
+namespace {
+
+class DesktopIconSource : public IconSource {
+public:
+    DesktopIconSource() {
+        // Custom folder icons would need a look-up per folder.
+        m_provider.setOptions(QFileIconProvider::DontUseCustomDirectoryIcons);
+    }
+
+    PathIcons Look(const QFileInfo& info, bool isDrive) override {
+        QStyle* style = QApplication::style();
+        if (isDrive) {
+            QIcon icon = m_provider.icon(QFileIconProvider::Drive);
+            if (icon.isNull())
+                icon = style->standardIcon(QStyle::SP_DriveHDIcon);
+            return {icon, icon};
+        }
+        if (info.isDir()) {
+            QIcon icon = m_provider.icon(QFileIconProvider::Folder);
+            if (icon.isNull())
+                icon = style->standardIcon(QStyle::SP_DirIcon);
+            QIcon open = QIcon::fromTheme(QStringLiteral("folder-open"));
+            if (open.isNull())
+                open = style->standardIcon(QStyle::SP_DirOpenIcon);
+            return {icon, open};
+        }
+        QIcon icon = m_provider.icon(info);
+        if (icon.isNull())
+            icon = style->standardIcon(QStyle::SP_FileIcon);
+        return {icon, icon};
+    }
+
+private:
+    QFileIconProvider m_provider;
+};
+
+}  // namespace
+
+std::unique_ptr<IconSource> CreateDesktopIconSource() {
+    return std::make_unique<DesktopIconSource>();
+}
+
+FileIconCache::FileIconCache(std::unique_ptr<IconSource> source)
+    : m_source(source ? std::move(source) : CreateDesktopIconSource()) {}
+
+bool FileIconCache::IsMountPoint(const QString& path) {
+    const QByteArray native = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    struct stat self {}, parent {};
+    if (::stat(native.constData(), &self) != 0 || !S_ISDIR(self.st_mode))
+        return false;
+    const QByteArray parentPath = native + "/..";
+    if (::stat(parentPath.constData(), &parent) != 0)
+        return false;
+    // The root is its own parent; a mount point sits on another device than its parent.
+    return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
+}
+
+QString FileIconCache::KindOf(const QFileInfo& info, bool isDrive) {
+    if (isDrive)
+        return QStringLiteral("drive");
+    if (info.isDir())
+        return QStringLiteral("folder");
+    return QStringLiteral("file:") + info.suffix().toLower();
+}
+
+std::optional<PathIcons> FileIconCache::IconsFor(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+    const bool isDrive = info.isDir() && IsMountPoint(path);
+    const QString kind = KindOf(info, isDrive);
+    auto found = m_byKind.constFind(kind);
+    if (found == m_byKind.constEnd())
+        found = m_byKind.insert(kind, m_source->Look(info, isDrive));
+    return *found;
+}
+
+}  // namespace snapkeep::platform

@@ -1,0 +1,364 @@
+#include "platform/file_operations.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QDir>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/user_dialogs.h"
+
+namespace snapkeep::platform {
+namespace fs = std::filesystem;
+namespace {
+
+const QString kRenameErrorCaption = QStringLiteral("名前の変更エラー");
+const QString kDeleteErrorCaption = QStringLiteral("削除エラー");
+const QString kMoveErrorCaption = QStringLiteral("移動エラー");
+const QString kCopyErrorCaption = QStringLiteral("コピーエラー");
+
+fs::path PathOf(const QString& path) {
+    return fs::path(QFile::encodeName(path).toStdString());
+}
+
+QString TextOf(const fs::path& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+QString NameOf(const fs::path& path) {
+    return TextOf(path.filename());
+}
+
+bool Exists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+bool IsRealFolder(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(fs::symlink_status(path, error));
+}
+
+bool SameEntry(const fs::path& a, const fs::path& b) {
+    std::error_code error;
+    return fs::equivalent(a, b, error);
+}
+
+// Why an operation failed, in words the user can act on.
+QString ReasonText(const std::error_code& error) {
+    switch (error.value()) {
+    case ENOENT:
+        return QStringLiteral("ファイルまたはフォルダが見つかりません。");
+    case EEXIST:
+    case ENOTEMPTY:
+        return QStringLiteral("同じ名前のファイルまたはフォルダが既にあります。");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("アクセスが拒否されました。");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("ディスクの空き領域が足りません。");
+    case EROFS:
+        return QStringLiteral("ディスクは書き込み禁止になっています。");
+    case ENAMETOOLONG:
+        return QStringLiteral("名前が長すぎます。");
+    case ENOTDIR:
+        return QStringLiteral("パスの途中にフォルダではないものがあります。");
+    case EISDIR:
+        return QStringLiteral("同じ名前のフォルダがあります。");
+    case EBUSY:
+        return QStringLiteral("ファイルまたはフォルダは使用中です。");
+    case EINVAL:
+        return QStringLiteral("この名前は使えません。");
+    default:
+        return QStringLiteral("エラーが発生しました（%1）。").arg(QString::fromStdString(error.message()));
+    }
+}
+
+FileOperationResult Fail(QWidget* owner, const QString& caption, const QString& text) {
+    MessageBox(owner, text, caption, MB_OK | MB_ICONERROR);
+    return FileOperationResult::Failed;
+}
+
+FileOperationResult Fail(QWidget* owner, const QString& caption, const QString& what, const std::error_code& error) {
+    return Fail(owner, caption, what + QLatin1Char('\n') + ReasonText(error));
+}
+
+// A name beside target that nothing uses, for building a copy before it takes its real name.
+fs::path StagingPathFor(const fs::path& target) {
+    for (;;) {
+        const QString suffix = QString::number(QRandomGenerator::global()->generate(), 16);
+        fs::path candidate = target.parent_path() / ("." + target.filename().string() + ".part-" + suffix.toStdString());
+        if (!Exists(candidate))
+            return candidate;
+    }
+}
+
+void RemoveQuietly(const fs::path& path) {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+}
+
+// Copies a file, a symbolic link or a whole folder, keeping modification times.
+bool CopyEntry(const fs::path& source, const fs::path& target, std::error_code& error) {
+    const fs::file_status status = fs::symlink_status(source, error);
+    if (error)
+        return false;
+    if (fs::is_symlink(status)) {
+        fs::copy_symlink(source, target, error);
+        return !error;
+    }
+    if (fs::is_directory(status)) {
+        if (!fs::create_directory(target, error)) {
+            if (!error)
+                error = std::make_error_code(std::errc::file_exists);
+            return false;
+        }
+        for (fs::directory_iterator entry(source, error), end; !error && entry != end; entry.increment(error)) {
+            if (!CopyEntry(entry->path(), target / entry->path().filename(), error))
+                return false;
+        }
+        if (error)
+            return false;
+    } else {
+        if (!fs::copy_file(source, target, fs::copy_options::none, error))
+            return false;
+        if (fs::file_size(source, error) != fs::file_size(target, error) || error) {
+            if (!error)
+                error = std::make_error_code(std::errc::io_error);
+            return false;
+        }
+    }
+    const fs::file_time_type modified = fs::last_write_time(source, error);
+    if (!error)
+        fs::last_write_time(target, modified, error);
+    // A time that cannot be kept does not spoil the copy.
+    error.clear();
+    return true;
+}
+
+// Renames without ever replacing an entry that appeared at the destination meanwhile.
+bool RenameNoReplace(const fs::path& source, const fs::path& destination, std::error_code& error) {
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) {
+        error = std::error_code(errno, std::generic_category());
+        return false;
+    }
+    // The file system cannot refuse replacement itself: check first.
+    if (Exists(destination) && !SameEntry(source, destination)) {
+        error = std::make_error_code(std::errc::file_exists);
+        return false;
+    }
+    fs::rename(source, destination, error);
+    return !error;
+}
+
+QString DescribeFile(const fs::path& path) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    const QDateTime modified = QFileInfo(TextOf(path)).lastModified();
+    return QStringLiteral("%1 バイト、更新日時 %2")
+        .arg(QLocale(QLocale::Japanese).toString(static_cast<qulonglong>(error ? 0 : size)),
+             modified.toString(QStringLiteral("yyyy/MM/dd HH:mm")));
+}
+
+// Moves a file or folder to the user's trash. Qt falls back to the working folder when it cannot
+// make the home trash, so the data folder is made first and a result outside a trash is undone.
+bool MoveToTrash(const QString& path) {
+    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    QString inTrash;
+    if (!QFile::moveToTrash(path, &inTrash))
+        return false;
+    const QFileInfo trashed(inTrash);
+    const QString trashFolder = trashed.absoluteDir().absolutePath();
+    if (trashed.isAbsolute() && trashFolder.contains(QStringLiteral("Trash")))
+        return true;
+    std::error_code ignored;
+    fs::rename(PathOf(trashed.absoluteFilePath()), PathOf(path), ignored);
+    const QString info = QFileInfo(trashFolder + QStringLiteral("/../info/") + trashed.fileName() +
+                                   QStringLiteral(".trashinfo")).absoluteFilePath();
+    QFile::remove(info);
+    QDir().rmdir(QFileInfo(info).absolutePath());
+    QDir().rmdir(trashFolder);
+    return false;
+}
+
+enum class Transfer { Move, Copy };
+
+FileOperationResult TransferPath(QWidget* owner, const QString& sourceText, const QString& folderText, Transfer kind) {
+    const bool move = kind == Transfer::Move;
+    const QString caption = move ? kMoveErrorCaption : kCopyErrorCaption;
+    const fs::path source = PathOf(sourceText).lexically_normal();
+    const fs::path folder = PathOf(folderText).lexically_normal();
+    const QString verb = move ? QStringLiteral("移動") : QStringLiteral("コピー");
+    const QString what = QStringLiteral("「%1」を%2できません。").arg(NameOf(source), verb);
+
+    std::error_code error;
+    if (!Exists(source))
+        return Fail(owner, caption, what, std::make_error_code(std::errc::no_such_file_or_directory));
+    if (!fs::is_directory(folder, error))
+        return Fail(owner, caption, what + QLatin1Char('\n') +
+                                        QStringLiteral("%1先のフォルダが見つかりません。").arg(verb));
+    const fs::path target = folder / source.filename();
+    if (SameEntry(source, target))
+        return Fail(owner, caption, what + QLatin1Char('\n') + QStringLiteral("%1元と%1先が同じです。").arg(verb));
+    if (IsRealFolder(source)) {
+        const fs::path realSource = fs::weakly_canonical(source, error);
+        const fs::path realFolder = fs::weakly_canonical(folder, error);
+        const auto [end, rest] = std::mismatch(realSource.begin(), realSource.end(), realFolder.begin(), realFolder.end());
+        if (!error && end == realSource.end())
+            return Fail(owner, caption, what + QLatin1Char('\n') +
+                                            QStringLiteral("%1先のフォルダは、%1元のフォルダの中にあります。").arg(verb));
+    }
+
+    const bool replacing = Exists(target);
+    if (replacing) {
+        if (IsRealFolder(target) || IsRealFolder(source))
+            return Fail(owner, caption, what + QLatin1Char('\n') +
+                                            QStringLiteral("%1先に同じ名前のフォルダまたはファイルがあります。").arg(verb));
+        const QString question =
+            QStringLiteral("この場所には既に「%1」という名前のファイルがあります。\n\n既存のファイル（%2）を\n%3するファイル（%4）で置き換えますか？")
+                .arg(NameOf(target), DescribeFile(target), verb, DescribeFile(source));
+        if (MessageBox(owner, question, QStringLiteral("ファイルの置き換えの確認"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return FileOperationResult::Cancelled;
+    }
+
+    if (move) {
+        // Within one file system a rename moves everything at once, replacing a file atomically.
+        if (replacing ? (fs::rename(source, target, error), !error) : RenameNoReplace(source, target, error))
+            return FileOperationResult::Done;
+        if (error != std::errc::cross_device_link)
+            return Fail(owner, caption, what, error);
+        error.clear();
+    }
+
+    // Build the copy under a hidden name first, so a failure never leaves a partial file under
+    // the real name and the file being replaced stays until the new one is complete.
+    const fs::path staging = StagingPathFor(target);
+    if (!CopyEntry(source, staging, error)) {
+        RemoveQuietly(staging);
+        return Fail(owner, caption, what, error);
+    }
+    fs::path backup;
+    if (replacing) {
+        backup = StagingPathFor(target);
+        fs::rename(target, backup, error);
+        if (error) {
+            RemoveQuietly(staging);
+            return Fail(owner, caption, what, error);
+        }
+    }
+    if (!RenameNoReplace(staging, target, error)) {
+        RemoveQuietly(staging);
+        if (!backup.empty())
+            fs::rename(backup, target, error);
+        return Fail(owner, caption, what, error);
+    }
+    if (move) {
+        fs::remove_all(source, error);
+        if (error) {
+            if (!IsRealFolder(target)) {
+                // A single file is still whole at the source: undo the copy, restore what it replaced.
+                std::error_code ignored;
+                if (!backup.empty())
+                    fs::rename(backup, target, ignored);
+                else
+                    fs::remove(target, ignored);
+                return Fail(owner, caption, what, error);
+            }
+            // A folder partly removed at the source: keep the complete copy at the target.
+            return Fail(owner, caption, what + QLatin1Char('\n') + QStringLiteral("移動元の一部を削除できませんでした。"));
+        }
+    }
+    if (!backup.empty())
+        RemoveQuietly(backup);
+    return FileOperationResult::Done;
+}
+
+}  // namespace
+
+FileOperationResult RenamePath(QWidget* owner, const QString& sourceText, const QString& destinationText) {
+    const fs::path source = PathOf(sourceText).lexically_normal();
+    const fs::path destination = PathOf(destinationText).lexically_normal();
+    const QString what = QStringLiteral("「%1」の名前を変更できません。").arg(NameOf(source));
+    if (!Exists(source))
+        return Fail(owner, kRenameErrorCaption, what, std::make_error_code(std::errc::no_such_file_or_directory));
+    const fs::path newName = destination.filename();
+    if (newName.empty() || newName == "." || newName == ".." || destination.parent_path() != source.parent_path())
+        return Fail(owner, kRenameErrorCaption,
+                    what + QLatin1Char('\n') + QStringLiteral("ファイル名には「/」や「.」だけの名前は使えません。"));
+    if (source == destination)
+        return FileOperationResult::Done;
+    std::error_code error;
+    // A name that differs only in case may be the same entry on a case-insensitive disk.
+    if (SameEntry(source, destination)) {
+        fs::rename(source, destination, error);
+    } else {
+        RenameNoReplace(source, destination, error);
+    }
+    if (error) {
+        if (error == std::errc::file_exists || error == std::errc::directory_not_empty)
+            return Fail(owner, kRenameErrorCaption,
+                        what + QLatin1Char('\n') +
+                            QStringLiteral("「%1」という名前のファイルまたはフォルダが既にあります。別の名前を指定してください。")
+                                .arg(NameOf(destination)));
+        return Fail(owner, kRenameErrorCaption, what, error);
+    }
+    return FileOperationResult::Done;
+}
+
+FileOperationResult DeletePath(QWidget* owner, const QString& pathText, DeleteMode mode) {
+    const fs::path path = PathOf(pathText).lexically_normal();
+    const QString name = NameOf(path);
+    const QString what = QStringLiteral("「%1」を削除できません。").arg(name);
+    if (!Exists(path))
+        return Fail(owner, kDeleteErrorCaption, what, std::make_error_code(std::errc::no_such_file_or_directory));
+    const bool folder = IsRealFolder(path);
+    const QString caption = folder ? QStringLiteral("フォルダの削除の確認") : QStringLiteral("ファイルの削除の確認");
+    const QString subject = folder ? QStringLiteral("フォルダ「%1」とその内容すべて").arg(name) : QStringLiteral("「%1」").arg(name);
+
+    if (mode == DeleteMode::ToTrash) {
+        if (MessageBox(owner, QStringLiteral("%1をごみ箱に移しますか？").arg(subject), caption, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return FileOperationResult::Cancelled;
+        if (MoveToTrash(pathText))
+            return FileOperationResult::Done;
+        // No trash for this disk: offer what the file manager offers, deleting for good.
+        if (MessageBox(owner, QStringLiteral("%1はごみ箱に移せません。完全に削除しますか？").arg(subject), caption,
+                       MB_YESNO | MB_ICONWARNING) != IDYES)
+            return FileOperationResult::Cancelled;
+    } else if (MessageBox(owner, QStringLiteral("%1を完全に削除しますか？").arg(subject), caption,
+                          MB_YESNO | MB_ICONWARNING) != IDYES) {
+        return FileOperationResult::Cancelled;
+    }
+
+    std::error_code error;
+    fs::remove_all(path, error);
+    if (error || Exists(path))
+        return Fail(owner, kDeleteErrorCaption, what, error ? error : std::make_error_code(std::errc::io_error));
+    return FileOperationResult::Done;
+}
+
+FileOperationResult MovePath(QWidget* owner, const QString& source, const QString& destinationFolder) {
+    return TransferPath(owner, source, destinationFolder, Transfer::Move);
+}
+
+FileOperationResult CopyPath(QWidget* owner, const QString& source, const QString& destinationFolder) {
+    return TransferPath(owner, source, destinationFolder, Transfer::Copy);
+}
+
+bool ShiftHeld() {
+    return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+}
+
+}  // namespace snapkeep::platform

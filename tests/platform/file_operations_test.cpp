@@ -1,0 +1,255 @@
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/file_operations.h"
+#include "platform/folder_path.h"
+#include "platform/scripted_dialogs.h"
+#include "support/temporary_folder.h"
+
+namespace snapkeep::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Result = FileOperationResult;
+using snapkeep::testing::ReadWholeFile;
+using snapkeep::testing::TemporaryFolder;
+
+QString Q(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+fs::path TrashFolder() {
+    return fs::path(std::getenv("XDG_DATA_HOME")) / "Trash";
+}
+
+class FileOperations : public ::testing::Test {
+protected:
+    TemporaryFolder folder;
+    ScriptedDialogs dialogs;
+    fs::path Write(const fs::path& relative, std::string_view bytes) { return folder.WriteFile(relative, bytes); }
+};
+
+TEST_F(FileOperations, RenameChangesTheNameAndNeverReplaces) {
+    const fs::path photo = Write("DSC08246.JPG", "photo");
+    const fs::path other = Write("IMG.JPG", "other");
+
+    EXPECT_EQ(RenamePath(nullptr, Q(photo), Q(folder.Path() / "写真.JPG")), Result::Done);
+    EXPECT_FALSE(fs::exists(photo));
+    EXPECT_EQ(ReadWholeFile(folder.Path() / "写真.JPG"), "photo");
+    EXPECT_TRUE(dialogs.MessageBoxes().empty());
+
+    EXPECT_EQ(RenamePath(nullptr, Q(folder.Path() / "写真.JPG"), Q(other)), Result::Failed);
+    EXPECT_EQ(ReadWholeFile(other), "other");
+    EXPECT_EQ(ReadWholeFile(folder.Path() / "写真.JPG"), "photo");
+    ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.MessageBoxes()[0].caption, QStringLiteral("名前の変更エラー"));
+    EXPECT_TRUE(dialogs.MessageBoxes()[0].text.contains(QStringLiteral("「IMG.JPG」という名前")));
+}
+
+TEST_F(FileOperations, RenameRefusesNamesThatLeaveTheFolderAndReportsMissingSources) {
+    const fs::path photo = Write("a.jpg", "photo");
+    fs::create_directory(folder.Path() / "sub");
+    const struct {
+        fs::path source;
+        fs::path destination;
+    } refused[] = {
+        {photo, folder.Path() / "sub/b.jpg"},   // a name with a separator
+        {photo, folder.Path() / ".."},
+        {folder.Path() / "missing.jpg", folder.Path() / "b.jpg"},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(RenamePath(nullptr, Q(c.source), Q(c.destination)), Result::Failed) << c.destination;
+    }
+    EXPECT_EQ(dialogs.MessageBoxes().size(), 3u);
+    EXPECT_EQ(ReadWholeFile(photo), "photo");
+    EXPECT_FALSE(fs::exists(folder.Path() / "sub/b.jpg"));
+    // The same name is nothing to do.
+    EXPECT_EQ(RenamePath(nullptr, Q(photo), Q(photo)), Result::Done);
+    EXPECT_EQ(dialogs.MessageBoxes().size(), 3u);
+}
+
+TEST_F(FileOperations, DeleteToTrashAsksAndKeepsTheFileInTheTrash) {
+    const fs::path photo = Write("ごみ.jpg", "photo");
+    dialogs.AnswerMessageBox(IDNO);
+    EXPECT_EQ(DeletePath(nullptr, Q(photo), DeleteMode::ToTrash), Result::Cancelled);
+    EXPECT_TRUE(fs::exists(photo));
+    ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.MessageBoxes()[0].text, QStringLiteral("「ごみ.jpg」をごみ箱に移しますか？"));
+    EXPECT_EQ(dialogs.MessageBoxes()[0].flags & 0xF, MB_YESNO);
+
+    dialogs.AnswerMessageBox(IDYES);
+    EXPECT_EQ(DeletePath(nullptr, Q(photo), DeleteMode::ToTrash), Result::Done);
+    EXPECT_FALSE(fs::exists(photo));
+    EXPECT_EQ(ReadWholeFile(TrashFolder() / "files" / "ごみ.jpg"), "photo");
+    EXPECT_TRUE(fs::exists(TrashFolder() / "info" / "ごみ.jpg.trashinfo"));
+    fs::remove_all(TrashFolder());
+}
+
+TEST_F(FileOperations, DeleteWithShiftRemovesAFolderForGood) {
+    Write("album/a.jpg", "a");
+    Write("album/inner/b.jpg", "b");
+    const fs::path album = folder.Path() / "album";
+    dialogs.AnswerMessageBox(IDYES);
+    EXPECT_EQ(DeletePath(nullptr, Q(album), DeleteMode::Permanently), Result::Done);
+    EXPECT_FALSE(fs::exists(album));
+    EXPECT_FALSE(fs::exists(TrashFolder() / "files" / "album"));
+    ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.MessageBoxes()[0].text, QStringLiteral("フォルダ「album」とその内容すべてを完全に削除しますか？"));
+    EXPECT_EQ(DeletePath(nullptr, Q(album), DeleteMode::Permanently), Result::Failed);
+    EXPECT_EQ(dialogs.MessageBoxes().back().caption, QStringLiteral("削除エラー"));
+}
+
+TEST_F(FileOperations, WithoutATrashTheUserMayDeleteForGoodOrKeepTheFile) {
+    // A data folder under a regular file: no trash can be made there, even by root.
+    const fs::path blocker = Write("blocker", "not a folder");
+    const std::string savedDataHome = std::getenv("XDG_DATA_HOME");
+    setenv("XDG_DATA_HOME", (blocker / "share").c_str(), 1);
+    const fs::path photo = Write("keep.jpg", "photo");
+
+    dialogs.AnswerMessageBox(IDYES);
+    dialogs.AnswerMessageBox(IDNO);
+    const Result kept = DeletePath(nullptr, Q(photo), DeleteMode::ToTrash);
+    dialogs.AnswerMessageBox(IDYES);
+    dialogs.AnswerMessageBox(IDYES);
+    const Result deleted = DeletePath(nullptr, Q(photo), DeleteMode::ToTrash);
+    setenv("XDG_DATA_HOME", savedDataHome.c_str(), 1);
+
+    EXPECT_EQ(kept, Result::Cancelled);
+    EXPECT_EQ(deleted, Result::Done);
+    EXPECT_FALSE(fs::exists(photo));
+    ASSERT_EQ(dialogs.MessageBoxes().size(), 4u);
+    EXPECT_EQ(dialogs.MessageBoxes()[1].text, QStringLiteral("「keep.jpg」はごみ箱に移せません。完全に削除しますか？"));
+}
+
+TEST_F(FileOperations, MoveAsksBeforeReplacingAndNoLeavesBothFiles) {
+    const fs::path source = Write("from/a.jpg", "new photo");
+    const fs::path existing = Write("to/a.jpg", "old photo");
+    dialogs.AnswerMessageBox(IDNO);
+    EXPECT_EQ(MovePath(nullptr, Q(source), Q(folder.Path() / "to")), Result::Cancelled);
+    EXPECT_EQ(ReadWholeFile(source), "new photo");
+    EXPECT_EQ(ReadWholeFile(existing), "old photo");
+    ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
+    EXPECT_EQ(dialogs.MessageBoxes()[0].caption, QStringLiteral("ファイルの置き換えの確認"));
+    EXPECT_TRUE(dialogs.MessageBoxes()[0].text.startsWith(QStringLiteral("この場所には既に「a.jpg」という名前のファイルがあります。")));
+    EXPECT_TRUE(dialogs.MessageBoxes()[0].text.contains(QStringLiteral("移動するファイル（9 バイト")));
+
+    dialogs.AnswerMessageBox(IDYES);
+    EXPECT_EQ(MovePath(nullptr, Q(source), Q(folder.Path() / "to")), Result::Done);
+    EXPECT_FALSE(fs::exists(source));
+    EXPECT_EQ(ReadWholeFile(existing), "new photo");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path() / "to"), fs::directory_iterator()), 1);
+}
+
+TEST_F(FileOperations, ImpossibleMovesAndCopiesChangeNothing) {
+    Write("album/inner/a.jpg", "a");
+    Write("other/album/x.jpg", "x");
+    const fs::path plainFile = Write("plain", "file");
+    const fs::path album = folder.Path() / "album";
+    const struct {
+        const char* name;
+        fs::path source;
+        fs::path destination;
+    } cases[] = {
+        {"into itself", album, album},
+        {"into its own sub-folder", album, album / "inner"},
+        {"onto itself", album / "inner" / "a.jpg", album / "inner"},
+        {"onto a folder of the same name", album, folder.Path() / "other"},
+        {"into a file", album, plainFile},
+        {"from nowhere", folder.Path() / "missing", folder.Path() / "other"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(MovePath(nullptr, Q(c.source), Q(c.destination)), Result::Failed) << c.name;
+        EXPECT_EQ(CopyPath(nullptr, Q(c.source), Q(c.destination)), Result::Failed) << c.name;
+    }
+    EXPECT_EQ(dialogs.MessageBoxes().size(), 12u);
+    EXPECT_EQ(dialogs.MessageBoxes()[0].caption, QStringLiteral("移動エラー"));
+    EXPECT_EQ(dialogs.MessageBoxes()[1].caption, QStringLiteral("コピーエラー"));
+    EXPECT_EQ(ReadWholeFile(album / "inner" / "a.jpg"), "a");
+    EXPECT_EQ(ReadWholeFile(folder.Path() / "other/album/x.jpg"), "x");
+    EXPECT_FALSE(fs::exists(folder.Path() / "other/album/inner"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 3);
+}
+
+TEST_F(FileOperations, CopyTakesTheWholeFolderAndKeepsTimes) {
+    const fs::path a = Write("album/a.jpg", "a");
+    Write("album/inner/b.jpg", "bb");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    fs::last_write_time(a, old);
+    fs::create_directory(folder.Path() / "to");
+    EXPECT_EQ(CopyPath(nullptr, Q(folder.Path() / "album"), Q(folder.Path() / "to")), Result::Done);
+    EXPECT_EQ(ReadWholeFile(folder.Path() / "to/album/a.jpg"), "a");
+    EXPECT_EQ(ReadWholeFile(folder.Path() / "to/album/inner/b.jpg"), "bb");
+    EXPECT_EQ(fs::last_write_time(folder.Path() / "to/album/a.jpg"), old);
+    EXPECT_TRUE(fs::exists(a));
+    EXPECT_TRUE(dialogs.MessageBoxes().empty());
+}
+
+TEST_F(FileOperations, FailedCopyLeavesNoTraceAtTheDestination) {
+    // A named pipe cannot be copied as a file, so the copy fails after its first file.
+    Write("album/a.jpg", "a");
+    ASSERT_EQ(mkfifo((folder.Path() / "album" / "pipe").c_str(), 0600), 0);
+    fs::create_directory(folder.Path() / "to");
+    EXPECT_EQ(CopyPath(nullptr, Q(folder.Path() / "album"), Q(folder.Path() / "to")), Result::Failed);
+    EXPECT_TRUE(fs::is_empty(folder.Path() / "to"));
+    ASSERT_EQ(dialogs.MessageBoxes().size(), 1u);
+    EXPECT_TRUE(dialogs.MessageBoxes()[0].text.startsWith(QStringLiteral("「album」をコピーできません。")));
+}
+
+TEST_F(FileOperations, MoveAcrossFileSystemsCopiesThenRemovesTheSource) {
+    std::error_code error;
+    if (!fs::is_directory("/dev/shm", error))
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    struct stat shm {}, tmp {};
+    stat("/dev/shm", &shm);
+    stat(folder.Path().c_str(), &tmp);
+    if (shm.st_dev == tmp.st_dev)
+        GTEST_SKIP() << "/dev/shm is on the same file system";
+    char pattern[] = "/dev/shm/snapkeep-move-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path other(pattern);
+    {
+        std::ofstream(other / "far.jpg") << "far";
+        fs::create_directories(other / "album/inner");
+        std::ofstream(other / "album/inner/b.jpg") << "b";
+    }
+    const fs::path existing = Write("far.jpg", "near");
+    dialogs.AnswerMessageBox(IDYES);
+    EXPECT_EQ(MovePath(nullptr, Q(other / "far.jpg"), Q(folder.Path())), Result::Done);
+    EXPECT_EQ(MovePath(nullptr, Q(other / "album"), Q(folder.Path())), Result::Done);
+    EXPECT_EQ(ReadWholeFile(existing), "far");
+    EXPECT_EQ(ReadWholeFile(folder.Path() / "album/inner/b.jpg"), "b");
+    EXPECT_TRUE(fs::is_empty(other));
+    fs::remove_all(other);
+    // Only the two entries: no staging or backup names left behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 2);
+}
+
+TEST(MakeSureDirectoryPathExists, CreatesTheFoldersBeforeTheLastSeparator) {
+    TemporaryFolder folder;
+    const std::string base = folder.Path().string();
+    EXPECT_TRUE(MakeSureDirectoryPathExists(base + "/2004年/07月/12日/photo.jpg"));
+    EXPECT_TRUE(fs::is_directory(folder.Path() / "2004年/07月/12日"));
+    EXPECT_FALSE(fs::exists(folder.Path() / "2004年/07月/12日/photo.jpg"));
+    EXPECT_TRUE(MakeSureDirectoryPathExists(base + "/2005年/01月/"));
+    EXPECT_TRUE(fs::is_directory(folder.Path() / "2005年/01月"));
+    // Already there, or nothing to create.
+    EXPECT_TRUE(MakeSureDirectoryPathExists(base + "/2004年/x"));
+    EXPECT_TRUE(MakeSureDirectoryPathExists("file-name-only"));
+    // A regular file in the way: the folders cannot exist.
+    folder.WriteFile("plain", "x");
+    EXPECT_FALSE(MakeSureDirectoryPathExists(base + "/plain/sub/photo.jpg"));
+    EXPECT_FALSE(fs::exists(folder.Path() / "plain/sub"));
+}
+
+}  // namespace
+}  // namespace snapkeep::platform
