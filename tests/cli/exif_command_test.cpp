@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/exif/exif_reader.h"
+#include "support/exif_builder.h"
+#include "support/run_process.h"
+#include "support/temporary_folder.h"
+
+namespace snapkeep::testing {
+namespace {
+
+std::string LinesAsText(const std::string& path) {
+    CExifReader reader;
+    EXPECT_TRUE(reader.ProcessFile(path));
+    std::string text;
+    for (const std::string& line : reader.GetLines())
+        text += line + "\n";
+    return text;
+}
+
+TEST(CliExif, PrintsEachFilesLinesWithABlankLineBetween) {
+    TemporaryFolder folder;
+    const std::string first =
+        folder.WriteFile("a.jpg", ExifBuilder().AddAscii(Ifd::Ifd0, 0x0132, "2004:07:12 21:00:00").BuildJpeg()).string();
+    const std::string second = folder
+                                   .WriteFile("b.jpg", ExifBuilder(ByteOrder::Motorola)
+                                                           .AddAscii(Ifd::Ifd0, 0x010F, "Vivudivova")
+                                                           .AddShort(Ifd::Exif, 0x9207, 2)
+                                                           .BuildJpeg())
+                                   .string();
+    const ProcessResult result = RunProcess({SNAPKEEP_CLI_PATH, "exif", first, second});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, LinesAsText(first) + "\n" + LinesAsText(second));
+    EXPECT_NE(result.out.find("\n画像の撮影日時：\t\t2004:07:12 21:00:00\n"), std::string::npos);
+    EXPECT_NE(result.out.find("\n測光方式：\t\t0x02 \t中央重点（CenterWeightedAverage）\n"), std::string::npos);
+}
+
+TEST(CliExif, ReportsFilesWithoutExifAndGoesOn) {
+    TemporaryFolder folder;
+    const std::string good = folder.WriteFile("good.jpg", ExifBuilder().AddShort(Ifd::Ifd0, 0x0112, 1).BuildJpeg()).string();
+    const std::string jfif = folder.WriteFile("jfif.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0\xFF\xD9", 22)).string();
+    const std::string text = folder.WriteFile("notes.txt", "not a photo").string();
+    const std::string missing = (folder.Path() / "missing.jpg").string();
+    const ProcessResult result = RunProcess({SNAPKEEP_CLI_PATH, "exif", missing, jfif, good, text});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, LinesAsText(good));
+    EXPECT_NE(result.err.find(missing + ": no such file"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(jfif + ": no EXIF block at the start of the file"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(text + ": not a JPEG file"), std::string::npos) << result.err;
+}
+
+TEST(CliExif, FolderAndMissingArgumentsFail) {
+    TemporaryFolder folder;
+    const ProcessResult onFolder = RunProcess({SNAPKEEP_CLI_PATH, "exif", folder.Path().string()});
+    EXPECT_EQ(onFolder.status, 1);
+    EXPECT_NE(onFolder.err.find("is a folder"), std::string::npos) << onFolder.err;
+
+    const ProcessResult noFile = RunProcess({SNAPKEEP_CLI_PATH, "exif"});
+    EXPECT_NE(noFile.status, 0);
+    EXPECT_NE(noFile.err.find("usage: snapkeep-cli exif FILE..."), std::string::npos) << noFile.err;
+}
+
+}  // namespace
+}  // namespace snapkeep::testing
