@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDockWidget>
 #include <QIcon>
 #include <QLabel>
@@ -60,11 +59,12 @@ CMainFrame::CMainFrame() {
 
 CMainFrame::~CMainFrame() {
     SaveSettings();
-    if (m_worker)
-        m_worker->Stop();
-    DeletionWorker = nullptr;
+    m_worker->Stop();
+    if (DeletionWorker == m_worker.get())
+        DeletionWorker = nullptr;
     m_worker.reset();
-    HomePageWindow = nullptr;
+    if (HomePageWindow == m_homePage.get())
+        HomePageWindow = nullptr;
     m_homePage.reset();
     if (MainFrameWindow == this)
         MainFrameWindow = nullptr;
@@ -314,10 +314,6 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show))
         QTimer::singleShot(0, this, &CMainFrame::PlaceToolBarControls);
     return QMainWindow::eventFilter(watched, event);
-}
-
-void CMainFrame::closeEvent(QCloseEvent* event) {
-    event->accept();
 }
 
 void CMainFrame::ShowAbout() {

@@ -67,7 +67,6 @@ public:
     std::vector<QAction*> ActionsFor(int id) const;
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -97,7 +96,6 @@ private:
     std::unique_ptr<CHomePageWindow> m_homePage;
     std::unique_ptr<CDelPic> m_worker;
     std::multimap<int, QAction*> m_actions;
-    bool m_shutDown = false;
 };
 
 }  // namespace snapkeep

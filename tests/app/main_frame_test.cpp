@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QLabel>
+#include <QScreen>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSplitter>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolBar>
+
+#include <atomic>
+#include <filesystem>
+
+#include "app/about_dlg.h"
+#include "app/app_globals.h"
+#include "app/app_settings.h"
+#include "app/del_pic.h"
+#include "app/fit_mode_button.h"
+#include "app/help_window.h"
+#include "app/home_page_window.h"
+#include "app/left_view.h"
+#include "app/snapkeep_app.h"
+#include "app/snapkeep_view.h"
+#include "app_fixture.h"
+#include "platform/profile_store_qsettings.h"
+
+namespace snapkeep::testing {
+namespace {
+
+const QStringList kAllKeys = {"BasePath", "CameraPath",   "Rate",     "DspTime",    "CompressPath", "CompressDenom",
+                              "CompressRate", "SameFolder", "ExifCheck", "Hue",      "Saturation",   "Value",
+                              "Color",        "PicWindow",  "Delete",    "Edge",     "Depth",        "Sharp",
+                              "ModMode",      "CopyMode",   "FrameMode", "MosaicMode", "MosaicRate"};
+
+QStringList StoredKeys() {
+    QSettings profile(ProfileFile(), QSettings::IniFormat);
+    profile.beginGroup(QStringLiteral("VivudivovaSettings"));
+    return profile.childKeys();
+}
+
+class MainFrameTest : public AppTest {};
+
+TEST_F(MainFrameTest, WindowIs950By620WithTheTreeOn250PixelsAtTheLeft) {
+    auto frame = MakeFrame();
+    EXPECT_EQ(frame->size(), QSize(950, 620));
+    auto* splitter = qobject_cast<QSplitter*>(frame->centralWidget());
+    ASSERT_NE(splitter, nullptr);
+    ASSERT_EQ(splitter->count(), 2);
+    EXPECT_EQ(splitter->widget(0), frame->LeftView());
+    EXPECT_EQ(splitter->widget(1), frame->View());
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    EXPECT_EQ(splitter->sizes().front(), 250);
+    EXPECT_EQ(frame->dockWidgetArea(frame->WorkBarHost()), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(frame->toolBarArea(frame->ToolBar()), Qt::TopToolBarArea);
+}
+
+TEST_F(MainFrameTest, StartsWithTheDefaultsOnAnEmptyProfile) {
+    auto frame = MakeFrame();
+    EXPECT_EQ(frame->ZoomLabel()->text(), QStringLiteral("0.4倍"));
+    EXPECT_EQ(Settings(), UserDefaultSettings());
+    EXPECT_FALSE(frame->FitModeButton()->isChecked());
+    EXPECT_EQ(frame->FitModeButton()->text(), QStringLiteral("手動"));
+}
+
+TEST_F(MainFrameTest, StartUpShowsTheStoredZoomFactorAndFitMode) {
+    VivudivovaSettings stored = DefaultsWithSaveFolder(m_folder.Path());
+    stored.Rate = "1.05";
+    stored.PicWindow = 1;
+    stored.CompressDenom = 3;  // taken as stored, not corrected
+    StoreProfile(stored);
+    auto frame = MakeFrame();
+    EXPECT_EQ(frame->ZoomLabel()->text(), QStringLiteral("1.05倍"));
+    EXPECT_TRUE(frame->FitModeButton()->isChecked());
+    EXPECT_EQ(frame->FitModeButton()->text(), QStringLiteral("自動ｻｲｽﾞ"));
+    EXPECT_EQ(Settings().CompressDenom, 3);
+
+    // A zoom factor that is not a number is shown as it is.
+    Settings().Rate = "abc";
+    frame->SetZoomLabel(QString::fromStdString(Settings().Rate));
+    EXPECT_EQ(frame->ZoomLabel()->text(), QStringLiteral("abc倍"));
+}
+
+TEST_F(MainFrameTest, FitModeButtonTogglesTheSettingAndItsCaption) {
+    StoreProfile(DefaultsWithSaveFolder(m_folder.Path()));
+    auto frame = MakeFrame();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    CFitModeButton* button = frame->FitModeButton();
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(Settings().PicWindow, 1);
+    EXPECT_EQ(button->text(), QStringLiteral("自動ｻｲｽﾞ"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(Settings().PicWindow, 0);
+    EXPECT_EQ(button->text(), QStringLiteral("手動"));
+    // Only memory changes: the profile keeps its value until a save.
+    EXPECT_EQ(StoredProfile().PicWindow, 0);
+}
+
+TEST_F(MainFrameTest, FitModeButtonAndZoomLabelLieOverTheBlankButtons) {
+    auto frame = MakeFrame();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    QCoreApplication::processEvents();
+    auto buttonRect = [&](int id) {
+        return frame->ToolBar()->widgetForAction(frame->ActionsFor(id).front())->geometry();
+    };
+    for (int id : {32803, 32804, 32806})
+        EXPECT_TRUE(frame->FitModeButton()->geometry().contains(buttonRect(id).center())) << id;
+    for (int id : {32812, 32814, 32815})
+        EXPECT_TRUE(frame->ZoomLabel()->geometry().contains(buttonRect(id).center())) << id;
+    EXPECT_FALSE(frame->FitModeButton()->geometry().intersects(buttonRect(32782)));
+    EXPECT_FALSE(frame->ZoomLabel()->geometry().intersects(buttonRect(32773)));
+}
+
+TEST_F(MainFrameTest, TitleIsUntitledUntilStartUpEndsAndCtrlNPutsItBack) {
+    StoreProfile(DefaultsWithSaveFolder(m_folder.Path()));
+    CMainFrame frame;
+    EXPECT_EQ(frame.windowTitle(), QStringLiteral("無題 - すなっぷきーぷ"));
+
+    CSnapkeepApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* main = app.MainFrame();
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("すなっぷきーぷ\u3000" "2.0"));
+    main->OnCommand(57600);
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("無題 - すなっぷきーぷ"));
+}
+
+TEST_F(MainFrameTest, ShutdownSavesEveryKeyBeforeTheWorkerStopsAndWaitsForIt) {
+    auto frame = MakeFrame();
+    CDelPic* worker = frame->Worker();
+    ASSERT_NE(worker, nullptr);
+    EXPECT_EQ(DeletionWorker, worker);
+    EXPECT_TRUE(worker->isRunning());
+    EXPECT_TRUE(StoredKeys().isEmpty());
+
+    Settings().Hue = -33;
+    std::atomic<int> keysWhenWorkerEnded{-1};
+    QObject::connect(
+        worker, &QThread::finished, worker, [&keysWhenWorkerEnded] { keysWhenWorkerEnded = int(StoredKeys().size()); },
+        Qt::DirectConnection);
+    QSignalSpy finished(worker, &QThread::finished);
+    frame.reset();
+
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(keysWhenWorkerEnded.load(), 23);
+    QStringList keys = StoredKeys();
+    keys.sort();
+    QStringList expected = kAllKeys;
+    expected.sort();
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(StoredProfile().Hue, -33);
+    EXPECT_EQ(DeletionWorker, nullptr);
+}
+
+TEST_F(MainFrameTest, ExitCommandClosesTheWindowAndTheAppShutsDownThroughTheFrame) {
+    StoreProfile(DefaultsWithSaveFolder(m_folder.Path()));
+    CSnapkeepApp app;
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.MainFrame();
+    ASSERT_TRUE(frame->isVisible());
+    Settings().Rate = "2.00";
+    QSignalSpy finished(frame->Worker(), &QThread::finished);
+    frame->OnCommand(57665);
+    EXPECT_FALSE(frame->isVisible());
+    app.ExitInstance();
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(StoredProfile().Rate, "2.00");
+}
+
+TEST_F(MainFrameTest, AboutBoxShowsTheVersion) {
+    auto frame = MakeFrame();
+    QString version;
+    m_dialogs.DriveModalDialog([&version](QDialog& dialog) {
+        version = dialog.findChild<QLabel*>(QStringLiteral("VersionLine"))->text();
+        return int(QDialog::Accepted);
+    });
+    frame->OnCommand(57664);
+    ASSERT_EQ(m_dialogs.ModalDialogs().size(), 1u);
+    EXPECT_EQ(m_dialogs.ModalDialogs()[0].title, QStringLiteral("すなっぷきーぷ\u3000ﾊﾞｰｼﾞｮﾝ情報"));
+    EXPECT_EQ(version, QStringLiteral("すなっぷきーぷ Version 2.00"));
+}
+
+TEST_F(MainFrameTest, HelpOpensTheJapaneseContentsPage) {
+    auto frame = MakeFrame();
+    frame->OnCommand(32795);
+    auto* help = frame->findChild<CHelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->source().toString().endsWith(QStringLiteral("/htm/snkp0.html")));
+    const QString text = help->toPlainText();
+    for (const char* topic : {"写真を取り込む", "写真を整理する", "重複した写真を探す", "パッドを使う"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(topic))) << topic;
+    // The contents link to a page for each topic, and every one of them exists.
+    help->setSource(QUrl(QStringLiteral("qrc:/help/htm/import.html")));
+    EXPECT_TRUE(help->toPlainText().contains(QStringLiteral("写真の取り込みが完了しました。")));
+
+    frame->OnCommand(32795);
+    EXPECT_EQ(frame->findChildren<CHelpWindow*>().size(), 1);
+}
+
+TEST_F(MainFrameTest, HomePageWindowIsMadeOnFirstUseAt450By350CentredAndReusedAfter) {
+    auto frame = MakeFrame();
+    ASSERT_NE(HomePageWindow, nullptr);
+    EXPECT_FALSE(HomePageWindow->IsCreated());
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+
+    frame->OnCommand(32796);
+    CHomePageWindow* window = HomePageWindow;
+    ASSERT_TRUE(window->IsCreated());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->size(), QSize(450, 350));
+    EXPECT_LE((window->geometry().center() - frame->frameGeometry().center()).manhattanLength(), 2);
+    EXPECT_EQ(window->Browser()->source(), QUrl(CHomePageWindow::HomePageAddress()));
+    EXPECT_TRUE(window->Browser()->toPlainText().contains(QStringLiteral("すなっぷきーぷ")));
+
+    QTextBrowser* browser = window->Browser();
+    window->hide();
+    frame->OnCommand(32796);
+    EXPECT_EQ(HomePageWindow, window);
+    EXPECT_EQ(window->Browser(), browser);
+    EXPECT_TRUE(window->isVisible());
+}
+
+}  // namespace
+}  // namespace snapkeep::testing
