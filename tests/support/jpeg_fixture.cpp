@@ -140,19 +140,33 @@ std::string SmallExifPayload() {
     std::string tiff = "II";
     AppendShort(tiff, 42);
     AppendLong(tiff, 8);
-    // IFD0 with two entries: Make (ASCII, 9 bytes at offset 38) and Orientation (SHORT 1).
-    AppendShort(tiff, 2);
+    // IFD0 at 8 with three entries: Make (ASCII, 9 bytes at 50), Orientation 1, the EXIF IFD at 60.
+    AppendShort(tiff, 3);
     AppendShort(tiff, 0x010F);
     AppendShort(tiff, 2);
     AppendLong(tiff, 9);
-    AppendLong(tiff, 38);
+    AppendLong(tiff, 50);
     AppendShort(tiff, 0x0112);
     AppendShort(tiff, 3);
     AppendLong(tiff, 1);
-    AppendShort(tiff, 1);
-    AppendShort(tiff, 0);
+    AppendLong(tiff, 1);
+    AppendShort(tiff, 0x8769);
+    AppendShort(tiff, 4);
+    AppendLong(tiff, 1);
+    AppendLong(tiff, 60);
     AppendLong(tiff, 0);
-    tiff.append("Snapkeep", 9);
+    tiff.append("Snapkeep\0", 10);
+    // EXIF IFD: PixelXDimension 64, PixelYDimension 48 (LONG).
+    AppendShort(tiff, 2);
+    AppendShort(tiff, 0xA002);
+    AppendShort(tiff, 4);
+    AppendLong(tiff, 1);
+    AppendLong(tiff, 64);
+    AppendShort(tiff, 0xA003);
+    AppendShort(tiff, 4);
+    AppendLong(tiff, 1);
+    AppendLong(tiff, 48);
+    AppendLong(tiff, 0);
     return std::string("Exif\0\0", 6) + tiff;
 }
 

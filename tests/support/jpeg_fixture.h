@@ -41,7 +41,8 @@ std::string EncodeAdobeCmykJpeg(int width, int height, const std::vector<std::ui
 // Inserts a marker segment (marker byte, then the payload with its length prepended) at the
 // given byte offset; offset 2 puts it right after the start of image.
 std::string InsertSegment(std::string_view jpeg, std::size_t offset, std::uint8_t marker, std::string_view payload);
-// An APP1 payload "Exif\0\0" with a small little-endian TIFF block (Make "Snapkeep", Orientation 1).
+// An APP1 payload "Exif\0\0" with a small little-endian TIFF block: Make "Snapkeep", Orientation 1
+// and an EXIF IFD giving the pixel dimensions as 64 × 48.
 std::string SmallExifPayload();
 // A photo-like JPEG that starts with an EXIF APP1 segment (no JFIF header).
 std::string EncodeExifFirstJpeg(const RgbPicture& picture, int quality = 92);

@@ -36,9 +36,22 @@ int SegmentsBeforeJfif(std::string_view source) {
     return -1;
 }
 
-// The library always writes its JFIF header right after the start of image. For a source that
-// starts with EXIF, that header is taken out again (or moved to where the source had its own),
-// so the EXIF segment stays the first one.
+// The library rewrites the pixel dimensions inside a leading EXIF block; the block is the
+// photo's record of how it was taken and stays exactly as it was.
+void RestoreExifBytes(std::string_view source, std::string& result) {
+    const std::vector<JpegSegment> sourceSegments = ListHeaderSegments(source);
+    const std::vector<JpegSegment> resultSegments = ListHeaderSegments(result);
+    if (sourceSegments.empty() || resultSegments.empty())
+        return;
+    const JpegSegment& original = sourceSegments.front();
+    const JpegSegment& copied = resultSegments.front();
+    if (copied.marker == original.marker && copied.size == original.size)
+        result.replace(copied.offset, copied.size, source.substr(original.offset, original.size));
+}
+
+// Some library versions write their own JFIF header right after the start of image even for a
+// source that starts with EXIF. That header is taken out again (or moved to where the source
+// had its own), so the EXIF segment stays the first one.
 void KeepExifFirst(std::string_view source, std::string& result) {
     const std::vector<JpegSegment> segments = ListHeaderSegments(result);
     if (segments.empty() || !IsJfifSegment(result, segments.front()))
@@ -46,13 +59,10 @@ void KeepExifFirst(std::string_view source, std::string& result) {
     const JpegSegment added = segments.front();
     const std::string header = result.substr(added.offset, added.size);
     const int before = SegmentsBeforeJfif(source);
-    std::size_t insertAt = 0;
     if (before > 0 && static_cast<std::size_t>(before) < segments.size()) {
         const JpegSegment& previous = segments[static_cast<std::size_t>(before)];
-        insertAt = previous.offset + previous.size;
+        result.insert(previous.offset + previous.size, header);
     }
-    if (before > 0)
-        result.insert(insertAt, header);
     result.erase(added.offset, added.size);
 }
 
@@ -79,8 +89,10 @@ bool TransformJpegData(int code, std::string_view source, std::string& result) {
     }
     result.assign(reinterpret_cast<const char*>(output), outputSize);
     tjFree(output);
-    if (StartsWithApp1(source))
+    if (StartsWithApp1(source)) {
         KeepExifFirst(source, result);
+        RestoreExifBytes(source, result);
+    }
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "core/image/color_adjustment.h"
 #include "core/image/dib24.h"
@@ -48,6 +49,8 @@ public:
     // The shown result becomes the source of the next effect (the work picture takes the old source).
     void SwapSourceAndWork() { std::swap(m_source, m_work); }
 
+    // Hands the image a picture as its source, as a decode would.
+    void SetSource(Dib24&& picture) { m_source = std::move(picture); }
     const Dib24& Source() const { return m_source; }
     const Dib24& Work() const { return m_work; }
     int Width() const { return m_width; }

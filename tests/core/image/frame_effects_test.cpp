@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/image/effects.h"
+#include "core/image/photo_image.h"
+#include "dib_helpers.h"
+
+namespace snapkeep {
+namespace {
+
+using testing::Bgr;
+using testing::FlatDib;
+using testing::MakeDib;
+using testing::PaddingIsZero;
+using testing::PixelAt;
+
+Bgr Grey(int level) { return {level, level, level}; }
+
+// Renders a frame or glass effect of a fresh image on a flat grey picture.
+class FrameRender {
+public:
+    FrameRender(int width, int height, int grey) { m_image.SetSource(FlatDib(width, height, grey)); }
+
+    const Dib24& Frame(int kind) {
+        m_image.SetEffectKind(EffectFrame);
+        m_image.SetFrameKind(kind);
+        m_image.ApplyEffect();
+        return m_image.Work();
+    }
+
+    const Dib24& Glass(int kind, int depth) {
+        m_image.SetEffectKind(EffectGlass);
+        m_image.SetGlassKind(kind);
+        m_image.SetGlassDepth(depth);
+        m_image.ApplyEffect();
+        return m_image.Work();
+    }
+
+    const Dib24& Source() const { return m_image.Source(); }
+
+private:
+    CPhotoImage m_image;
+};
+
+void ExpectSameAsSource(const Dib24& work, const Dib24& source) {
+    ASSERT_EQ(work.Width(), source.Width());
+    ASSERT_EQ(work.Height(), source.Height());
+    for (int y = 0; y < work.Height(); ++y)
+        for (int x = 0; x < work.Width(); ++x)
+            ASSERT_EQ(PixelAt(work, x, y), PixelAt(source, x, y)) << x << "," << y;
+}
+
+struct PixelCase {
+    int x, y;
+    int expected;
+};
+
+TEST(FadeFrame, ThinFrameOn640x480) {
+    // Frame kind 0: n = 480 / 16 = 30, on a grey of 50.
+    FrameRender render(640, 480, 50);
+    const Dib24& work = render.Frame(0);
+    const PixelCase cases[] = {
+        {0, 0, 255},      // corner: 255 + 255
+        {15, 240, 178},   // 15 columns in: 255 - 127 = 128 added
+        {320, 240, 50},   // middle: nothing added
+        {610, 240, 50},   // first column of the right fade adds 0
+        {639, 240, 255},  // last column: 255 × 29 / 30 = 246 added, clamped
+        {320, 1, 50 + 247},  // second row: 255 - 8 = 247 added, clamped
+        {320, 460, 50 + (255 * 10) / 30},  // bottom fade: i - (h - n) = 10
+    };
+    for (const PixelCase& c : cases) {
+        const int expected = std::min(c.expected, 255);
+        EXPECT_EQ(PixelAt(work, c.x, c.y), Grey(expected)) << c.x << "," << c.y;
+    }
+}
+
+TEST(FadeFrame, PaddedRowsOfWidth101AreFadedRowByRow) {
+    // 101 × 160: n = 10 for frame kind 0; a grey of 0 shows the added brightness itself.
+    FrameRender render(101, 160, 0);
+    const Dib24& work = render.Frame(0);
+    for (int y : {0, 5, 80, 150, 159}) {
+        for (int x : {0, 3, 50, 91, 100}) {
+            auto fade = [](int position, int extent) {
+                if (position < 10)
+                    return 255 - (255 * position) / 10;
+                if (position >= extent - 10)
+                    return (255 * (position - (extent - 10))) / 10;
+                return 0;
+            };
+            EXPECT_EQ(PixelAt(work, x, y), Grey(std::min(255, fade(y, 160) + fade(x, 101)))) << x << "," << y;
+        }
+    }
+    EXPECT_TRUE(PaddingIsZero(work));
+}
+
+TEST(FadeFrame, FrameWidthsOfTheThreePlainKinds) {
+    // The fade reaches exactly n rows up from memory row 0: row n - 1 is brightened, row n not.
+    for (auto [kind, frameWidth] : {std::pair{0, 30}, {1, 40}, {2, 60}}) {
+        FrameRender render(640, 480, 0);
+        const Dib24& work = render.Frame(kind);
+        EXPECT_GT(PixelAt(work, 320, frameWidth - 1)[0], 0) << kind;
+        EXPECT_EQ(PixelAt(work, 320, frameWidth)[0], 0) << kind;
+    }
+}
+
+TEST(FadeFrame, DotsOnlyBrightenAndLeaveTheMiddleAlone) {
+    for (int kind : {6, 7}) {
+        FrameRender render(320, 240, 40);
+        const Dib24& work = render.Frame(kind);
+        for (int y = 0; y < 240; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                const Bgr pixel = PixelAt(work, x, y);
+                ASSERT_GE(pixel[0], 40) << kind;
+                ASSERT_EQ(pixel[0], pixel[1]);
+                ASSERT_EQ(pixel[1], pixel[2]);
+            }
+        }
+        EXPECT_EQ(PixelAt(work, 160, 120), Grey(40)) << kind;
+    }
+}
+
+TEST(FadeFrame, FaintDotsAreEitherTheFadeOrWhite) {
+    FrameRender render(320, 240, 0);
+    const Dib24& work = render.Frame(6);  // n = 15
+    for (int x = 0; x < 15; ++x) {
+        const int fade = 255 - (255 * x) / 15;
+        const int level = PixelAt(work, x, 120)[0];
+        EXPECT_TRUE(level == fade || level == 255) << x << ": " << level;
+    }
+}
+
+TEST(JaggedFrame, FineTeethOn640x480) {
+    // Kind 3: n = 30 / 2 = 15, half = 7. Row 0 is one bright run; the side bands swing
+    // between 0 and 7 pixels with a period of 14 rows.
+    FrameRender render(640, 480, 50);
+    const Dib24& work = render.Frame(3);
+    for (int x = 0; x < 640; ++x)
+        ASSERT_EQ(PixelAt(work, x, 0), Grey(255)) << x;
+    // Row 240: side width 240 mod 14 = 2, so columns 0, 1 and 639 are white, the rest unchanged.
+    for (int x = 0; x < 640; ++x) {
+        const int expected = (x < 2 || x > 638) ? 255 : 50;
+        ASSERT_EQ(PixelAt(work, x, 240), Grey(expected)) << x;
+    }
+    // Row 1: bright run 13, plain run 2, side width 1. Column 0 is in the side band, its plain
+    // pixel (k = 2 / 2) is used up there; then 13 bright, 2 plain, bright again.
+    EXPECT_EQ(PixelAt(work, 0, 1), Grey(255));
+    EXPECT_EQ(PixelAt(work, 13, 1), Grey(255));
+    EXPECT_EQ(PixelAt(work, 14, 1), Grey(50));
+    EXPECT_EQ(PixelAt(work, 15, 1), Grey(50));
+    EXPECT_EQ(PixelAt(work, 16, 1), Grey(255));
+}
+
+TEST(JaggedFrame, CoarseTeethAlternateNearTheBottom) {
+    // Kind 4: n = 30, half = 15. From row h - half the runs alternate plain and bright.
+    FrameRender render(640, 480, 50);
+    const Dib24& work = render.Frame(4);
+    bool sawBright = false;
+    bool sawPlain = false;
+    for (int x = 20; x < 620; ++x) {
+        const int level = PixelAt(work, x, 470)[0];
+        sawBright = sawBright || level == 255;
+        sawPlain = sawPlain || level == 50;
+        ASSERT_TRUE(level == 255 || level == 50) << x;
+    }
+    EXPECT_TRUE(sawBright);
+    EXPECT_TRUE(sawPlain);
+}
+
+TEST(RoundFrame, LandscapeInsetsFollowTheCircle) {
+    // Kind 5 on 640 × 480: n = 48, radius 240, centre row 240.
+    FrameRender render(640, 480, 50);
+    const Dib24& work = render.Frame(5);
+    const PixelCase cases[] = {
+        {0, 240, 255},    // middle row: inset 0, full brightness at the edge
+        {24, 240, 178},   // 255 × (-24) / 48 = -127, + 255 = 128 added
+        {48, 240, 50},    // past the fade
+        {320, 240, 50},
+        {639, 240, 50 + (255 * 47) / 48},
+        {100, 0, 255},    // top row: inset 240, white up to it
+        {264, 0, 178},    // 24 columns past the inset
+        {320, 0, 50},
+        {100, 479, 255},
+    };
+    for (const PixelCase& c : cases)
+        EXPECT_EQ(PixelAt(work, c.x, c.y), Grey(std::min(255, c.expected))) << c.x << "," << c.y;
+}
+
+TEST(RoundFrame, PortraitUsesHalfTheWidth) {
+    // 200 × 400: radius 100, n = 40; the middle row's inset is 0, the top row's 100.
+    FrameRender render(200, 400, 0);
+    const Dib24& work = render.Frame(5);
+    EXPECT_EQ(PixelAt(work, 20, 200), Grey(255 - 127));
+    EXPECT_EQ(PixelAt(work, 99, 0), Grey(255));
+    EXPECT_EQ(PixelAt(work, 100, 0)[0], 255);  // x < q + n: 0 × 255 / 40 + 255
+}
+
+TEST(Frames, PicturesTooLowForAFrameComeBackUnchanged) {
+    // Height 15: n = 15 / 16 = 0 for the fade and jagged frames; height 9: 9 / 10 = 0 for the
+    // round one; height 31: the fine jagged frame halves n = 1 to 0.
+    for (auto [kind, height] : {std::pair{0, 15}, {3, 31}, {4, 15}, {6, 15}, {7, 15}, {5, 9}}) {
+        FrameRender render(60, height, 70);
+        ExpectSameAsSource(render.Frame(kind), render.Source());
+    }
+}
+
+TEST(Frames, UnknownFrameKindDrawsNothing) {
+    FrameRender render(64, 64, 70);
+    const Dib24& work = render.Frame(8);
+    EXPECT_EQ(PixelAt(work, 30, 30), Grey(0));
+}
+
+TEST(GlassBlocks, DepthZeroLeavesThePictureUnchanged) {
+    FrameRender render(640, 100, 90);
+    ExpectSameAsSource(render.Glass(0, 0), render.Source());
+}
+
+TEST(GlassBlocks, EachBlockGetsOneBrighteningWithinTheDepth) {
+    // Kind 0 on 640 wide: blocks of 40 × 40. Depth 50: f = 128, so 0 ≤ d ≤ 128.
+    FrameRender render(640, 120, 20);
+    const Dib24& work = render.Glass(0, 50);
+    for (int blockRow = 0; blockRow < 3; ++blockRow) {
+        for (int blockColumn = 0; blockColumn < 16; ++blockColumn) {
+            const Bgr first = PixelAt(work, blockColumn * 40, blockRow * 40);
+            ASSERT_GE(first[0], 20);
+            ASSERT_LE(first[0], 20 + 128);
+            for (int y = blockRow * 40; y < blockRow * 40 + 40; ++y)
+                for (int x = blockColumn * 40; x < blockColumn * 40 + 40; ++x)
+                    ASSERT_EQ(PixelAt(work, x, y), first) << x << "," << y;
+        }
+    }
+}
+
+TEST(GlassBlocks, BlockSizeFollowsTheKind) {
+    // 12 blocks across 480 pixels are 40 wide; 8 across are 60 wide. Row 0 holds block row 0.
+    for (auto [kind, block] : {std::pair{1, 40}, {2, 60}}) {
+        FrameRender render(480, 10, 0);
+        const Dib24& work = render.Glass(kind, 100);
+        for (int x = 0; x < 480; ++x)
+            ASSERT_EQ(PixelAt(work, x, 0), PixelAt(work, (x / block) * block, 0)) << kind << " " << x;
+    }
+}
+
+TEST(GlassBlocks, TallPictureStaysInsideTheTable) {
+    // 16 wide: blocks of 1 pixel, so the index reaches 16 × 3000; it wraps round the table.
+    FrameRender render(16, 3000, 10);
+    const Dib24& work = render.Glass(0, 100);
+    for (int y = 0; y < 3000; y += 97)
+        ASSERT_GE(PixelAt(work, 5, y)[0], 10);
+}
+
+TEST(GlassBlocks, NarrowPictureComesBackUnchanged) {
+    FrameRender render(7, 50, 33);
+    ExpectSameAsSource(render.Glass(2, 100), render.Source());
+}
+
+TEST(GlassBlocks, UnknownKindDrawsNothing) {
+    FrameRender render(64, 64, 70);
+    EXPECT_EQ(PixelAt(render.Glass(3, 50), 10, 10), Grey(0));
+}
+
+TEST(GlassBlocks, RefillsTheRandomTableInRange) {
+    CPhotoImage image;
+    for (int value : image.Randoms()) {
+        ASSERT_GE(value, 0);
+        ASSERT_LE(value, 32767);
+    }
+}
+
+}  // namespace
+}  // namespace snapkeep

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "core/image/jpeg_segments.h"
+#include "core/image/photo_image.h"
+#include "dib_helpers.h"
+#include "support/jpeg_fixture.h"
+#include "support/temporary_folder.h"
+
+namespace snapkeep {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Bgr;
+using testing::MakeDib;
+using testing::PixelAt;
+using testing::ReadWholeFile;
+using testing::TemporaryFolder;
+
+void ExpectNear(const Bgr& actual, const Bgr& expected, int tolerance) {
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(actual[channel], expected[channel], tolerance) << "channel " << channel;
+}
+
+class ScaledLoad : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_folder = new TemporaryFolder;
+        s_large = s_folder->WriteFile("large.jpg", testing::EncodeJpeg(testing::FlatPicture(3000, 2000, 90, 120, 150)))
+                      .string();
+        s_odd = s_folder->WriteFile("odd.jpg", testing::EncodeJpeg(testing::FlatPicture(101, 77, 10, 20, 30))).string();
+    }
+    static void TearDownTestSuite() { delete s_folder; }
+
+    static TemporaryFolder* s_folder;
+    static std::string s_large;
+    static std::string s_odd;
+};
+TemporaryFolder* ScaledLoad::s_folder = nullptr;
+std::string ScaledLoad::s_large;
+std::string ScaledLoad::s_odd;
+
+TEST_F(ScaledLoad, SizesAreTheLibrarysScaledSizesRoundedUp) {
+    struct Case {
+        const std::string* path;
+        int denominator, width, height;
+    };
+    const Case cases[] = {
+        {&s_large, 1, 3000, 2000}, {&s_large, 2, 1500, 1000}, {&s_large, 4, 750, 500}, {&s_large, 8, 375, 250},
+        {&s_odd, 1, 101, 77},      {&s_odd, 2, 51, 39},       {&s_odd, 4, 26, 20},     {&s_odd, 8, 13, 10},
+        // Other numbers go the classic library's way: 0 is full size, 3 is 1/2, 5 is 1/4, 16 is 1/8.
+        {&s_odd, 0, 101, 77},      {&s_odd, 3, 51, 39},       {&s_odd, 5, 26, 20},     {&s_odd, 16, 13, 10},
+    };
+    for (const Case& c : cases) {
+        CPhotoImage image;
+        ASSERT_TRUE(image.LoadJpeg(*c.path, c.denominator)) << c.denominator;
+        EXPECT_EQ(image.Source().Width(), c.width) << *c.path << " 1/" << c.denominator;
+        EXPECT_EQ(image.Source().Height(), c.height) << *c.path << " 1/" << c.denominator;
+        EXPECT_EQ(image.Width(), c.width);
+        EXPECT_EQ(image.Height(), c.height);
+    }
+}
+
+TEST_F(ScaledLoad, PaddingOfWidth101StaysZeroAndColoursArrive) {
+    CPhotoImage image;
+    ASSERT_TRUE(image.LoadJpeg(s_odd, 1));
+    EXPECT_TRUE(testing::PaddingIsZero(image.Source()));
+    ExpectNear(PixelAt(image.Source(), 100, 0), {30, 20, 10}, 3);
+}
+
+TEST(LoadJpeg, FirstDecodedRowIsTheLastRowInMemory) {
+    // Top half red, bottom half blue.
+    const auto picture = testing::MakePicture(32, 32, [](int, int y) {
+        return y < 16 ? std::vector<int>{255, 0, 0} : std::vector<int>{0, 0, 255};
+    });
+    TemporaryFolder folder;
+    const fs::path path = folder.WriteFile("rows.jpg", testing::EncodeJpeg(picture, {100, testing::Sampling::Yuv444}));
+    CPhotoImage image;
+    ASSERT_TRUE(image.LoadJpeg(path.string(), 1));
+    ExpectNear(PixelAt(image.Source(), 5, 31), {0, 0, 255}, 4);  // top row of the picture: red
+    ExpectNear(PixelAt(image.Source(), 5, 0), {255, 0, 0}, 4);   // bottom row: blue
+}
+
+TEST(LoadJpeg, GrayscaleArrivesAsEqualChannels) {
+    std::vector<std::uint8_t> levels(16 * 8);
+    for (std::size_t index = 0; index < levels.size(); ++index)
+        levels[index] = static_cast<std::uint8_t>((index % 16) * 16);
+    TemporaryFolder folder;
+    const fs::path path = folder.WriteFile("gray.jpg", testing::EncodeGrayJpeg(16, 8, levels));
+    CPhotoImage image;
+    ASSERT_TRUE(image.LoadJpeg(path.string(), 1));
+    for (int x = 0; x < 16; ++x) {
+        const Bgr pixel = PixelAt(image.Source(), x, 3);
+        EXPECT_EQ(pixel[0], pixel[1]);
+        EXPECT_EQ(pixel[1], pixel[2]);
+        EXPECT_NEAR(pixel[0], x * 16, 6);
+    }
+}
+
+TEST(LoadJpeg, AdobeCmykIsConvertedToRgb) {
+    // Left half full magenta + yellow ink (red), right half full cyan ink; 8 × 8 pixels.
+    std::vector<std::uint8_t> ink;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const std::uint8_t cmyk[4][4] = {{0, 255, 255, 0}, {255, 0, 0, 0}};
+            const auto& pixel = cmyk[x < 8 ? 0 : 1];
+            ink.insert(ink.end(), pixel, pixel + 4);
+        }
+    TemporaryFolder folder;
+    const fs::path path = folder.WriteFile("cmyk.jpg", testing::EncodeAdobeCmykJpeg(16, 8, ink));
+    CPhotoImage image;
+    ASSERT_TRUE(image.LoadJpeg(path.string(), 1));
+    ExpectNear(PixelAt(image.Source(), 2, 4), {0, 0, 255}, 6);
+    ExpectNear(PixelAt(image.Source(), 13, 4), {255, 255, 0}, 6);
+}
+
+TEST(LoadJpeg, FailuresLeaveTheSourceEmpty) {
+    TemporaryFolder folder;
+    const std::string good = testing::EncodeJpeg(testing::PhotoLikePicture(64, 64));
+    const fs::path cases[] = {
+        folder.Path() / "missing.jpg",
+        folder.WriteFile("text.jpg", "this is not a JPEG file at all"),
+        folder.WriteFile("empty.jpg", ""),
+        folder.WriteFile("truncated.jpg", good.substr(0, good.size() / 2)),
+        folder.WriteFile("header-only.jpg", good.substr(0, 20)),
+        folder.Path(),
+    };
+    for (const fs::path& path : cases) {
+        CPhotoImage image;
+        ASSERT_TRUE(image.LoadJpeg((folder.WriteFile("fine.jpg", good)).string(), 1));
+        EXPECT_FALSE(image.LoadJpeg(path.string(), 2)) << path;
+        EXPECT_TRUE(image.Source().Empty()) << path;
+    }
+}
+
+class SaveJpegTest : public ::testing::Test {
+protected:
+    // 101 wide, so every row has a padding byte; colours change across the picture.
+    Dib24 Picture() const {
+        return MakeDib(101, 40, [](int x, int y) { return Bgr{x * 2, y * 5, 200 - x}; });
+    }
+    TemporaryFolder m_folder;
+};
+
+TEST_F(SaveJpegTest, WritesABaselineJfifFileOfTheBitmap) {
+    CPhotoImage image;
+    const fs::path path = m_folder.Path() / "out.jpg";
+    ASSERT_EQ(image.SaveJpeg(path.string(), 95, Picture()), SaveJpegDone);
+    EXPECT_EQ(image.Width(), 101);
+    EXPECT_EQ(image.Height(), 40);
+    const std::string bytes = ReadWholeFile(path);
+    const auto segments = ListHeaderSegments(bytes);
+    ASSERT_FALSE(segments.empty());
+    EXPECT_TRUE(IsJfifSegment(bytes, segments.front()));
+    const testing::RgbPicture decoded = testing::DecodeJpeg(bytes);
+    ASSERT_EQ(decoded.width, 101);
+    ASSERT_EQ(decoded.height, 40);
+    // Top row of the file is memory row 39; pixel (x, top) was blue 2x, green 195, red 200 - x.
+    const std::uint8_t* top = decoded.At(50, 0);
+    EXPECT_NEAR(top[0], 150, 6);
+    EXPECT_NEAR(top[1], 195, 6);
+    EXPECT_NEAR(top[2], 100, 6);
+    const std::uint8_t* bottom = decoded.At(50, 39);
+    EXPECT_NEAR(bottom[1], 0, 6);
+}
+
+TEST_F(SaveJpegTest, PaddingBytesNeverReachTheFile) {
+    Dib24 clean = Picture();
+    Dib24 dirty = Picture();
+    for (int y = 0; y < dirty.Height(); ++y)
+        dirty.Row(y)[303] = 0xAB;
+    CPhotoImage image;
+    const fs::path cleanPath = m_folder.Path() / "clean.jpg";
+    const fs::path dirtyPath = m_folder.Path() / "dirty.jpg";
+    ASSERT_EQ(image.SaveJpeg(cleanPath.string(), 80, clean), SaveJpegDone);
+    ASSERT_EQ(image.SaveJpeg(dirtyPath.string(), 80, dirty), SaveJpegDone);
+    EXPECT_EQ(ReadWholeFile(cleanPath), ReadWholeFile(dirtyPath));
+}
+
+TEST_F(SaveJpegTest, QualityIsPassedToTheEncoder) {
+    CPhotoImage image;
+    const Dib24 picture = MakeDib(200, 200, [](int x, int y) { return Bgr{(x * y) % 256, (x + y) % 256, x ^ y}; });
+    ASSERT_EQ(image.SaveJpeg((m_folder.Path() / "q10.jpg").string(), 10, picture), SaveJpegDone);
+    ASSERT_EQ(image.SaveJpeg((m_folder.Path() / "q95.jpg").string(), 95, picture), SaveJpegDone);
+    EXPECT_LT(fs::file_size(m_folder.Path() / "q10.jpg") * 2, fs::file_size(m_folder.Path() / "q95.jpg"));
+}
+
+TEST_F(SaveJpegTest, ColourAdjustmentChangesThePixelsOnlyWhenAsked) {
+    const Dib24 picture = MakeDib(32, 32, [](int, int) { return Bgr{50, 100, 200}; });
+    CPhotoImage image;
+    const fs::path plain = m_folder.Path() / "plain.jpg";
+    const fs::path adjusted = m_folder.Path() / "adjusted.jpg";
+    const ColorAdjustment shift{120, 0, 0};
+    ASSERT_EQ(image.SaveJpeg(plain.string(), 100, picture), SaveJpegDone);
+    ASSERT_EQ(image.SaveJpeg(adjusted.string(), 100, picture, &shift), SaveJpegDone);
+    const Rgb expected = ColorAdjuster(shift).Adjust(200, 100, 50);
+    const testing::RgbPicture plainPicture = testing::DecodeJpeg(ReadWholeFile(plain));
+    const std::uint8_t* plainPixel = plainPicture.At(16, 16);
+    const testing::RgbPicture adjustedPicture = testing::DecodeJpeg(ReadWholeFile(adjusted));
+    const std::uint8_t* adjustedPixel = adjustedPicture.At(16, 16);
+    EXPECT_NEAR(plainPixel[0], 200, 3);
+    EXPECT_NEAR(plainPixel[1], 100, 3);
+    EXPECT_NEAR(plainPixel[2], 50, 3);
+    EXPECT_NEAR(adjustedPixel[0], expected.red, 3);
+    EXPECT_NEAR(adjustedPixel[1], expected.green, 3);
+    EXPECT_NEAR(adjustedPixel[2], expected.blue, 3);
+}
+
+TEST_F(SaveJpegTest, ExifOfALoadedPhotoIsNotCarriedOver) {
+    const fs::path source = m_folder.WriteFile("exif.jpg", testing::EncodeExifFirstJpeg(testing::PhotoLikePicture(64, 48)));
+    CPhotoImage image;
+    ASSERT_TRUE(image.LoadJpeg(source.string(), 1));
+    const fs::path saved = m_folder.Path() / "saved.jpg";
+    ASSERT_EQ(image.SaveJpeg(saved.string(), 60, image.Source()), SaveJpegDone);
+    const std::string bytes = ReadWholeFile(saved);
+    EXPECT_FALSE(StartsWithApp1(bytes));
+    const auto segments = ListHeaderSegments(bytes);
+    ASSERT_FALSE(segments.empty());
+    EXPECT_TRUE(IsJfifSegment(bytes, segments.front()));
+    for (const JpegSegment& segment : segments)
+        EXPECT_NE(segment.marker, 0xE1);
+}
+
+TEST_F(SaveJpegTest, LongPathsWork) {
+    fs::path folder = m_folder.Path();
+    for (int level = 0; level < 6; ++level)
+        folder /= std::string(60, static_cast<char>('a' + level));
+    fs::create_directories(folder);
+    const fs::path path = folder / "long-name-beyond-256-bytes.jpg";
+    ASSERT_GT(path.string().size(), 300u);
+    CPhotoImage image;
+    EXPECT_EQ(image.SaveJpeg(path.string(), 70, Picture()), SaveJpegDone);
+    EXPECT_TRUE(fs::exists(path));
+}
+
+TEST_F(SaveJpegTest, FailuresAreNegativeAndLeaveNoFile) {
+    CPhotoImage image;
+    const fs::path missingFolder = m_folder.Path() / "no-such-folder" / "out.jpg";
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(image.SaveJpeg(missingFolder.string(), 60, Picture()), SaveJpegCannotCreate);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "can't open " + missingFolder.string() + "\n");
+    EXPECT_FALSE(fs::exists(missingFolder.parent_path()));
+
+    const fs::path plainFile = m_folder.WriteFile("plain", "x");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(image.SaveJpeg((plainFile / "out.jpg").string(), 60, Picture()), SaveJpegCannotCreate);
+    ::testing::internal::GetCapturedStderr();
+
+    const fs::path empty = m_folder.Path() / "empty.jpg";
+    EXPECT_LT(image.SaveJpeg(empty.string(), 60, Dib24()), 0);
+    EXPECT_FALSE(fs::exists(empty));
+}
+
+TEST_F(SaveJpegTest, WriteErrorIsNegativeAndTouchesOnlyRegularFiles) {
+    struct stat before;
+    if (::stat("/dev/full", &before) != 0 || !S_ISCHR(before.st_mode))
+        GTEST_SKIP() << "/dev/full is not available";
+    CPhotoImage image;
+    const Dib24 large = MakeDib(600, 600, [](int x, int y) { return Bgr{x % 256, y % 256, (x * y) % 256}; });
+    EXPECT_EQ(image.SaveJpeg("/dev/full", 95, large), SaveJpegEncoderError);
+    struct stat after;
+    ASSERT_EQ(::stat("/dev/full", &after), 0);
+    EXPECT_TRUE(S_ISCHR(after.st_mode));
+}
+
+TEST(CameraJpegs, DecodeAtFullAndEighthSize) {
+    const fs::path folder = testing::CameraJpegFolder();
+    if (folder.empty())
+        GTEST_SKIP() << "no camera JPEGs beside the checkout";
+    int decoded = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".jpg" && extension != ".jpeg" && extension != ".JPG")
+            continue;
+        CPhotoImage full;
+        CPhotoImage eighth;
+        const bool fullDecoded = full.LoadJpeg(entry.path().string(), 1);
+        EXPECT_EQ(eighth.LoadJpeg(entry.path().string(), 8), fullDecoded) << entry.path();
+        if (!fullDecoded)
+            continue;
+        ++decoded;
+        EXPECT_EQ(eighth.Width(), (full.Width() + 7) / 8) << entry.path();
+        EXPECT_EQ(eighth.Height(), (full.Height() + 7) / 8) << entry.path();
+        TemporaryFolder output;
+        EXPECT_EQ(eighth.SaveJpeg((output.Path() / "s.jpg").string(), 60, eighth.Source()), SaveJpegDone);
+    }
+    EXPECT_GT(decoded, 50);
+}
+
+}  // namespace
+}  // namespace snapkeep

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/image/jpeg_segments.h"
+#include "core/image/jpeg_transformer.h"
+#include "support/jpeg_fixture.h"
+#include "support/temporary_folder.h"
+
+namespace snapkeep {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadWholeFile;
+using testing::TemporaryFolder;
+
+const std::string kComment = "a comment of the photographer";
+
+int CountJfif(const std::string& jpeg) {
+    int count = 0;
+    for (const JpegSegment& segment : ListHeaderSegments(jpeg))
+        count += IsJfifSegment(jpeg, segment) ? 1 : 0;
+    return count;
+}
+
+bool HasSegment(const std::string& jpeg, unsigned char marker, const std::string& payload) {
+    for (const JpegSegment& segment : ListHeaderSegments(jpeg)) {
+        if (segment.marker == marker && jpeg.substr(segment.offset + 4, segment.size - 4) == payload)
+            return true;
+    }
+    return false;
+}
+
+std::size_t FilesIn(const fs::path& folder) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+// EXIF first, then a comment. 64 × 48 with 4:2:0: whole MCUs in both directions.
+std::string ExifFirstWithComment() {
+    const std::string jpeg = testing::EncodeExifFirstJpeg(testing::PhotoLikePicture(64, 48), 90);
+    const JpegSegment exif = ListHeaderSegments(jpeg).front();
+    return testing::InsertSegment(jpeg, exif.offset + exif.size, 0xFE, kComment);
+}
+
+std::string JfifWithComment() {
+    const std::string jpeg = testing::EncodeJpeg(testing::PhotoLikePicture(64, 48), {90});
+    const JpegSegment jfif = ListHeaderSegments(jpeg).front();
+    return testing::InsertSegment(jpeg, jfif.offset + jfif.size, 0xFE, kComment);
+}
+
+class EveryTransform : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryTransform, ExifFirstStaysFirstAndByteIdentical) {
+    const std::string source = ExifFirstWithComment();
+    const JpegSegment sourceExif = ListHeaderSegments(source).front();
+    std::string result;
+    ASSERT_TRUE(TransformJpegData(GetParam(), source, result));
+    ASSERT_TRUE(StartsWithApp1(result));
+    const JpegSegment resultExif = ListHeaderSegments(result).front();
+    EXPECT_EQ(result.substr(resultExif.offset, resultExif.size), source.substr(sourceExif.offset, sourceExif.size));
+    EXPECT_EQ(CountJfif(result), 0);
+    EXPECT_TRUE(HasSegment(result, 0xFE, kComment));
+    // The comment still follows the EXIF block directly.
+    EXPECT_EQ(ListHeaderSegments(result)[1].marker, 0xFE);
+}
+
+TEST_P(EveryTransform, JfifSourceKeepsExactlyOneJfifHeader) {
+    std::string result;
+    ASSERT_TRUE(TransformJpegData(GetParam(), JfifWithComment(), result));
+    EXPECT_EQ(CountJfif(result), 1);
+    EXPECT_TRUE(IsJfifSegment(result, ListHeaderSegments(result).front()));
+    EXPECT_TRUE(HasSegment(result, 0xFE, kComment));
+}
+
+TEST_P(EveryTransform, DimensionsFollowTheOperation) {
+    std::string result;
+    ASSERT_TRUE(TransformJpegData(GetParam(), JfifWithComment(), result));
+    const testing::RgbPicture picture = testing::DecodeJpeg(result);
+    const bool turnsSides = GetParam() == TransformTranspose || GetParam() == TransformTransverse ||
+                            GetParam() == TransformRotate90 || GetParam() == TransformRotate270;
+    EXPECT_EQ(picture.width, turnsSides ? 48 : 64);
+    EXPECT_EQ(picture.height, turnsSides ? 64 : 48);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, EveryTransform, ::testing::Range(1, 8));
+
+TEST(TransformJpegData, ExifFirstWithALaterJfifKeepsItAfterTheExif) {
+    // EXIF, then a JFIF header of the source's own, then a comment.
+    const std::string jfif = testing::EncodeJpeg(testing::PhotoLikePicture(32, 32), {90});
+    const JpegSegment header = ListHeaderSegments(jfif).front();
+    std::string source = testing::InsertSegment(jfif, 2, 0xE1, testing::SmallExifPayload());
+    const JpegSegment exif = ListHeaderSegments(source).front();
+    source = testing::InsertSegment(source, ListHeaderSegments(source)[1].offset + header.size, 0xFE, kComment);
+    ASSERT_EQ(ListHeaderSegments(source)[1].marker, 0xE0);
+    std::string result;
+    ASSERT_TRUE(TransformJpegData(TransformRotate180, source, result));
+    const auto segments = ListHeaderSegments(result);
+    ASSERT_GE(segments.size(), 3u);
+    EXPECT_EQ(result.substr(segments[0].offset, segments[0].size), source.substr(exif.offset, exif.size));
+    EXPECT_TRUE(IsJfifSegment(result, segments[1]));
+    EXPECT_EQ(segments[2].marker, 0xFE);
+    EXPECT_EQ(CountJfif(result), 1);
+}
+
+TEST(TransformJpegData, Rotate90ThenRotate270RestoresTheCoefficients) {
+    for (const std::string& source : {ExifFirstWithComment(), JfifWithComment()}) {
+        std::string turned;
+        std::string back;
+        ASSERT_TRUE(TransformJpegData(TransformRotate90, source, turned));
+        ASSERT_TRUE(TransformJpegData(TransformRotate270, turned, back));
+        EXPECT_NE(testing::ReadCoefficients(turned), testing::ReadCoefficients(source));
+        EXPECT_EQ(testing::ReadCoefficients(back), testing::ReadCoefficients(source));
+    }
+}
+
+TEST(TransformJpegData, EachMirrorTwiceRestoresThePicture) {
+    const std::string source = JfifWithComment();
+    for (int code : {TransformFlipHorizontal, TransformFlipVertical, TransformTranspose, TransformTransverse,
+                     TransformRotate180}) {
+        std::string once;
+        std::string twice;
+        ASSERT_TRUE(TransformJpegData(code, source, once));
+        ASSERT_TRUE(TransformJpegData(code, once, twice));
+        EXPECT_EQ(testing::ReadCoefficients(twice), testing::ReadCoefficients(source)) << code;
+        EXPECT_EQ(testing::DecodeJpeg(twice).rgb, testing::DecodeJpeg(source).rgb) << code;
+    }
+}
+
+TEST(TransformJpegData, Rotate90TurnsClockwise) {
+    // Left half red, right half blue; after a clockwise turn the top is red, the bottom blue.
+    const auto picture = testing::MakePicture(32, 16, [](int x, int) {
+        return x < 16 ? std::vector<int>{255, 0, 0} : std::vector<int>{0, 0, 255};
+    });
+    std::string result;
+    ASSERT_TRUE(TransformJpegData(TransformRotate90, testing::EncodeJpeg(picture, {100, testing::Sampling::Yuv444}),
+                                  result));
+    const testing::RgbPicture turned = testing::DecodeJpeg(result);
+    ASSERT_EQ(turned.width, 16);
+    ASSERT_EQ(turned.height, 32);
+    EXPECT_GT(turned.At(8, 4)[0], 240);
+    EXPECT_LT(turned.At(8, 4)[2], 15);
+    EXPECT_GT(turned.At(8, 28)[2], 240);
+    EXPECT_LT(turned.At(8, 28)[0], 15);
+}
+
+TEST(TransformJpegData, RefusesBadInputAndUnknownCodes) {
+    const std::string good = JfifWithComment();
+    std::string result;
+    EXPECT_FALSE(TransformJpegData(0, good, result));
+    EXPECT_FALSE(TransformJpegData(8, good, result));
+    EXPECT_FALSE(TransformJpegData(TransformRotate90, "", result));
+    EXPECT_FALSE(TransformJpegData(TransformRotate90, "not a JPEG", result));
+    EXPECT_FALSE(TransformJpegData(TransformRotate90, good.substr(0, good.size() / 2), result));
+}
+
+class TransformFileTest : public ::testing::Test {
+protected:
+    TransformFileTest() {
+        m_photo = m_folder.WriteFile("a.jpg", ExifFirstWithComment());
+        m_other = m_folder.Path() / "ar.jpg";
+        m_original = ReadWholeFile(m_photo);
+        EXPECT_TRUE(TransformJpegData(TransformRotate180, m_original, m_turned));
+    }
+
+    TemporaryFolder m_folder;
+    fs::path m_photo;
+    fs::path m_other;
+    std::string m_original;
+    std::string m_turned;
+};
+
+TEST_F(TransformFileTest, KeepingWritesTheOtherPathAndLeavesThePhoto) {
+    CJpegTransformer transformer;
+    transformer.SetKeepOriginal(true);
+    ASSERT_TRUE(transformer.Rotate180(m_photo.string(), m_other.string()));
+    EXPECT_EQ(ReadWholeFile(m_photo), m_original);
+    EXPECT_EQ(ReadWholeFile(m_other), m_turned);
+    EXPECT_EQ(FilesIn(m_folder.Path()), 2u);
+}
+
+TEST_F(TransformFileTest, KeepingReplacesAnEarlierResultButNotOnFailure) {
+    m_folder.WriteFile("ar.jpg", "an earlier result");
+    CJpegTransformer transformer;
+    transformer.SetKeepOriginal(true);
+    ASSERT_TRUE(transformer.Rotate180(m_photo.string(), m_other.string()));
+    EXPECT_EQ(ReadWholeFile(m_other), m_turned);
+
+    const fs::path broken = m_folder.WriteFile("b.jpg", "not a JPEG");
+    const fs::path brokenOther = m_folder.WriteFile("br.jpg", "kept");
+    EXPECT_FALSE(transformer.Rotate90(broken.string(), brokenOther.string()));
+    EXPECT_EQ(ReadWholeFile(brokenOther), "kept");
+    EXPECT_EQ(FilesIn(m_folder.Path()), 4u);
+}
+
+TEST_F(TransformFileTest, ReplacingTurnsThePhotoAndLeavesNoCopy) {
+    CJpegTransformer transformer;
+    transformer.SetKeepOriginal(false);
+    ASSERT_TRUE(transformer.Rotate180(m_photo.string(), m_other.string()));
+    EXPECT_EQ(ReadWholeFile(m_photo), m_turned);
+    EXPECT_FALSE(fs::exists(m_other));
+    EXPECT_EQ(FilesIn(m_folder.Path()), 1u);
+}
+
+TEST_F(TransformFileTest, ReplacingNeverTouchesAnExistingFileAtTheOtherPath) {
+    for (const char* name : {"ar.jpg", "atmp.jpg"}) {
+        const fs::path users = m_folder.WriteFile(name, "the user's own photo");
+        CJpegTransformer transformer;
+        transformer.SetKeepOriginal(false);
+        ASSERT_TRUE(transformer.FlipHorizontal(m_photo.string(), users.string()));
+        ASSERT_TRUE(transformer.FlipHorizontal(m_photo.string(), users.string()));
+        EXPECT_EQ(ReadWholeFile(users), "the user's own photo");
+        EXPECT_EQ(testing::ReadCoefficients(ReadWholeFile(m_photo)), testing::ReadCoefficients(m_original));
+        fs::remove(users);
+        EXPECT_EQ(FilesIn(m_folder.Path()), 1u) << name;
+    }
+}
+
+TEST_F(TransformFileTest, ReplacingFailuresLeaveThePhotoAndNoTemporary) {
+    const std::string good = ReadWholeFile(m_photo);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {{"text.jpg", "not a JPEG"}, {"truncated.jpg", good.substr(0, good.size() / 2)}, {"empty.jpg", ""}};
+    for (const Case& c : cases) {
+        const fs::path photo = m_folder.WriteFile(c.name, c.bytes);
+        CJpegTransformer transformer;
+        transformer.SetKeepOriginal(false);
+        EXPECT_FALSE(transformer.Rotate90(photo.string(), (m_folder.Path() / "xr.jpg").string())) << c.name;
+        EXPECT_EQ(ReadWholeFile(photo), c.bytes) << c.name;
+        EXPECT_FALSE(fs::exists(m_folder.Path() / "xr.jpg"));
+        fs::remove(photo);
+    }
+    EXPECT_EQ(FilesIn(m_folder.Path()), 1u);
+}
+
+TEST_F(TransformFileTest, UnwritableDestinationFails) {
+    const fs::path plainFile = m_folder.WriteFile("plain", "x");
+    CJpegTransformer transformer;
+    transformer.SetKeepOriginal(true);
+    EXPECT_FALSE(transformer.Rotate90(m_photo.string(), (plainFile / "ar.jpg").string()));
+    EXPECT_FALSE(transformer.Rotate90((m_folder.Path() / "missing.jpg").string(), m_other.string()));
+    transformer.SetKeepOriginal(false);
+    EXPECT_FALSE(transformer.Rotate90((m_folder.Path() / "missing.jpg").string(), m_other.string()));
+    EXPECT_EQ(ReadWholeFile(m_photo), m_original);
+    EXPECT_EQ(FilesIn(m_folder.Path()), 2u);
+}
+
+TEST(CameraJpegs, TransformsKeepTheMarkersOfRealPhotos) {
+    const fs::path folder = testing::CameraJpegFolder();
+    if (folder.empty())
+        GTEST_SKIP() << "no camera JPEGs beside the checkout";
+    int transformed = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".jpg" && extension != ".jpeg" && extension != ".JPG")
+            continue;
+        const std::string source = ReadWholeFile(entry.path());
+        std::string turned;
+        if (!TransformJpegData(TransformRotate90, source, turned))
+            continue;
+        ++transformed;
+        EXPECT_LE(CountJfif(turned), 1) << entry.path();
+        if (StartsWithApp1(source)) {
+            const JpegSegment exif = ListHeaderSegments(source).front();
+            ASSERT_TRUE(StartsWithApp1(turned)) << entry.path();
+            EXPECT_TRUE(turned.compare(2, exif.size, source, 2, exif.size) == 0) << entry.path();
+        }
+        std::size_t sourceMarkers = 0;
+        std::size_t turnedMarkers = 0;
+        for (const JpegSegment& segment : ListHeaderSegments(source))
+            sourceMarkers += (segment.marker >= 0xE0 || segment.marker == 0xFE) && !IsJfifSegment(source, segment);
+        for (const JpegSegment& segment : ListHeaderSegments(turned))
+            turnedMarkers += (segment.marker >= 0xE0 || segment.marker == 0xFE) && !IsJfifSegment(turned, segment);
+        EXPECT_EQ(turnedMarkers, sourceMarkers) << entry.path();
+    }
+    EXPECT_GT(transformed, 50);
+}
+
+}  // namespace
+}  // namespace snapkeep
