@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "core/exif/exif_reader.h"
@@ -24,7 +25,11 @@ std::string ExifShootingDateOf(const std::vector<std::string>& lines) {
         if (secondTab == std::string::npos || line.size() - (secondTab + 1) < kDateLength)
             return {};
         std::string candidate = line.substr(secondTab + 1, kDateLength);
-        if (candidate > "1970:00:00" && candidate < "2038:00:00")
+        // Ten bytes may end inside a multibyte character, which would give a folder name that is
+        // not valid UTF-8; a date is plain ASCII anyway.
+        const bool ascii = std::all_of(candidate.begin(), candidate.end(),
+                                       [](char character) { return static_cast<unsigned char>(character) < 0x80; });
+        if (ascii && candidate > "1970:00:00" && candidate < "2038:00:00")
             return candidate;
         return {};
     }

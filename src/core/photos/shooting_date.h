@@ -19,8 +19,8 @@ struct ShootingDate {
 
 // The date text of the first line labelled "画像の撮影日時：" (IFD0 DateTime): the ten characters
 // after the line's second tab, when they lie strictly between "1970:00:00" and "2038:00:00" in a
-// byte-wise comparison. Empty when there is no such line or its date is blank, zero, too short or
-// out of range.
+// byte-wise comparison. Empty when there is no such line or its date is blank, zero, too short,
+// not ASCII or out of range.
 std::string ExifShootingDateOf(const std::vector<std::string>& lines);
 
 // The EXIF DateTime when the file has a usable one ("Exif"), else the file's last-write date in

@@ -68,6 +68,8 @@ TEST(ExifShootingDateOf, FindsNothingWithoutAUsableLine) {
     EXPECT_EQ(ExifShootingDateOf({"画像の撮影日時：\t2004:07:12 21:00:00"}), "");
     EXPECT_EQ(ExifShootingDateOf({"画像の撮影日時：\t\t2004:07"}), "");
     EXPECT_EQ(ExifShootingDateOf({"画像の撮影日時：\t"}), "");
+    // In range byte-wise, but the tenth byte starts a multibyte character.
+    EXPECT_EQ(ExifShootingDateOf({"画像の撮影日時：\t\t2004:07:1年 21:00"}), "");
 }
 
 struct DateCase {
