@@ -1,0 +1,301 @@
+#include "platform/browser_control.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeDatabase>
+#include <QPlainTextEdit>
+#include <QStackedLayout>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "platform/photo_page_view.h"
+#include "platform/properties_dialog.h"
+#include "platform/text_decoding.h"
+
+namespace snapkeep::platform {
+namespace {
+
+// The part of a text file shown; the rest is cut off.
+constexpr qint64 kLargestTextShown = 1 << 20;
+
+bool IsHtmlFile(const QFileInfo& info) {
+    const QString suffix = info.suffix().toLower();
+    return suffix == u"html" || suffix == u"htm";
+}
+
+bool IsTextFile(const QString& path) {
+    return QMimeDatabase().mimeTypeForFile(path).inherits(QStringLiteral("text/plain"));
+}
+
+}  // namespace
+
+QImage ReadPhoto(const QString& path) {
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+BrowserControl::BrowserControl(QWidget* parent) : QWidget(parent) {
+    m_pages = new QStackedLayout(this);
+    m_pages->setContentsMargins(0, 0, 0, 0);
+
+    m_blank = new QWidget(this);
+    m_blank->setAutoFillBackground(true);
+    m_photoView = new PhotoPageView(this);
+    m_htmlView = new QTextBrowser(this);
+    m_htmlView->setOpenLinks(false);
+    connect(m_htmlView, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        Navigate(url.isLocalFile() ? url.toLocalFile() : url.toString());
+    });
+    m_folderView = new QListWidget(this);
+    m_folderView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_folderView->setUniformItemSizes(true);
+    connect(m_folderView, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        emit FolderItemActivated(item->data(Qt::UserRole).toString());
+    });
+    m_textView = new QPlainTextEdit(this);
+    m_textView->setReadOnly(true);
+    m_fileView = new QWidget(this);
+    auto* fileLayout = new QVBoxLayout(m_fileView);
+    m_fileIcon = new QLabel(m_fileView);
+    m_fileText = new QLabel(m_fileView);
+    m_fileText->setTextFormat(Qt::PlainText);
+    m_fileText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fileLayout->addWidget(m_fileIcon, 0, Qt::AlignHCenter);
+    fileLayout->addWidget(m_fileText, 0, Qt::AlignHCenter);
+    fileLayout->addStretch(1);
+
+    for (QWidget* page : {m_blank, static_cast<QWidget*>(m_photoView), static_cast<QWidget*>(m_htmlView),
+                          static_cast<QWidget*>(m_folderView), static_cast<QWidget*>(m_textView), m_fileView})
+        m_pages->addWidget(page);
+    m_pages->setCurrentWidget(m_blank);
+
+    connect(&m_photoReader, &QFutureWatcher<QImage>::finished, this, &BrowserControl::FinishPhoto);
+}
+
+BrowserControl::~BrowserControl() {
+    m_photoReader.disconnect(this);
+}
+
+QWidget* BrowserControl::CurrentPage() const {
+    return m_pages->currentWidget();
+}
+
+const PhotoLayout& BrowserControl::PhotoPageLayout() const {
+    return m_photoView->Layout();
+}
+
+QStringList BrowserControl::FolderEntries() const {
+    QStringList names;
+    for (int row = 0; row < m_folderView->count(); ++row)
+        names << m_folderView->item(row)->text();
+    return names;
+}
+
+QString BrowserControl::PageText() const {
+    switch (m_kind) {
+    case PageKind::Text:
+        return m_textView->toPlainText();
+    case PageKind::Html:
+        return m_htmlView->toPlainText();
+    case PageKind::File:
+    case PageKind::Error:
+        return m_fileText->text();
+    default:
+        return QString();
+    }
+}
+
+void BrowserControl::Navigate(const QString& location) {
+    emit BeforeNavigate(location);
+    m_history.Add(location);
+    Load(location);
+}
+
+bool BrowserControl::GoBack() {
+    if (!m_history.CanGoBack())
+        return false;
+    const QString location = m_history.Back();
+    emit BeforeNavigate(location);
+    Load(location);
+    return true;
+}
+
+bool BrowserControl::GoForward() {
+    if (!m_history.CanGoForward())
+        return false;
+    const QString location = m_history.Forward();
+    emit BeforeNavigate(location);
+    Load(location);
+    return true;
+}
+
+void BrowserControl::Load(const QString& location) {
+    const quint64 navigation = ++m_navigation;
+    m_location = location;
+    m_readyState = kReadyStateLoading;
+    // Like a browser, load after the caller has returned; a newer navigation supersedes this one.
+    QMetaObject::invokeMethod(
+        this,
+        [this, navigation, location] {
+            if (navigation == m_navigation)
+                Show(navigation, location);
+        },
+        Qt::QueuedConnection);
+}
+
+void BrowserControl::Show(quint64 navigation, const QString& location) {
+    if (location.startsWith(QStringLiteral("about:"), Qt::CaseInsensitive)) {
+        m_locationUrl = location;
+        if (const std::optional<PhotoPage> page = ParsePhotoPage(location)) {
+            ShowPhoto(navigation, *page, PageKind::Photo);
+            return;
+        }
+        ShowHtml(location.mid(6), QUrl());
+        Complete(navigation);
+        return;
+    }
+    if (location.startsWith(QStringLiteral("qrc:"), Qt::CaseInsensitive) || location.startsWith(QStringLiteral(":/"))) {
+        m_locationUrl = location;
+        const QString resource = location.startsWith(u':') ? location : location.mid(3);
+        QFile file(resource);
+        if (file.open(QIODevice::ReadOnly))
+            ShowHtml(DecodeUtf8OrCp932(file.readAll()), QUrl(QStringLiteral("qrc") + resource));
+        else
+            ShowError(location);
+        Complete(navigation);
+        return;
+    }
+    if (location.contains(QStringLiteral("://")) && !location.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)) {
+        // Web addresses need a web engine, which this control is not.
+        m_locationUrl = location;
+        ShowError(location);
+        Complete(navigation);
+        return;
+    }
+    ShowPath(navigation, LocalPathOfLocation(location));
+}
+
+void BrowserControl::ShowPath(quint64 navigation, const QString& path) {
+    const QFileInfo info(path);
+    m_locationUrl = FileLocationUrl(info.exists() ? info.absoluteFilePath() : path);
+    if (!info.exists()) {
+        ShowError(path);
+    } else if (info.isDir()) {
+        ShowFolder(info.absoluteFilePath());
+    } else if (IsHtmlFile(info)) {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            ShowHtml(DecodeUtf8OrCp932(file.readAll()), QUrl::fromLocalFile(info.absoluteFilePath()));
+        else
+            ShowError(path);
+    } else if (QImageReader(path).canRead()) {
+        // An image on its own: at its size, shrunk to the pane when larger.
+        PhotoPage page;
+        page.imagePath = info.absoluteFilePath();
+        page.maxWidth = CssLength{100, true};
+        page.maxHeight = CssLength{100, true};
+        ShowPhoto(navigation, page, PageKind::Image);
+        return;
+    } else if (IsTextFile(path)) {
+        ShowText(path);
+    } else {
+        ShowFile(path);
+    }
+    Complete(navigation);
+}
+
+void BrowserControl::ShowFolder(const QString& path) {
+    m_folderView->clear();
+    const QDir folder(path);
+    // Hidden folders are listed, hidden files are not, as in the folder tree.
+    const QFileInfoList folders = folder.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                                                       QDir::Name | QDir::IgnoreCase);
+    const QFileInfoList files = folder.entryInfoList(QDir::Files | QDir::System, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfoList* list : {&folders, &files}) {
+        for (const QFileInfo& entry : *list) {
+            auto* item = new QListWidgetItem(entry.fileName(), m_folderView);
+            item->setData(Qt::UserRole, entry.absoluteFilePath());
+            if (const std::optional<PathIcons> icons = m_icons.IconsFor(entry.absoluteFilePath()))
+                item->setIcon(icons->normal);
+        }
+    }
+    m_kind = PageKind::Folder;
+    m_photoView->Clear();
+    m_pages->setCurrentWidget(m_folderView);
+}
+
+void BrowserControl::ShowFile(const QString& path) {
+    const QFileInfo info(path);
+    if (const std::optional<PathIcons> icons = m_icons.IconsFor(path))
+        m_fileIcon->setPixmap(icons->normal.pixmap(48, 48));
+    m_fileText->setText(info.fileName() + QLatin1Char('\n') + SizeText(info.size()));
+    m_kind = PageKind::File;
+    m_photoView->Clear();
+    m_pages->setCurrentWidget(m_fileView);
+}
+
+void BrowserControl::ShowText(const QString& path) {
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.read(kLargestTextShown);
+    m_textView->setPlainText(DecodeUtf8OrCp932(bytes));
+    m_kind = PageKind::Text;
+    m_photoView->Clear();
+    m_pages->setCurrentWidget(m_textView);
+}
+
+void BrowserControl::ShowHtml(const QString& html, const QUrl& base) {
+    m_htmlView->document()->setBaseUrl(base);
+    m_htmlView->setHtml(html);
+    m_kind = PageKind::Html;
+    m_photoView->Clear();
+    m_pages->setCurrentWidget(m_htmlView);
+}
+
+void BrowserControl::ShowError(const QString& location) {
+    m_fileIcon->clear();
+    m_fileText->setText(QStringLiteral("ページを表示できません\n") + location);
+    m_kind = PageKind::Error;
+    m_photoView->Clear();
+    m_pages->setCurrentWidget(m_fileView);
+}
+
+void BrowserControl::ShowPhoto(quint64 navigation, const PhotoPage& page, PageKind kind) {
+    m_kind = kind;
+    m_pendingPage = page;
+    // The page appears at once on its background; the photo follows when it has been read.
+    m_photoView->SetPage(page, QImage());
+    m_pages->setCurrentWidget(m_photoView);
+    emit NavigateComplete(m_locationUrl);
+    if (navigation != m_navigation)
+        return;
+    m_photoNavigation = navigation;
+    m_photoReader.setFuture(QtConcurrent::run(ReadPhoto, page.imagePath));
+}
+
+void BrowserControl::FinishPhoto() {
+    // A photo read for a page left meanwhile is dropped.
+    if (m_photoNavigation != m_navigation)
+        return;
+    m_photoView->SetPage(m_pendingPage, m_photoReader.result());
+    m_readyState = kReadyStateComplete;
+    emit DocumentComplete(m_locationUrl);
+}
+
+void BrowserControl::Complete(quint64 navigation) {
+    emit NavigateComplete(m_locationUrl);
+    // A handler of NavigateComplete may already have gone on to another page.
+    if (navigation != m_navigation)
+        return;
+    m_readyState = kReadyStateComplete;
+    emit DocumentComplete(m_locationUrl);
+}
+
+}  // namespace snapkeep::platform

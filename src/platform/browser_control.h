@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QFutureWatcher>
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include "platform/browser_history.h"
+#include "platform/file_icons.h"
+#include "platform/photo_page.h"
+
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QStackedLayout;
+class QTextBrowser;
+
+// The browser control of the picture pane and the small browser windows. A location is shown as:
+// - an "about:" photo page (an img on a coloured body): the photo laid out as a browser lays out
+//   that page, with scroll bars when it is larger than the pane; other "about:" pages as HTML;
+// - a folder path: a list of the folder's folders and files (double-click reports the item);
+// - a file: an image Qt can read, an HTML page, text as text, anything else as icon, name and size;
+// - a ":/" or "qrc:" resource: an HTML page.
+// Navigate() announces BeforeNavigate at once and loads afterwards from the event loop:
+// NavigateComplete when the page is in place, DocumentComplete (ready state 4) when its content
+// (the photo) is loaded. Both carry LocationURL(): the "about:" text itself, or "file://" and the
+// path for local paths. Back and forward move in the history without adding to it.
+namespace snapkeep::platform {
+
+class PhotoPageView;
+
+class BrowserControl : public QWidget {
+    Q_OBJECT
+public:
+    enum class PageKind { Blank, Photo, Html, Folder, Image, Text, File, Error };
+    static constexpr int kReadyStateUninitialized = 0;
+    static constexpr int kReadyStateLoading = 1;
+    static constexpr int kReadyStateComplete = 4;
+
+    explicit BrowserControl(QWidget* parent = nullptr);
+    ~BrowserControl() override;
+
+    void Navigate(const QString& location);
+    // False (and nothing happens) when there is no page in that direction.
+    bool GoBack();
+    bool GoForward();
+    bool CanGoBack() const { return m_history.CanGoBack(); }
+    bool CanGoForward() const { return m_history.CanGoForward(); }
+
+    int ReadyState() const { return m_readyState; }
+    QString LocationURL() const { return m_locationUrl; }
+    // The location as it was given to Navigate.
+    QString Location() const { return m_location; }
+    const BrowserHistory& History() const { return m_history; }
+
+    PageKind CurrentPageKind() const { return m_kind; }
+    QWidget* CurrentPage() const;
+    // The layout of the photo page (or image) shown.
+    const PhotoLayout& PhotoPageLayout() const;
+    PhotoPageView* PhotoView() const { return m_photoView; }
+    QListWidget* FolderView() const { return m_folderView; }
+    // The names listed by the folder view, in order.
+    QStringList FolderEntries() const;
+    // The text of a text, HTML, file or error page.
+    QString PageText() const;
+
+signals:
+    void BeforeNavigate(const QString& location);
+    void NavigateComplete(const QString& location);
+    void DocumentComplete(const QString& location);
+    // An item of the folder view was double-clicked (or Enter pressed on it).
+    void FolderItemActivated(const QString& path);
+
+private:
+    void Load(const QString& location);
+    void Show(quint64 navigation, const QString& location);
+    void ShowPath(quint64 navigation, const QString& path);
+    void ShowFolder(const QString& path);
+    void ShowFile(const QString& path);
+    void ShowText(const QString& path);
+    void ShowHtml(const QString& html, const QUrl& base);
+    void ShowError(const QString& location);
+    void ShowPhoto(quint64 navigation, const PhotoPage& page, PageKind kind);
+    void FinishPhoto();
+    void Complete(quint64 navigation);
+
+    BrowserHistory m_history;
+    QString m_location;
+    QString m_locationUrl;
+    int m_readyState = kReadyStateUninitialized;
+    quint64 m_navigation = 0;
+    quint64 m_photoNavigation = 0;  // the navigation whose photo is being read
+    PageKind m_kind = PageKind::Blank;
+    PhotoPage m_pendingPage;
+
+    QStackedLayout* m_pages = nullptr;
+    QWidget* m_blank = nullptr;
+    PhotoPageView* m_photoView = nullptr;
+    QTextBrowser* m_htmlView = nullptr;
+    QListWidget* m_folderView = nullptr;
+    QPlainTextEdit* m_textView = nullptr;
+    QWidget* m_fileView = nullptr;
+    QLabel* m_fileIcon = nullptr;
+    QLabel* m_fileText = nullptr;
+    FileIconCache m_icons;
+    QFutureWatcher<QImage> m_photoReader;
+};
+
+// Reads a photo, turned upright as its EXIF orientation says; a null image when it cannot be read.
+QImage ReadPhoto(const QString& path);
+
+}  // namespace snapkeep::platform

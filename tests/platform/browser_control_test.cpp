@@ -1,0 +1,307 @@
+#include <QApplication>
+#include <QImage>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/browser_control.h"
+#include "platform/photo_page.h"
+#include "platform/photo_page_view.h"
+#include "support/temporary_folder.h"
+
+namespace snapkeep::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using snapkeep::testing::TemporaryFolder;
+
+// The picture view's three photo pages, filled in as it fills them.
+QString FitWidthPage(const QString& path) {
+    return QStringLiteral("about:<html><body bgcolor=#000000><img border=0 src='%1'  style=width:100%  "
+                          "style=max-height:100%; ></body></html>")
+        .arg(path);
+}
+QString FitHeightPage(const QString& path) {
+    return QStringLiteral("about:<html><body bgcolor=#000000><img border=0 src='%1' style=max-width:100%  "
+                          "style=height:100%; ></body></html>")
+        .arg(path);
+}
+QString ZoomPage(const QString& path, const QString& rate) {
+    return QStringLiteral("about:<HTML><BODY bgcolor=#000000><P><IMG src='%1' style=zoom:%2; border=0 align=middle "
+                          "></P></BODY></HTML>")
+        .arg(path, rate);
+}
+
+QString Q(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+TEST(PhotoPage, EachTemplateKeepsOnlyItsFirstStyleAttribute) {
+    const auto fitWidth = ParsePhotoPage(FitWidthPage(QStringLiteral("/photos/a.jpg")));
+    ASSERT_TRUE(fitWidth.has_value());
+    EXPECT_EQ(fitWidth->imagePath, QStringLiteral("/photos/a.jpg"));
+    EXPECT_EQ(fitWidth->background, QColor(Qt::black));
+    ASSERT_TRUE(fitWidth->width.has_value());
+    EXPECT_TRUE(fitWidth->width->percent);
+    EXPECT_EQ(fitWidth->width->value, 100);
+    EXPECT_FALSE(fitWidth->maxHeight.has_value());
+    EXPECT_FALSE(fitWidth->inParagraph);
+
+    const auto fitHeight = ParsePhotoPage(FitHeightPage(QStringLiteral("/photos/ar.jpg")));
+    ASSERT_TRUE(fitHeight.has_value());
+    ASSERT_TRUE(fitHeight->maxWidth.has_value());
+    EXPECT_EQ(fitHeight->maxWidth->value, 100);
+    EXPECT_FALSE(fitHeight->height.has_value());
+
+    const auto zoom = ParsePhotoPage(ZoomPage(QStringLiteral("/my%20photos/写真%201.JPG"), QStringLiteral("1.05")));
+    ASSERT_TRUE(zoom.has_value());
+    EXPECT_EQ(zoom->imagePath, QStringLiteral("/my photos/写真 1.JPG"));
+    EXPECT_DOUBLE_EQ(zoom->zoom, 1.05);
+    EXPECT_TRUE(zoom->inParagraph);
+    EXPECT_FALSE(zoom->width.has_value());
+
+    EXPECT_FALSE(ParsePhotoPage(QStringLiteral("/photos/a.jpg")).has_value());
+    EXPECT_FALSE(ParsePhotoPage(QStringLiteral("about:<html><body>no photo</body></html>")).has_value());
+}
+
+TEST(PhotoPage, SourceEscapesAreDecodedUnlessOnlyTheTextAsWrittenExists) {
+    TemporaryFolder folder;
+    const fs::path literal = folder.WriteFile("100%41.jpg", "x");
+    EXPECT_EQ(ImagePathFromSource(Q(literal)), Q(literal));
+    EXPECT_EQ(ImagePathFromSource(QStringLiteral("/a%20b/c.jpg")), QStringLiteral("/a b/c.jpg"));
+    EXPECT_EQ(ImagePathFromSource(QStringLiteral("file:///a%20b/c.jpg")), QStringLiteral("/a b/c.jpg"));
+}
+
+TEST(PhotoPage, LayoutFollowsTheBrowserForEachTemplate) {
+    constexpr int bar = 16;
+    const QSize pane(800, 600);
+    const struct {
+        const char* name;
+        QString location;
+        QSize natural;
+        QRect image;
+        bool horizontal;
+        bool vertical;
+        QSize page;
+    } cases[] = {
+        // Width 100% of the body (800 - 2 * 8); 588 high overflows 600 with the margins, so the
+        // vertical bar takes 16 and the photo is laid out 768 wide.
+        {"fit width, landscape", FitWidthPage("a.jpg"), {400, 300}, {8, 8, 768, 576}, false, true, {784, 600}},
+        // Only the first style counts: a portrait photo is not limited to the pane's height.
+        {"fit width, portrait", FitWidthPage("a.jpg"), {300, 400}, {8, 8, 768, 1024}, false, true, {784, 1040}},
+        {"fit height, small photo keeps its size", FitHeightPage("r.jpg"), {400, 300}, {8, 8, 400, 300}, false, false,
+         {800, 600}},
+        {"fit height, large photo narrowed", FitHeightPage("r.jpg"), {2000, 1500}, {8, 8, 768, 576}, false, true,
+         {784, 600}},
+        // The paragraph's top margin goes in quirks mode, its bottom margin of 16 stays.
+        {"zoom 1.0", ZoomPage("a.jpg", "1.0"), {400, 300}, {8, 8, 400, 300}, false, false, {800, 600}},
+        {"zoom 2.50", ZoomPage("a.jpg", "2.50"), {400, 300}, {8, 8, 1000, 750}, true, true, {1016, 774}},
+        // 796 wide fits 800, but 8 + 590 + 16 does not fit 600: the vertical bar leaves 784, too narrow.
+        {"zoom 1.0, one bar brings the other", ZoomPage("a.jpg", "1.0"), {780, 590}, {8, 8, 780, 590}, true, true,
+         {796, 614}},
+        {"zoom 0.20", ZoomPage("a.jpg", "0.20"), {400, 300}, {8, 8, 80, 60}, false, false, {800, 600}},
+        {"photo that cannot be read", FitWidthPage("a.jpg"), QSize(), {8, 8, 0, 0}, false, false, {800, 600}},
+    };
+    for (const auto& c : cases) {
+        const auto page = ParsePhotoPage(c.location);
+        ASSERT_TRUE(page.has_value()) << c.name;
+        const PhotoLayout layout = LayoutPhotoPage(*page, c.natural, pane, bar);
+        EXPECT_EQ(layout.imageRect, c.image) << c.name;
+        EXPECT_EQ(layout.horizontalScrollBar, c.horizontal) << c.name;
+        EXPECT_EQ(layout.verticalScrollBar, c.vertical) << c.name;
+        EXPECT_EQ(layout.pageSize, c.page) << c.name;
+        EXPECT_EQ(layout.viewportSize,
+                  QSize(800 - (c.vertical ? bar : 0), 600 - (c.horizontal ? bar : 0))) << c.name;
+    }
+}
+
+class BrowserControlTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        browser.resize(800, 600);
+        browser.show();
+    }
+
+    // Writes a photo of one colour; its name may hold spaces and kanji.
+    QString WritePhoto(const std::string& name, QSize size, QColor colour) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        const fs::path path = folder.Path() / name;
+        fs::create_directories(path.parent_path());
+        EXPECT_TRUE(image.save(Q(path)));
+        return Q(path);
+    }
+
+    // Navigates and waits until the page has loaded completely.
+    void NavigateAndWait(const QString& location) {
+        QSignalSpy done(&browser, &BrowserControl::DocumentComplete);
+        browser.Navigate(location);
+        ASSERT_TRUE(done.wait(5000)) << location.toStdString();
+    }
+
+    int ScrollBarExtent() { return browser.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &browser); }
+
+    TemporaryFolder folder;
+    BrowserControl browser;
+};
+
+TEST_F(BrowserControlTest, ZoomPageDrawsThePhotoOnBlackWithScrollBarsWhenLarger) {
+    const QString photo = WritePhoto("my photos/写真 1.png", {400, 300}, Qt::red);
+    const QString page = ZoomPage(QString(photo).replace(QLatin1Char(' '), QStringLiteral("%20")), QStringLiteral("1.0"));
+    NavigateAndWait(page);
+    EXPECT_EQ(browser.CurrentPageKind(), BrowserControl::PageKind::Photo);
+    EXPECT_EQ(browser.ReadyState(), BrowserControl::kReadyStateComplete);
+    EXPECT_EQ(browser.LocationURL(), page);
+    EXPECT_EQ(browser.PhotoPageLayout().imageRect, QRect(8, 8, 400, 300));
+
+    const QImage shot = browser.PhotoView()->viewport()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(4, 4)), QColor(Qt::black));
+    EXPECT_EQ(QColor(shot.pixel(200, 150)), QColor(Qt::red));
+    EXPECT_EQ(QColor(shot.pixel(450, 150)), QColor(Qt::black));
+    EXPECT_FALSE(browser.PhotoView()->verticalScrollBar()->isVisible());
+
+    NavigateAndWait(ZoomPage(photo, QStringLiteral("3.00")));
+    const int extent = ScrollBarExtent();
+    EXPECT_EQ(browser.PhotoPageLayout().imageRect, QRect(8, 8, 1200, 900));
+    EXPECT_TRUE(browser.PhotoView()->verticalScrollBar()->isVisible());
+    EXPECT_TRUE(browser.PhotoView()->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(browser.PhotoView()->verticalScrollBar()->maximum(), 8 + 900 + 16 - (600 - extent));
+    EXPECT_EQ(browser.PhotoView()->horizontalScrollBar()->maximum(), 8 + 1200 + 8 - (800 - extent));
+}
+
+TEST_F(BrowserControlTest, FitPagesFollowThePaneWidth) {
+    const QString photo = WritePhoto("wide.png", {1600, 400}, Qt::blue);
+    NavigateAndWait(FitWidthPage(photo));
+    EXPECT_EQ(browser.PhotoPageLayout().imageRect, QRect(8, 8, 784, 196));
+    browser.resize(400, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(browser.PhotoPageLayout().imageRect, QRect(8, 8, 384, 96));
+
+    NavigateAndWait(FitHeightPage(WritePhoto("small r.png", {100, 50}, Qt::green)));
+    EXPECT_EQ(browser.PhotoPageLayout().imageRect, QRect(8, 8, 100, 50));
+}
+
+TEST_F(BrowserControlTest, SignalsCarryTheLocationAndHistoryMovesBackAndForward) {
+    fs::create_directories(folder.Path() / "my album");
+    const QString album = Q(folder.Path() / "my album");
+    const QString photo = WritePhoto("my album/a.png", {40, 30}, Qt::red);
+    const QString page = FitWidthPage(photo);
+
+    QSignalSpy before(&browser, &BrowserControl::BeforeNavigate);
+    QSignalSpy navigated(&browser, &BrowserControl::NavigateComplete);
+    QSignalSpy completed(&browser, &BrowserControl::DocumentComplete);
+    EXPECT_EQ(browser.ReadyState(), BrowserControl::kReadyStateUninitialized);
+    EXPECT_FALSE(browser.GoBack());
+
+    browser.Navigate(album);
+    // Announced at once, loaded from the event loop.
+    EXPECT_EQ(before.count(), 1);
+    EXPECT_EQ(navigated.count(), 0);
+    EXPECT_EQ(browser.ReadyState(), BrowserControl::kReadyStateLoading);
+    ASSERT_TRUE(completed.wait(5000));
+    const QString albumUrl = QStringLiteral("file://") + QString(album).replace(QLatin1Char(' '), QStringLiteral("%20"));
+    EXPECT_EQ(browser.LocationURL(), albumUrl);
+    EXPECT_TRUE(browser.LocationURL().startsWith(QStringLiteral("file:///")));
+    EXPECT_EQ(navigated.at(0).at(0).toString(), albumUrl);
+    EXPECT_EQ(completed.at(0).at(0).toString(), albumUrl);
+    EXPECT_EQ(browser.CurrentPageKind(), BrowserControl::PageKind::Folder);
+
+    NavigateAndWait(page);
+    EXPECT_EQ(completed.last().at(0).toString(), page);
+    EXPECT_TRUE(browser.CanGoBack());
+    EXPECT_FALSE(browser.CanGoForward());
+
+    QSignalSpy back(&browser, &BrowserControl::DocumentComplete);
+    EXPECT_TRUE(browser.GoBack());
+    EXPECT_EQ(before.last().at(0).toString(), album);
+    ASSERT_TRUE(back.wait(5000));
+    EXPECT_EQ(browser.LocationURL(), albumUrl);
+    EXPECT_TRUE(browser.CanGoForward());
+    EXPECT_FALSE(browser.GoBack());
+
+    QSignalSpy forward(&browser, &BrowserControl::DocumentComplete);
+    EXPECT_TRUE(browser.GoForward());
+    ASSERT_TRUE(forward.wait(5000));
+    EXPECT_EQ(browser.LocationURL(), page);
+    EXPECT_FALSE(browser.GoForward());
+
+    // A new page after going back drops the pages ahead.
+    browser.GoBack();
+    NavigateAndWait(photo);
+    EXPECT_FALSE(browser.CanGoForward());
+    EXPECT_EQ(browser.History().Entries(), (QStringList{album, photo}));
+    EXPECT_EQ(browser.CurrentPageKind(), BrowserControl::PageKind::Image);
+}
+
+TEST_F(BrowserControlTest, ANewerNavigationSupersedesOneStillLoading) {
+    const QString photo = WritePhoto("a.png", {40, 30}, Qt::red);
+    QSignalSpy navigated(&browser, &BrowserControl::NavigateComplete);
+    QSignalSpy completed(&browser, &BrowserControl::DocumentComplete);
+    browser.Navigate(ZoomPage(photo, QStringLiteral("1.0")));
+    browser.Navigate(Q(folder.Path()));
+    ASSERT_TRUE(completed.wait(5000));
+    QTest::qWait(50);
+    ASSERT_EQ(completed.count(), 1);
+    EXPECT_EQ(navigated.count(), 1);
+    EXPECT_EQ(completed.at(0).at(0).toString(), QStringLiteral("file://") + Q(folder.Path()));
+    EXPECT_EQ(browser.CurrentPageKind(), BrowserControl::PageKind::Folder);
+}
+
+TEST_F(BrowserControlTest, FolderViewListsFoldersThenVisibleFilesAndReportsDoubleClicks) {
+    folder.WriteFile("album/b.jpg", "x");
+    folder.WriteFile("album/A.JPG", "x");
+    folder.WriteFile("album/.hidden.jpg", "x");
+    fs::create_directories(folder.Path() / "album/zeta");
+    fs::create_directories(folder.Path() / "album/.thumbs");
+    fs::create_directories(folder.Path() / "album/Beta");
+    NavigateAndWait(Q(folder.Path() / "album"));
+    EXPECT_EQ(browser.FolderEntries(), (QStringList{QStringLiteral(".thumbs"), QStringLiteral("Beta"),
+                                                    QStringLiteral("zeta"), QStringLiteral("A.JPG"),
+                                                    QStringLiteral("b.jpg")}));
+    QSignalSpy activated(&browser, &BrowserControl::FolderItemActivated);
+    QListWidgetItem* item = browser.FolderView()->item(3);
+    emit browser.FolderView()->itemActivated(item);
+    ASSERT_EQ(activated.count(), 1);
+    EXPECT_EQ(activated.at(0).at(0).toString(), Q(folder.Path() / "album/A.JPG"));
+}
+
+TEST_F(BrowserControlTest, OtherFilesShowAsTextOrAsNameAndSize) {
+    // Shift-JIS text, as old camera software writes it.
+    const fs::path notes = folder.WriteFile("notes.txt", std::string("\x8e\xca\x90\x5e\n", 5));
+    NavigateAndWait(Q(notes));
+    EXPECT_EQ(browser.CurrentPageKind(), BrowserControl::PageKind::Text);
+    EXPECT_EQ(browser.PageText(), QStringLiteral("写真\n"));
+
+    const fs::path data = folder.WriteFile("movie.mpg", std::string("\x00\x00\x01\xba\xff\x00", 6));
+    NavigateAndWait(Q(data));
+    EXPECT_EQ(browser.CurrentPageKind(), BrowserControl::PageKind::File);
+    EXPECT_EQ(browser.PageText(), QStringLiteral("movie.mpg\n6 バイト"));
+
+    NavigateAndWait(Q(folder.Path() / "gone.jpg"));
+    EXPECT_EQ(browser.CurrentPageKind(), BrowserControl::PageKind::Error);
+    EXPECT_TRUE(browser.PageText().startsWith(QStringLiteral("ページを表示できません")));
+    EXPECT_EQ(browser.ReadyState(), BrowserControl::kReadyStateComplete);
+
+    const fs::path home = folder.WriteFile("home.html", "<html><body><h1>すなっぷきーぷ</h1></body></html>");
+    NavigateAndWait(Q(home));
+    EXPECT_EQ(browser.CurrentPageKind(), BrowserControl::PageKind::Html);
+    EXPECT_EQ(browser.PageText(), QStringLiteral("すなっぷきーぷ"));
+}
+
+TEST_F(BrowserControlTest, UnreadablePhotoLeavesTheBlackPageAndStillCompletes) {
+    const fs::path broken = folder.WriteFile("broken.jpg", "not a jpeg");
+    NavigateAndWait(ZoomPage(Q(broken), QStringLiteral("1.0")));
+    EXPECT_EQ(browser.CurrentPageKind(), BrowserControl::PageKind::Photo);
+    EXPECT_TRUE(browser.PhotoPageLayout().imageRect.isEmpty());
+    const QImage shot = browser.PhotoView()->viewport()->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(20, 20)), QColor(Qt::black));
+}
+
+}  // namespace
+}  // namespace snapkeep::platform
