@@ -184,7 +184,8 @@ CopyResult CopyPhotoInto(const std::string& source, const std::string& folder, s
     const std::string name = source.substr(source.rfind('/') + 1);
     if (name.empty() || name == "." || name == "..")
         return CopyResult::Failed;
-    FileDescriptor in(open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    // Not blocking: a pipe that only looks like a photo must fail here, not hang the caller.
+    FileDescriptor in(open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     struct stat sourceStatus {};
     if (!in.IsOpen() || fstat(in.Get(), &sourceStatus) != 0 || !S_ISREG(sourceStatus.st_mode))
         return CopyResult::Failed;

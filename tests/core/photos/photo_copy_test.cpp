@@ -138,6 +138,14 @@ TEST_F(CopyPhotoIntoTest, ADanglingLinkHoldingTheNameIsNotReplaced) {
     EXPECT_TRUE(fs::is_symlink(InDay("DSC00001.JPG")));
 }
 
+TEST_F(CopyPhotoIntoTest, APipeNamedLikeAPhotoFailsInsteadOfWaiting) {
+    const std::string pipe = (m_folder.Path() / "card/DSC00009.JPG").string();
+    fs::create_directories(m_folder.Path() / "card");
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(CopyPhotoInto(pipe, Day()), CopyResult::Failed);
+    EXPECT_TRUE(fs::is_empty(Day()));
+}
+
 struct FailureCase {
     const char* what;
     std::string source;  // relative to the temporary folder
