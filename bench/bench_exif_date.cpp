@@ -186,7 +186,8 @@ void BM_Libexif_DateTime(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& path : g_tree->photos) {
             ExifData* data = exif_data_new_from_file(path.c_str());
-            ExifEntry* entry = data == nullptr ? nullptr : exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_DATE_TIME);
+            ExifEntry* entry =
+                data == nullptr ? nullptr : exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_DATE_TIME);
             if (entry == nullptr)
                 state.SkipWithError(("libexif found no DateTime in " + path).c_str());
             else

@@ -56,10 +56,9 @@ TEST(ExifShootingDateOf, TakesTheTenCharactersAfterTheSecondTab) {
 }
 
 TEST(ExifShootingDateOf, OnlyTheFirstDateTimeLineCounts) {
-    EXPECT_EQ(ExifShootingDateOf({"画像の撮影日時：\t\t2004:07:12 21:00:00", "画像の撮影日時：\t\t2009:09:09 09:09:09"}),
-              "2004:07:12");
-    EXPECT_EQ(ExifShootingDateOf({"画像の撮影日時：\t\t0000:00:00 00:00:00", "画像の撮影日時：\t\t2009:09:09 09:09:09"}),
-              "");
+    const std::string later = "画像の撮影日時：\t\t2009:09:09 09:09:09";
+    EXPECT_EQ(ExifShootingDateOf({"画像の撮影日時：\t\t2004:07:12 21:00:00", later}), "2004:07:12");
+    EXPECT_EQ(ExifShootingDateOf({"画像の撮影日時：\t\t0000:00:00 00:00:00", later}), "");
 }
 
 TEST(ExifShootingDateOf, FindsNothingWithoutAUsableLine) {
@@ -83,9 +82,9 @@ class ShootingDateOfPhoto : public ::testing::TestWithParam<std::tuple<DateCase,
 TEST_P(ShootingDateOfPhoto, UsesTheExifDateOnlyWhenItIsInRange) {
     const auto& [expected, order] = GetParam();
     TemporaryFolder folder;
-    const std::string path =
-        WritePhoto(folder, "IMG_0001.JPG",
-                   ExifBuilder(order).AddAscii(Ifd::Ifd0, kMake, "Canon").AddAscii(Ifd::Ifd0, kDateTime, expected.dateTime).BuildJpeg());
+    ExifBuilder photo(order);
+    photo.AddAscii(Ifd::Ifd0, kMake, "Canon").AddAscii(Ifd::Ifd0, kDateTime, expected.dateTime);
+    const std::string path = WritePhoto(folder, "IMG_0001.JPG", photo.BuildJpeg());
 
     const ShootingDate date = GetShootingDate(path);
     EXPECT_EQ(date.date, expected.date) << expected.dateTime;
@@ -143,8 +142,10 @@ TEST(ShootingDate, AFileWhoseStatusCannotBeReadGivesAnErrorAndNoDate) {
 
 TEST(ShootingDate, AReusedReaderKeepsNothingOfTheLastPhoto) {
     TemporaryFolder folder;
-    const std::string dated = WritePhoto(folder, "a.jpg", ExifBuilder().AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00").BuildJpeg());
-    const std::string undated = WritePhoto(folder, "b.jpg", ExifBuilder().AddAscii(Ifd::Ifd0, kMake, "Canon").BuildJpeg());
+    const std::string dated =
+        WritePhoto(folder, "a.jpg", ExifBuilder().AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00").BuildJpeg());
+    const std::string undated =
+        WritePhoto(folder, "b.jpg", ExifBuilder().AddAscii(Ifd::Ifd0, kMake, "Canon").BuildJpeg());
     CExifReader reader;
     EXPECT_EQ(GetShootingDate(reader, dated).source, "Exif");
     const ShootingDate second = GetShootingDate(reader, undated);
