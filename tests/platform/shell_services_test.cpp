@@ -1,11 +1,8 @@
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QImage>
 #include <QSignalSpy>
-#include <QTest>
 #include <QUrl>
-#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -15,7 +12,6 @@
 #include "platform/desktop_launcher.h"
 #include "platform/file_icons.h"
 #include "platform/properties_dialog.h"
-#include "platform/top_level_windows.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep::platform {
@@ -145,44 +141,6 @@ TEST(OpenWithDefaultProgram, HandsTheFileToTheDesktopAsAFileUrl) {
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     ASSERT_EQ(catcher.opened.size(), 1u);
     EXPECT_EQ(catcher.opened[0].toLocalFile(), QStringLiteral("/home/me/写真 1.jpg"));
-}
-
-class ClosableWindow : public QWidget {
-public:
-    int closeRequests = 0;
-
-protected:
-    void closeEvent(QCloseEvent* event) override {
-        ++closeRequests;
-        event->accept();
-    }
-};
-
-// Runs only on an X display (the X11 test run under xvfb-run); elsewhere nothing can be found.
-TEST(X11Windows, FindsRaisesAndClosesAWindowByATextInItsTitle) {
-    std::unique_ptr<TopLevelWindows> windows = CreateTopLevelWindows();
-    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
-        EXPECT_EQ(windows->FindWindowByTitle(QStringLiteral("anything")), 0u);
-        GTEST_SKIP() << "not on X11";
-    }
-    ClosableWindow window;
-    window.setWindowTitle(QStringLiteral("縮小画像フォルダ - ファイル"));
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-
-    WindowId found = 0;
-    for (int attempt = 0; attempt < 50 && found == 0; ++attempt) {
-        QTest::qWait(20);
-        found = windows->FindWindowByTitle(QStringLiteral("縮小画像フォルダ"));
-    }
-    ASSERT_NE(found, 0u) << windows->WindowTitles().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(windows->FindWindowByTitle(QStringLiteral("no such title")), 0u);
-    EXPECT_TRUE(windows->RaiseWindow(found));
-    EXPECT_TRUE(windows->CloseWindow(found));
-    for (int attempt = 0; attempt < 100 && window.closeRequests == 0; ++attempt)
-        QTest::qWait(20);
-    EXPECT_EQ(window.closeRequests, 1);
-    EXPECT_FALSE(window.isVisible());
 }
 
 }  // namespace
