@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+
+#include "app/app_globals.h"
+#include "app/app_settings.h"
+#include "app/left_view.h"
+#include "app/settings_command.h"
+#include "app/settings_dlg.h"
+#include "app/snapkeep_view.h"
+#include "app_fixture.h"
+#include "core/photos/dated_tree.h"
+
+namespace snapkeep::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+QLineEdit* Edit(QDialog& dialog, int id) {
+    auto* edit = qobject_cast<QLineEdit*>(static_cast<CSettingsDlg&>(dialog).Control(id));
+    EXPECT_NE(edit, nullptr) << id;
+    return edit;
+}
+
+void Click(QDialog& dialog, int id) {
+    auto* button = qobject_cast<QPushButton*>(static_cast<CSettingsDlg&>(dialog).Control(id));
+    ASSERT_NE(button, nullptr) << id;
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+int PressOk(QDialog& dialog) {
+    static_cast<CSettingsDlg&>(dialog).OnOK();
+    return dialog.isVisible() ? -1 : dialog.result();
+}
+
+class SettingsDialogTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        m_stored = DefaultsWithSaveFolder(m_folder.Path() / "保存");
+        m_stored.CameraPath = (m_folder.Path() / "camera").string();
+        m_stored.Rate = "1.25";
+        m_stored.DspTime = 5;
+        StoreProfile(m_stored);
+        m_frame = MakeFrame();
+    }
+
+    // Runs the settings command with a driver for the dialog.
+    void RunWith(std::function<int(QDialog&)> driver) {
+        m_dialogs.DriveModalDialog(std::move(driver));
+        RunSettingsCommand(m_frame.get(), m_now);
+    }
+
+    VivudivovaSettings m_stored;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::time_t m_now = std::time(nullptr);
+};
+
+TEST_F(SettingsDialogTest, OpeningReloadsEverySettingFromTheProfileAndShowsThem) {
+    // Changes made in memory since the last save, as a pad would make them.
+    Settings().CompressDenom = 4;
+    Settings().Rate = "3.00";
+    Settings().PicWindow = 1;
+    QStringList shown;
+    bool activeWhileOpen = false;
+    RunWith([&](QDialog& dialog) {
+        activeWhileOpen = ActiveSettingsDialog == &dialog;
+        for (int id : {1002, 1000, 1005, 1001, 1007})
+            shown << Edit(dialog, id)->text();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(activeWhileOpen);
+    EXPECT_EQ(ActiveSettingsDialog, nullptr);
+    EXPECT_EQ(m_dialogs.ModalDialogs()[0].title, QStringLiteral("環境設定"));
+    EXPECT_EQ(shown, (QStringList{QString::fromStdString(m_stored.CameraPath), QString::fromStdString(m_stored.BasePath),
+                                  QString::fromStdString(m_stored.CompressPath), "1.25", "5"}));
+    EXPECT_EQ(Settings().CompressDenom, 2);
+    EXPECT_EQ(Settings().Rate, "1.25");
+    EXPECT_EQ(Settings().PicWindow, 0);
+}
+
+TEST_F(SettingsDialogTest, OkTakesTheFiveValuesSavesThemAllAndShowsThisMonthsFolder) {
+    const fs::path base = m_folder.Path() / "新しい保存先";
+    const std::string month = GetThisMonthFolder(base.string(), m_now);
+    fs::create_directories(month);
+    Settings().Hue = 77;  // dropped by the reload, so the stored value is saved again
+    RunWith([&](QDialog& dialog) {
+        Edit(dialog, 1000)->setText(QString::fromStdString(base.string()));
+        Edit(dialog, 1002)->setText(QStringLiteral("/media/カメラ/DCIM/100MSDCF"));
+        Edit(dialog, 1005)->setText(QStringLiteral("/tmp/縮小"));
+        Edit(dialog, 1001)->setText(QStringLiteral("0.80"));
+        Edit(dialog, 1007)->setText(QStringLiteral("10"));
+        return PressOk(dialog);
+    });
+    EXPECT_EQ(m_dialogs.ModalDialogs()[0].result, QDialog::Accepted);
+    EXPECT_TRUE(m_dialogs.MessageBoxes().empty());
+    VivudivovaSettings expected = m_stored;
+    expected.BasePath = base.string();
+    expected.CameraPath = "/media/カメラ/DCIM/100MSDCF";
+    expected.CompressPath = "/tmp/縮小";
+    expected.Rate = "0.80";
+    expected.DspTime = 10;
+    EXPECT_EQ(Settings(), expected);
+    EXPECT_EQ(StoredProfile(), expected);
+    EXPECT_EQ(m_frame->LeftView()->GetSelectedPath(), QString::fromStdString(month));
+    EXPECT_EQ(m_frame->View()->Location(), QString::fromStdString(month));
+}
+
+TEST_F(SettingsDialogTest, OkWithoutThisMonthsFolderSelectsNothing) {
+    RunWith([](QDialog& dialog) { return PressOk(dialog); });
+    EXPECT_EQ(m_dialogs.ModalDialogs()[0].result, QDialog::Accepted);
+    EXPECT_TRUE(m_frame->LeftView()->GetSelectedPath().isEmpty());
+    EXPECT_TRUE(m_frame->View()->Location().isEmpty());
+}
+
+TEST_F(SettingsDialogTest, CancelKeepsTheProfileAsItWas) {
+    RunWith([](QDialog& dialog) {
+        Edit(dialog, 1001)->setText(QStringLiteral("4.00"));
+        Edit(dialog, 1000)->setText(QStringLiteral("/elsewhere"));
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(Settings(), m_stored);
+    EXPECT_EQ(StoredProfile(), m_stored);
+}
+
+struct IntervalCase {
+    const char* typed;
+    const char* message;  // empty: accepted
+};
+
+TEST_F(SettingsDialogTest, IntervalMustBeAnIntegerFromOneToTen) {
+    const IntervalCase cases[] = {
+        {"0", "1 から 10 までの整数を入力してください。"},
+        {"11", "1 から 10 までの整数を入力してください。"},
+        {"-3", "1 から 10 までの整数を入力してください。"},
+        {"abc", "整数を入力してください。"},
+        {"", "整数を入力してください。"},
+        {"2.5", "整数を入力してください。"},
+        {"1", ""},
+        {"10", ""},
+        {" 7 ", ""},
+    };
+    for (const IntervalCase& interval : cases) {
+        SCOPED_TRACE(interval.typed);
+        platform::ScriptedDialogs dialogs;
+        bool stayedOpen = false;
+        bool focusOnInterval = false;
+        dialogs.DriveModalDialog([&](QDialog& dialog) {
+            Edit(dialog, 1007)->setText(QString::fromUtf8(interval.typed));
+            const int result = PressOk(dialog);
+            stayedOpen = result == -1;
+            focusOnInterval = dialog.focusWidget() == Edit(dialog, 1007);
+            return stayedOpen ? int(QDialog::Rejected) : result;
+        });
+        RunSettingsCommand(m_frame.get(), m_now);
+        const QString message = QString::fromUtf8(interval.message);
+        if (message.isEmpty()) {
+            EXPECT_FALSE(stayedOpen);
+            EXPECT_TRUE(dialogs.MessageBoxes().empty());
+            EXPECT_EQ(StoredProfile().DspTime, QString::fromUtf8(interval.typed).trimmed().toInt());
+        } else {
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_TRUE(focusOnInterval);
+            EXPECT_EQ(dialogs.MessageTexts(), QStringList{message});
+            EXPECT_EQ(StoredProfile().DspTime, m_stored.DspTime);
+        }
+    }
+}
+
+TEST_F(SettingsDialogTest, BrowsingPutsTheChosenFolderInAndShowsTheOtherValuesAgain) {
+    const QString camera = QString::fromStdString((m_folder.Path() / "DCIM" / "100CANON").string());
+    QString rateAfter;
+    QString cameraAfter;
+    RunWith([&](QDialog& dialog) {
+        Edit(dialog, 1001)->setText(QStringLiteral("9.9"));      // typed, not taken
+        Edit(dialog, 1002)->setText(QStringLiteral("/typed"));   // typed into the row browsed
+        m_dialogs.AnswerFolderChooser(camera);
+        Click(dialog, 1004);
+        rateAfter = Edit(dialog, 1001)->text();
+        cameraAfter = Edit(dialog, 1002)->text();
+        return PressOk(dialog);
+    });
+    ASSERT_EQ(m_dialogs.FolderChoosers().size(), 1u);
+    EXPECT_EQ(m_dialogs.FolderChoosers()[0].title, QStringLiteral("保存パス選択"));
+    // The chooser starts at the value last shown, not at the text typed since.
+    EXPECT_EQ(m_dialogs.FolderChoosers()[0].initial, QString::fromStdString(m_stored.CameraPath));
+    EXPECT_EQ(cameraAfter, camera);
+    EXPECT_EQ(rateAfter, QStringLiteral("1.25"));
+    EXPECT_EQ(StoredProfile().CameraPath, camera.toStdString());
+    EXPECT_EQ(StoredProfile().Rate, "1.25");
+}
+
+TEST_F(SettingsDialogTest, EachBrowseButtonFillsItsOwnRowAndCancellingChangesNothing) {
+    const struct {
+        int button;
+        int edit;
+    } rows[] = {{1003, 1000}, {1004, 1002}, {1006, 1005}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.button);
+        platform::ScriptedDialogs dialogs;
+        QStringList afterCancel;
+        QStringList afterChoice;
+        dialogs.DriveModalDialog([&](QDialog& dialog) {
+            Edit(dialog, 1001)->setText(QStringLiteral("typed"));
+            dialogs.AnswerFolderChooser(QString());
+            Click(dialog, row.button);
+            for (int id : {1000, 1001, 1002, 1005, 1007})
+                afterCancel << Edit(dialog, id)->text();
+            dialogs.AnswerFolderChooser(QStringLiteral("/chosen"));
+            Click(dialog, row.button);
+            for (int id : {1000, 1001, 1002, 1005, 1007})
+                afterChoice << Edit(dialog, id)->text();
+            return int(QDialog::Rejected);
+        });
+        RunSettingsCommand(m_frame.get(), m_now);
+        EXPECT_EQ(afterCancel[1], QStringLiteral("typed"));
+        QStringList expected = {QString::fromStdString(m_stored.BasePath), "1.25",
+                                QString::fromStdString(m_stored.CameraPath),
+                                QString::fromStdString(m_stored.CompressPath), "5"};
+        const int index = row.edit == 1000 ? 0 : row.edit == 1002 ? 2 : 3;
+        expected[index] = QStringLiteral("/chosen");
+        EXPECT_EQ(afterChoice, expected);
+    }
+}
+
+TEST_F(SettingsDialogTest, AFailedOkKeepsTheTextsTakenSoFar) {
+    // The texts before the interval are taken even when the interval is refused; browsing
+    // afterwards shows them again.
+    QString rateAfterBrowse;
+    RunWith([&](QDialog& dialog) {
+        Edit(dialog, 1001)->setText(QStringLiteral("2.00"));
+        Edit(dialog, 1007)->setText(QStringLiteral("0"));
+        EXPECT_EQ(PressOk(dialog), -1);
+        m_dialogs.AnswerFolderChooser(QStringLiteral("/chosen"));
+        Click(dialog, 1003);
+        rateAfterBrowse = Edit(dialog, 1001)->text();
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(rateAfterBrowse, QStringLiteral("2.00"));
+}
+
+}  // namespace
+}  // namespace snapkeep::testing

@@ -1,0 +1,28 @@
+#!/bin/sh
+# Runs inside an X server (started by xvfb-run): starts the program with the given home folder,
+# waits for its main window by title, sends it the given signal and reports what happened.
+# Usage: smoke_run.sh PROGRAM HOME SIGNAL
+program=$1
+home=$2
+signal=$3
+title='すなっぷきーぷ　2.0'
+
+env -u QT_QPA_PLATFORM HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" \
+    "$program" >"$home/program.log" 2>&1 &
+pid=$!
+
+found=no
+tries=0
+while [ $tries -lt 150 ]; do
+    if xwininfo -root -tree 2>/dev/null | grep -F -q "\"$title\""; then
+        found=yes
+        break
+    fi
+    tries=$((tries + 1))
+    sleep 0.1
+done
+echo "window: $found"
+
+kill -s "$signal" "$pid"
+wait "$pid"
+echo "status: $?"
