@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeDatabase>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStackedLayout>
 #include <QTextBrowser>
@@ -74,12 +75,23 @@ BrowserControl::BrowserControl(QWidget* parent) : QWidget(parent) {
                           static_cast<QWidget*>(m_folderView), static_cast<QWidget*>(m_textView), m_fileView})
         m_pages->addWidget(page);
     m_pages->setCurrentWidget(m_blank);
+    for (QWidget* surface : {m_blank, m_photoView->viewport(), m_htmlView->viewport(), m_folderView->viewport(),
+                             m_textView->viewport(), m_fileView})
+        surface->installEventFilter(this);
 
     connect(&m_photoReader, &QFutureWatcher<QImage>::finished, this, &BrowserControl::FinishPhoto);
 }
 
 BrowserControl::~BrowserControl() {
     m_photoReader.disconnect(this);
+}
+
+bool BrowserControl::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        emit LeftButtonEvent();
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* BrowserControl::CurrentPage() const {
@@ -150,6 +162,14 @@ void BrowserControl::Load(const QString& location) {
 }
 
 void BrowserControl::Show(quint64 navigation, const QString& location) {
+    if (location.isEmpty()) {
+        m_locationUrl.clear();
+        m_kind = PageKind::Blank;
+        m_photoView->Clear();
+        m_pages->setCurrentWidget(m_blank);
+        Complete(navigation);
+        return;
+    }
     if (location.startsWith(QStringLiteral("about:"), Qt::CaseInsensitive)) {
         m_locationUrl = location;
         if (const std::optional<PhotoPage> page = ParsePhotoPage(location)) {

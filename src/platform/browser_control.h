@@ -20,7 +20,7 @@ class QTextBrowser;
 //   that page, with scroll bars when it is larger than the pane; other "about:" pages as HTML;
 // - a folder path: a list of the folder's folders and files (double-click reports the item);
 // - a file: an image Qt can read, an HTML page, text as text, anything else as icon, name and size;
-// - a ":/" or "qrc:" resource: an HTML page.
+// - a ":/" or "qrc:" resource: an HTML page; an empty location: a blank page.
 // Navigate() announces BeforeNavigate at once and loads afterwards from the event loop:
 // NavigateComplete when the page is in place, DocumentComplete (ready state 4) when its content
 // (the photo) is loaded. Both carry LocationURL(): the "about:" text itself, or "file://" and the
@@ -70,6 +70,11 @@ signals:
     void DocumentComplete(const QString& location);
     // An item of the folder view was double-clicked (or Enter pressed on it).
     void FolderItemActivated(const QString& path);
+    // The left mouse button goes down or up on a page; emitted before the page handles it.
+    void LeftButtonEvent();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Load(const QString& location);

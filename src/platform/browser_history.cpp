@@ -1,6 +1,6 @@
 #include "platform/browser_history.h"
 
-#include <QUrl>
+#include "platform/photo_page.h"
 
 namespace snapkeep::platform {
 
@@ -45,9 +45,7 @@ QString FileLocationUrl(const QString& path) {
 }
 
 QString LocalPathOfLocation(const QString& location) {
-    if (location.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive))
-        return QUrl(location).toLocalFile();
-    return location;
+    return ImagePathFromSource(location);
 }
 
 }  // namespace snapkeep::platform

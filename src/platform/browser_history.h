@@ -31,7 +31,8 @@ private:
 // The location URL of a local path, as the browser reports it: "file://" and the path with "/",
 // spaces as "%20" and "%", "#" and "?" escaped; other characters stay as they are.
 QString FileLocationUrl(const QString& path);
-// The local path of a "file:" location URL, or the location itself when it is a plain path.
+// The local path of a location: a "file:" URL, or a plain path in which escapes such as "%20"
+// are decoded (unless only the path as written exists).
 QString LocalPathOfLocation(const QString& location);
 
 }  // namespace snapkeep::platform

@@ -36,8 +36,9 @@ struct PhotoPage {
 // with an image.
 std::optional<PhotoPage> ParsePhotoPage(const QString& location);
 
-// The path an img src names: a file URL or a plain path, with percent escapes decoded; when the
-// decoded path does not exist but the text as written does, the text as written.
+// The local path an img src (or a location) names: a file URL or a plain path, with percent
+// escapes decoded; when the decoded path does not exist but the text as written does, the text
+// as written.
 QString ImagePathFromSource(const QString& source);
 
 struct PhotoLayout {

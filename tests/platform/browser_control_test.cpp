@@ -294,6 +294,32 @@ TEST_F(BrowserControlTest, OtherFilesShowAsTextOrAsNameAndSize) {
     EXPECT_EQ(browser.PageText(), QStringLiteral("すなっぷきーぷ"));
 }
 
+TEST_F(BrowserControlTest, PlainPathsWithEscapedSpacesAndTheEmptyLocation) {
+    // The picture view hands over folder paths with their spaces written as "%20".
+    folder.WriteFile("my album/a.jpg", "x");
+    const QString escaped = Q(folder.Path() / "my album").replace(QLatin1Char(' '), QStringLiteral("%20"));
+    NavigateAndWait(escaped);
+    EXPECT_EQ(browser.CurrentPageKind(), BrowserControl::PageKind::Folder);
+    EXPECT_EQ(browser.FolderEntries(), QStringList{QStringLiteral("a.jpg")});
+    EXPECT_EQ(browser.LocationURL(), QStringLiteral("file://") + escaped);
+    EXPECT_EQ(browser.Location(), escaped);
+
+    NavigateAndWait(QString());
+    EXPECT_EQ(browser.CurrentPageKind(), BrowserControl::PageKind::Blank);
+    EXPECT_TRUE(browser.LocationURL().isEmpty());
+    EXPECT_EQ(browser.ReadyState(), BrowserControl::kReadyStateComplete);
+}
+
+TEST_F(BrowserControlTest, LeftClicksOnAPageAreAnnouncedBeforeThePageHandlesThem) {
+    folder.WriteFile("a.jpg", "x");
+    NavigateAndWait(Q(folder.Path()));
+    QSignalSpy clicks(&browser, &BrowserControl::LeftButtonEvent);
+    QWidget* surface = browser.FolderView()->viewport();
+    QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(clicks.count(), 2);  // down and up of the left button only
+}
+
 TEST_F(BrowserControlTest, UnreadablePhotoLeavesTheBlackPageAndStillCompletes) {
     const fs::path broken = folder.WriteFile("broken.jpg", "not a jpeg");
     NavigateAndWait(ZoomPage(Q(broken), QStringLiteral("1.0")));
