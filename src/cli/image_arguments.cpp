@@ -1,0 +1,80 @@
+#include "cli/image_arguments.h"
+
+#include <charconv>
+#include <filesystem>
+#include <system_error>
+
+#include "core/settings/settings_io.h"
+#include "platform/profile_store_qsettings.h"
+
+namespace snapkeep::cli {
+
+bool ParseArguments(const std::vector<std::string>& arguments, const std::set<std::string>& valueOptions,
+                    const std::set<std::string>& flagOptions, ParsedArguments& parsed, std::string& error) {
+    bool optionsEnded = false;
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::string& argument = arguments[index];
+        if (optionsEnded || argument.size() < 2 || argument.compare(0, 2, "--") != 0) {
+            parsed.positional.push_back(argument);
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+        } else if (flagOptions.count(argument) != 0) {
+            parsed.flags.insert(argument);
+        } else if (valueOptions.count(argument) != 0) {
+            if (index + 1 >= arguments.size()) {
+                error = "option " + argument + " needs a value";
+                return false;
+            }
+            parsed.values[argument] = arguments[++index];
+        } else {
+            error = "unknown option " + argument;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IntegerOption(const ParsedArguments& parsed, const std::string& name, int lowest, int highest, int fallback,
+                   int& value, std::string& error) {
+    const auto found = parsed.values.find(name);
+    if (found == parsed.values.end()) {
+        value = fallback;
+        return true;
+    }
+    const std::string& text = found->second;
+    const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (problem != std::errc() || end != text.data() + text.size() || value < lowest || value > highest) {
+        error = name + " takes a whole number from " + std::to_string(lowest) + " to " + std::to_string(highest) +
+                ", not '" + text + "'";
+        return false;
+    }
+    return true;
+}
+
+VivudivovaSettings LoadUserSettings() {
+    QSettingsProfileStore store;
+    VivudivovaSettings settings;
+    LoadSettings(store, UserDefaultSettings(), settings);
+    return settings;
+}
+
+std::string OutputNameFor(const std::string& path, const std::string& suffix) {
+    const std::size_t nameStart = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < nameStart)
+        return {};
+    return path.substr(0, dot) + suffix;
+}
+
+std::string WhyNotAPhoto(const std::string& path) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        return "is a folder, not a file";
+    if (!std::filesystem::exists(path, error))
+        return "no such file";
+    return "not a JPEG file, or damaged";
+}
+
+}  // namespace snapkeep::cli

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/settings/vivudivova_settings.h"
+
+namespace snapkeep::cli {
+
+// The options of one call: "--name value" pairs, bare "--flag"s and the remaining arguments.
+struct ParsedArguments {
+    std::map<std::string, std::string> values;
+    std::set<std::string> flags;
+    std::vector<std::string> positional;
+};
+
+// Splits the arguments by the options the command knows. False, with a message in `error`, for an
+// unknown option or one that lacks its value. "--" ends the options.
+bool ParseArguments(const std::vector<std::string>& arguments, const std::set<std::string>& valueOptions,
+                    const std::set<std::string>& flagOptions, ParsedArguments& parsed, std::string& error);
+
+// The option's value as a whole number within [lowest, highest], or `fallback` when it is not
+// given. False, with a message, when it is given but not such a number.
+bool IntegerOption(const ParsedArguments& parsed, const std::string& name, int lowest, int highest, int fallback,
+                   int& value, std::string& error);
+
+// The user's settings, read from the profile the program uses.
+VivudivovaSettings LoadUserSettings();
+
+// The file's path with the extension of its name replaced by `suffix`: ("/p/IMG_1.JPG", "s.jpg")
+// gives "/p/IMG_1s.jpg". Empty when the file name has no '.'.
+std::string OutputNameFor(const std::string& path, const std::string& suffix);
+
+// Why a file could not be read as a photo, for messages.
+std::string WhyNotAPhoto(const std::string& path);
+
+}  // namespace snapkeep::cli

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/jpeg_fixture.h"
+#include "support/run_process.h"
+#include "support/temporary_folder.h"
+
+namespace snapkeep::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CliEffect : public ::testing::Test {
+protected:
+    ProcessResult Run(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), {SNAPKEEP_CLI_PATH, "effect"});
+        return RunProcess(arguments, {"HOME=" + m_home.Path().string(),
+                                      "XDG_CONFIG_HOME=" + (m_home.Path() / "config").string()});
+    }
+    void WriteProfile(const std::string& lines) const {
+        m_home.WriteFile("config/Vivudivova/snapkeep.ini", "[VivudivovaSettings]\n" + lines);
+    }
+    std::string Output(const std::string& name) const { return (m_photos.Path() / name).string(); }
+
+    TemporaryFolder m_home;
+    TemporaryFolder m_photos;
+};
+
+TEST_F(CliEffect, EveryEffectWritesThePictureAtTheScale) {
+    const std::string photo = m_photos.WriteFile("a.jpg", EncodeJpeg(PhotoLikePicture(128, 96))).string();
+    for (const char* kind : {"sharpen", "pencil", "soft", "hsv", "autolevel", "frame", "glass"}) {
+        const std::string output = Output(std::string(kind) + "m.jpg");
+        const ProcessResult result = Run({kind, photo, output});
+        EXPECT_EQ(result.status, 0) << kind << ": " << result.err;
+        EXPECT_EQ(result.out, output + "\n");
+        const RgbPicture picture = DecodeJpeg(ReadWholeFile(output));
+        EXPECT_EQ(picture.width, 64) << kind;  // a fresh profile decodes at 1/2
+        EXPECT_EQ(picture.height, 48) << kind;
+    }
+}
+
+TEST_F(CliEffect, FrameKindFromTheOption) {
+    const std::string photo = m_photos.WriteFile("a.jpg", EncodeJpeg(FlatPicture(160, 160, 60, 60, 60), {100})).string();
+    ASSERT_EQ(Run({"frame", "--frame", "2", "--scale", "1", photo, Output("f.jpg")}).status, 0);
+    const RgbPicture framed = DecodeJpeg(ReadWholeFile(Output("f.jpg")));
+    EXPECT_GT(framed.At(0, 0)[0], 240);    // corner: white
+    EXPECT_NEAR(framed.At(80, 80)[0], 60, 4);  // middle: unchanged
+}
+
+TEST_F(CliEffect, HsvTakesNegativeHues) {
+    const std::string photo = m_photos.WriteFile("red.jpg", EncodeJpeg(FlatPicture(32, 32, 240, 0, 0), {100})).string();
+    ASSERT_EQ(Run({"hsv", "--a", "-180", "--b", "0", "--c", "0", "--scale", "1", photo, Output("c.jpg")}).status, 0);
+    const RgbPicture cyan = DecodeJpeg(ReadWholeFile(Output("c.jpg")));
+    EXPECT_LT(cyan.At(16, 16)[0], 30);
+    EXPECT_GT(cyan.At(16, 16)[1], 200);
+    EXPECT_GT(cyan.At(16, 16)[2], 200);
+}
+
+TEST_F(CliEffect, SavesAtTheProfilesQuality) {
+    const std::string photo = m_photos.WriteFile("a.jpg", EncodeJpeg(PhotoLikePicture(256, 256), {95})).string();
+    WriteProfile("CompressRate=10\n");
+    ASSERT_EQ(Run({"soft", "--scale", "1", photo, Output("low.jpg")}).status, 0);
+    WriteProfile("CompressRate=95\n");
+    ASSERT_EQ(Run({"soft", "--scale", "1", photo, Output("high.jpg")}).status, 0);
+    EXPECT_LT(fs::file_size(Output("low.jpg")) * 2, fs::file_size(Output("high.jpg")));
+}
+
+TEST_F(CliEffect, FailuresAreReported) {
+    const std::string photo = m_photos.WriteFile("a.jpg", EncodeJpeg(PhotoLikePicture(32, 32))).string();
+    const std::string text = m_photos.WriteFile("notes.jpg", "not a photo").string();
+    const ProcessResult notJpeg = Run({"soft", text, Output("x.jpg")});
+    EXPECT_EQ(notJpeg.status, 1);
+    EXPECT_NE(notJpeg.err.find(text + ": not a JPEG file, or damaged"), std::string::npos) << notJpeg.err;
+    EXPECT_FALSE(fs::exists(Output("x.jpg")));
+
+    const std::string unwritable = m_photos.WriteFile("plain", "x").string() + "/out.jpg";
+    const ProcessResult cannotWrite = Run({"soft", photo, unwritable});
+    EXPECT_EQ(cannotWrite.status, 1);
+    EXPECT_NE(cannotWrite.err.find("cannot write " + unwritable), std::string::npos) << cannotWrite.err;
+}
+
+TEST_F(CliEffect, BadArgumentsAreUsageErrors) {
+    const std::string photo = m_photos.WriteFile("a.jpg", EncodeJpeg(PhotoLikePicture(32, 32))).string();
+    const std::vector<std::vector<std::string>> cases = {
+        {"blur", photo, Output("o.jpg")},
+        {"sharpen", "--a", "101", photo, Output("o.jpg")},
+        {"frame", "--frame", "8", photo, Output("o.jpg")},
+        {"glass", "--glass", "3", photo, Output("o.jpg")},
+        {"soft", "--scale", "3", photo, Output("o.jpg")},
+        {"soft", photo},
+        {},
+    };
+    for (const auto& arguments : cases) {
+        const ProcessResult result = Run(arguments);
+        EXPECT_EQ(result.status, 2) << (arguments.empty() ? "" : arguments.front());
+        EXPECT_NE(result.err.find("usage: snapkeep-cli effect"), std::string::npos) << result.err;
+    }
+    EXPECT_FALSE(fs::exists(Output("o.jpg")));
+}
+
+}  // namespace
+}  // namespace snapkeep::testing

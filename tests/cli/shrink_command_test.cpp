@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/jpeg_fixture.h"
+#include "support/run_process.h"
+#include "support/temporary_folder.h"
+
+namespace snapkeep::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder with the photos and a home of its own, so the tool reads only the profile written here.
+class CliShrink : public ::testing::Test {
+protected:
+    ProcessResult Run(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), {SNAPKEEP_CLI_PATH, "shrink"});
+        return RunProcess(arguments, {"HOME=" + m_home.Path().string(),
+                                      "XDG_CONFIG_HOME=" + (m_home.Path() / "config").string()});
+    }
+    void WriteProfile(const std::string& lines) const {
+        m_home.WriteFile("config/Vivudivova/snapkeep.ini", "[VivudivovaSettings]\n" + lines);
+    }
+    std::string Photo(const std::string& name, int width = 64, int height = 48) const {
+        return m_photos.WriteFile(name, EncodeJpeg(PhotoLikePicture(width, height))).string();
+    }
+
+    TemporaryFolder m_home;
+    TemporaryFolder m_photos;
+};
+
+TEST_F(CliShrink, WritesBesideThePhotoWithTheProfilesScaleAndQuality) {
+    const std::string photo = Photo("IMG_0001.JPG");
+    const ProcessResult result = Run({photo});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const fs::path output = m_photos.Path() / "IMG_0001s.jpg";
+    EXPECT_EQ(result.out, output.string() + "\n");
+    const RgbPicture shrunk = DecodeJpeg(ReadWholeFile(output));
+    EXPECT_EQ(shrunk.width, 32);  // a fresh profile shrinks to 1/2
+    EXPECT_EQ(shrunk.height, 24);
+}
+
+TEST_F(CliShrink, ScaleQualityAndOutputFolderFromTheOptions) {
+    const std::string photo = Photo("a.b.jpg");
+    const fs::path out = m_photos.Path() / "small" / "er";
+    const ProcessResult result = Run({"--scale", "8", "--quality", "30", "--out", out.string(), photo});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const RgbPicture shrunk = DecodeJpeg(ReadWholeFile(out / "a.bs.jpg"));  // only the last extension goes
+    EXPECT_EQ(shrunk.width, 8);
+    EXPECT_EQ(shrunk.height, 6);
+}
+
+TEST_F(CliShrink, ProfileScaleIsUsedWithoutTheOption) {
+    WriteProfile("CompressDenom=4\nCompressRate=90\n");
+    const std::string photo = Photo("p.jpg");
+    ASSERT_EQ(Run({photo}).status, 0);
+    EXPECT_EQ(DecodeJpeg(ReadWholeFile(m_photos.Path() / "ps.jpg")).width, 16);
+}
+
+TEST_F(CliShrink, ColorAppliesTheProfilesAdjustment) {
+    WriteProfile("Hue=120\nSaturation=0\nValue=0\n");
+    const std::string photo = m_photos.WriteFile("red.jpg", EncodeJpeg(FlatPicture(32, 32, 220, 30, 30), {100})).string();
+    ASSERT_EQ(Run({"--scale", "1", "--quality", "100", photo}).status, 0);
+    const RgbPicture plain = DecodeJpeg(ReadWholeFile(m_photos.Path() / "reds.jpg"));
+    ASSERT_EQ(Run({"--scale", "1", "--quality", "100", "--color", photo}).status, 0);
+    const RgbPicture turned = DecodeJpeg(ReadWholeFile(m_photos.Path() / "reds.jpg"));
+    EXPECT_GT(plain.At(16, 16)[0], 200);
+    EXPECT_LT(plain.At(16, 16)[1], 50);
+    // 120 degrees round the circle turns red into green.
+    EXPECT_LT(turned.At(16, 16)[0], 60);
+    EXPECT_GT(turned.At(16, 16)[1], 180);
+}
+
+TEST_F(CliShrink, BadFilesAreReportedAndTheOthersStillDone) {
+    const std::string good = Photo("good.jpg");
+    const std::string text = m_photos.WriteFile("notes.jpg", "not a photo").string();
+    const std::string bare = Photo("noextension");
+    const std::string missing = (m_photos.Path() / "missing.jpg").string();
+    const ProcessResult result = Run({missing, text, bare, good});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(missing + ": no such file"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(text + ": not a JPEG file, or damaged"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(bare + ": the file name has no extension"), std::string::npos) << result.err;
+    EXPECT_TRUE(fs::exists(m_photos.Path() / "goods.jpg"));
+    EXPECT_FALSE(fs::exists(m_photos.Path() / "notess.jpg"));
+}
+
+TEST_F(CliShrink, UnwritableOutputFails) {
+    const std::string photo = Photo("a.jpg");
+    const std::string plainFile = m_photos.WriteFile("plain", "x").string();
+    const ProcessResult result = Run({"--out", plainFile + "/sub", photo});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(photo + ": cannot write " + plainFile + "/sub/as.jpg"), std::string::npos) << result.err;
+}
+
+TEST_F(CliShrink, BadOptionsAreUsageErrors) {
+    const std::string photo = Photo("a.jpg");
+    const std::vector<std::vector<std::string>> cases = {
+        {"--scale", "3", photo}, {"--scale", "x", photo}, {"--quality", "101", photo},
+        {"--bogus", photo},      {"--quality"},           {},
+    };
+    for (const auto& arguments : cases) {
+        const ProcessResult result = Run(arguments);
+        EXPECT_EQ(result.status, 2) << (arguments.empty() ? "" : arguments.front());
+        EXPECT_NE(result.err.find("usage: snapkeep-cli shrink"), std::string::npos) << result.err;
+    }
+    EXPECT_FALSE(fs::exists(m_photos.Path() / "as.jpg"));
+}
+
+}  // namespace
+}  // namespace snapkeep::testing
