@@ -121,6 +121,20 @@ TEST(PhotoPage, LayoutFollowsTheBrowserForEachTemplate) {
     }
 }
 
+TEST(ReadPhoto, CameraPhotosAreTurnedUprightAsTheirOrientationSays) {
+    const fs::path cameraFolder = snapkeep::testing::CameraJpegFolder();
+    if (cameraFolder.empty())
+        GTEST_SKIP() << "no camera photos beside the checkout";
+    const QImage upright = ReadPhoto(Q(cameraFolder / "landscape_1.jpg"));
+    ASSERT_FALSE(upright.isNull());
+    ASSERT_GT(upright.width(), upright.height());
+    for (int orientation = 2; orientation <= 8; ++orientation) {
+        const fs::path path = cameraFolder / ("landscape_" + std::to_string(orientation) + ".jpg");
+        EXPECT_EQ(ReadPhoto(Q(path)).size(), upright.size()) << path;
+    }
+    EXPECT_TRUE(ReadPhoto(Q(cameraFolder / "no such photo.jpg")).isNull());
+}
+
 class BrowserControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -173,6 +187,16 @@ TEST_F(BrowserControlTest, ZoomPageDrawsThePhotoOnBlackWithScrollBarsWhenLarger)
     EXPECT_TRUE(browser.PhotoView()->horizontalScrollBar()->isVisible());
     EXPECT_EQ(browser.PhotoView()->verticalScrollBar()->maximum(), 8 + 900 + 16 - (600 - extent));
     EXPECT_EQ(browser.PhotoView()->horizontalScrollBar()->maximum(), 8 + 1200 + 8 - (800 - extent));
+}
+
+TEST_F(BrowserControlTest, CameraPhotoTurnedOnItsSideIsShownUpright) {
+    const fs::path cameraFolder = snapkeep::testing::CameraJpegFolder();
+    if (cameraFolder.empty())
+        GTEST_SKIP() << "no camera photos beside the checkout";
+    const QString photo = Q(cameraFolder / "landscape_6.jpg");
+    NavigateAndWait(ZoomPage(photo, QStringLiteral("1.0")));
+    const QSize upright = ReadPhoto(Q(cameraFolder / "landscape_1.jpg")).size();
+    EXPECT_EQ(browser.PhotoPageLayout().imageRect, QRect(QPoint(8, 8), upright));
 }
 
 TEST_F(BrowserControlTest, FitPagesFollowThePaneWidth) {
