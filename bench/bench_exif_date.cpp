@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <jpeglib.h>
 #include <libexif/exif-data.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -199,6 +201,13 @@ void BM_Libexif_DateTime(benchmark::State& state) {
     CountFiles(state);
 }
 
+double ChildCpuSeconds() {
+    struct rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 // The command-line tool sits in bin/ beside this program's bench/ folder.
 std::string CliPath() {
     std::error_code error;
@@ -212,12 +221,16 @@ void BM_CliDate_WholeTree(benchmark::State& state) {
         state.SkipWithError(("build snapkeep-cli first: " + cli + " is missing").c_str());
         return;
     }
+    const double childSecondsBefore = ChildCpuSeconds();
     for (auto _ : state) {
         const testing::ProcessResult result = testing::RunProcess({cli, "date", g_tree->folder.Path().string()});
         const auto lines = std::count(result.out.begin(), result.out.end(), '\n');
         if (result.status != 0 || lines != static_cast<long>(g_tree->photos.size()))
             state.SkipWithError(("snapkeep-cli date failed: " + result.err).c_str());
     }
+    // The processor time of the command itself, which the machine's other load sways less than elapsed time.
+    const double passes = static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+    state.counters["cli_cpu_ms"] = (ChildCpuSeconds() - childSecondsBefore) * 1000.0 / passes;
     CountFiles(state);
 }
 
@@ -229,24 +242,37 @@ BENCHMARK(BM_ScanThenGetShootingDate)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_Libexif_DateTime)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliDate_WholeTree)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints the usual table and remembers each run's time per pass over the tree for the summary.
+// Prints the usual table and remembers each run's times per pass over the tree for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        // With --benchmark_repetitions the median stands for the benchmark.
         for (const Run& run : runs) {
-            if (!run.error_occurred && run.iterations > 0)
-                m_milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.error_occurred || run.iterations <= 0)
+                continue;
+            const std::string name = run.run_name.function_name;
+            const bool median = run.aggregate_name == "median";
+            if (!median && (!run.aggregate_name.empty() || m_fromMedian.count(name) != 0))
+                continue;
+            if (median)
+                m_fromMedian.insert(name);
+            const auto cliProcessor = run.counters.find("cli_cpu_ms");
+            m_times[name] = {run.GetAdjustedRealTime(), cliProcessor != run.counters.end()
+                                                            ? static_cast<double>(cliProcessor->second)
+                                                            : run.GetAdjustedCPUTime()};
         }
         ConsoleReporter::ReportRuns(runs);
     }
 
     void PrintSummary() const {
         const auto find = [this](const char* name) {
-            const auto found = m_milliseconds.find(std::string(name) + "/real_time");
-            return found == m_milliseconds.end() ? 0.0 : found->second;
+            const auto found = m_times.find(name);
+            return found == m_times.end() ? Times{} : found->second;
         };
         const double files = static_cast<double>(g_tree->photos.size());
-        std::printf("\nOne pass over %.0f JPEGs (warm cache):\n", files);
+        std::printf("\nOne pass over %.0f JPEGs (warm cache); processor time is less swayed by the machine's "
+                    "other load:\n", files);
+        std::printf("  %-40s %9s %13s %12s\n", "", "elapsed", "", "processor");
         const std::pair<const char*, const char*> rows[] = {
             {"BM_Floor_OpenAndRead64KiB", "floor: open + read first 64 KiB"},
             {"BM_ExifReader_ProcessFile", "CExifReader::ProcessFile"},
@@ -257,22 +283,28 @@ public:
             {"BM_CliDate_WholeTree", "snapkeep-cli date DIR (whole process)"},
         };
         for (const auto& [name, label] : rows) {
-            const double milliseconds = find(name);
-            if (milliseconds > 0)
-                std::printf("  %-40s %8.1f ms  %10.0f files/s\n", label, milliseconds, files * 1000.0 / milliseconds);
+            const Times times = find(name);
+            if (times.elapsed > 0)
+                std::printf("  %-40s %6.1f ms %7.0f files/s %6.1f ms\n", label, times.elapsed,
+                            files * 1000.0 / times.elapsed, times.processor);
             else
-                std::printf("  %-40s %8s\n", label, "skipped");
+                std::printf("  %-40s %9s\n", label, "skipped");
         }
-        const double floor = find("BM_Floor_OpenAndRead64KiB");
-        const double cli = find("BM_CliDate_WholeTree");
-        const double libexif = find("BM_Libexif_DateTime");
-        if (floor > 0 && cli > 0 && libexif > 0)
-            std::printf("  snapkeep-cli date: %.2fx the floor's time, %.2fx faster than libexif\n", cli / floor,
-                        libexif / cli);
+        const Times floor = find("BM_Floor_OpenAndRead64KiB");
+        const Times cli = find("BM_CliDate_WholeTree");
+        const Times libexif = find("BM_Libexif_DateTime");
+        if (floor.elapsed > 0 && cli.elapsed > 0 && libexif.elapsed > 0)
+            std::printf("  snapkeep-cli date, elapsed: %.2fx the floor's time, %.2fx faster than libexif\n",
+                        cli.elapsed / floor.elapsed, libexif.elapsed / cli.elapsed);
     }
 
 private:
-    std::map<std::string, double> m_milliseconds;
+    struct Times {
+        double elapsed = 0;    // milliseconds
+        double processor = 0;  // milliseconds
+    };
+    std::map<std::string, Times> m_times;
+    std::set<std::string> m_fromMedian;
 };
 
 }  // namespace
