@@ -2,9 +2,9 @@
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QTextBrowser>
-#include <QUrl>
 #include <QVBoxLayout>
+
+#include "platform/browser_control.h"
 
 namespace snapkeep {
 
@@ -26,7 +26,7 @@ void CHomePageWindow::ShowPage() {
         m_browser->setFocus();
         return;
     }
-    m_browser = new QTextBrowser(this);
+    m_browser = new platform::BrowserControl(this);
     m_browser->setObjectName(QStringLiteral("HomePageBrowser"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -38,7 +38,7 @@ void CHomePageWindow::ShowPage() {
                        : screen() != nullptr                  ? screen()->availableGeometry()
                                                               : QRect(0, 0, 450, 350);
     move(area.center() - QPoint(225, 175));
-    m_browser->setSource(QUrl(HomePageAddress()));
+    m_browser->Navigate(HomePageAddress());
     show();
 }
 

@@ -3,9 +3,11 @@
 #include <QDialog>
 #include <QString>
 
-class QTextBrowser;
-
 namespace snapkeep {
+
+namespace platform {
+class BrowserControl;
+}
 
 // The small window showing the program's home page. The object lives with the main frame; its
 // browser is made on first use and afterwards the window is only shown and hidden.
@@ -18,12 +20,12 @@ public:
     void ShowPage();
 
     bool IsCreated() const { return m_browser != nullptr; }
-    QTextBrowser* Browser() const { return m_browser; }
+    platform::BrowserControl* Browser() const { return m_browser; }
     // The home page: a page of ours in the resources.
     static QString HomePageAddress();
 
 private:
-    QTextBrowser* m_browser = nullptr;
+    platform::BrowserControl* m_browser = nullptr;
 };
 
 }  // namespace snapkeep

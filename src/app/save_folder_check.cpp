@@ -8,6 +8,7 @@
 #include "app/app_globals.h"
 #include "app/app_settings.h"
 #include "core/photos/dated_tree.h"
+#include "platform/folder_path.h"
 #include "platform/profile_store_qsettings.h"
 #include "platform/user_dialogs.h"
 
@@ -17,12 +18,6 @@ namespace {
 bool StatusReadable(const std::string& path) {
     std::error_code error;
     return std::filesystem::exists(std::filesystem::status(std::filesystem::path(path), error));
-}
-
-bool CreateFolderWithParents(const std::string& folder) {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(folder), error);
-    return std::filesystem::is_directory(std::filesystem::path(folder), error);
 }
 
 }  // namespace
@@ -62,7 +57,7 @@ void CheckSaveFolder(QWidget* owner, std::time_t now) {
         SaveSettings();
     }
     // Failure stays silent: the missing folder is noticed again at the next start.
-    if (CreateFolderWithParents(GetThisMonthFolder(settings.BasePath, now)))
+    if (platform::MakeSureDirectoryPathExists(GetThisMonthFolder(settings.BasePath, now) + "/"))
         platform::MessageBox(owner, QStringLiteral("写真の保存パスは作成されました"),
                              QString::fromUtf8(kApplicationTitle), platform::MB_OK);
 }

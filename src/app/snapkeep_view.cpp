@@ -1,19 +1,24 @@
 #include "app/snapkeep_view.h"
 
-#include <QPalette>
+#include <QVBoxLayout>
 
 #include "app/app_globals.h"
+#include "app/command_ids.h"
 #include "app/save_folder_check.h"
+#include "platform/browser_control.h"
 
 namespace snapkeep {
 
 CSnapkeepView::CSnapkeepView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("CSnapkeepView"));
-    setAutoFillBackground(true);
-    QPalette black = palette();
-    black.setColor(QPalette::Window, Qt::black);
-    setPalette(black);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_browser = new platform::BrowserControl(this);
+    layout->addWidget(m_browser);
     setFocusPolicy(Qt::StrongFocus);
+    // A request without history in that direction is ignored.
+    m_commands.Set(commands::Back, [this] { m_browser->GoBack(); });
+    m_commands.Set(commands::Forward, [this] { m_browser->GoForward(); });
     PictureView = this;
 }
 
@@ -31,7 +36,11 @@ void CSnapkeepView::OnInitialUpdate() {
 }
 
 void CSnapkeepView::Navigate(const QString& location) {
-    m_location = location;
+    m_browser->Navigate(location);
+}
+
+QString CSnapkeepView::Location() const {
+    return m_browser->Location();
 }
 
 }  // namespace snapkeep

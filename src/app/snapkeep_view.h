@@ -8,8 +8,13 @@
 
 namespace snapkeep {
 
-// The picture view in the right pane. Until the photo browser fills it, it shows an empty black
-// page and keeps the location it was asked to show; its initial update runs the save folder check.
+namespace platform {
+class BrowserControl;
+}
+
+// The picture view in the right pane: a browser control showing what it is given, with back and
+// forward. Its initial update runs the save folder check. The photo browser adds the photo pages
+// and the rest of its behaviour.
 class CSnapkeepView : public QWidget, public platform::CommandTarget {
     Q_OBJECT
 public:
@@ -23,11 +28,13 @@ public:
     void OnInitialUpdate();
 
     void Navigate(const QString& location);
-    QString Location() const { return m_location; }
+    // The location last navigated to.
+    QString Location() const;
+    platform::BrowserControl* Browser() const { return m_browser; }
 
 private:
     CommandHandlers m_commands;
-    QString m_location;
+    platform::BrowserControl* m_browser = nullptr;
 };
 
 }  // namespace snapkeep

@@ -8,7 +8,6 @@
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
-#include <QTextBrowser>
 #include <QToolBar>
 
 #include <atomic>
@@ -25,6 +24,7 @@
 #include "app/snapkeep_app.h"
 #include "app/snapkeep_view.h"
 #include "app_fixture.h"
+#include "platform/browser_control.h"
 #include "platform/profile_store_qsettings.h"
 
 namespace snapkeep::testing {
@@ -215,15 +215,39 @@ TEST_F(MainFrameTest, HomePageWindowIsMadeOnFirstUseAt450By350CentredAndReusedAf
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->size(), QSize(450, 350));
     EXPECT_LE((window->geometry().center() - frame->frameGeometry().center()).manhattanLength(), 2);
-    EXPECT_EQ(window->Browser()->source(), QUrl(CHomePageWindow::HomePageAddress()));
-    EXPECT_TRUE(window->Browser()->toPlainText().contains(QStringLiteral("すなっぷきーぷ")));
+    EXPECT_EQ(window->Browser()->Location(), CHomePageWindow::HomePageAddress());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [window] { return window->Browser()->ReadyState() == platform::BrowserControl::kReadyStateComplete; }, 5000));
+    EXPECT_EQ(window->Browser()->CurrentPageKind(), platform::BrowserControl::PageKind::Html);
+    EXPECT_TRUE(window->Browser()->PageText().contains(QStringLiteral("デジカメの写真を取り込み")));
 
-    QTextBrowser* browser = window->Browser();
+    platform::BrowserControl* browser = window->Browser();
     window->hide();
     frame->OnCommand(32796);
     EXPECT_EQ(HomePageWindow, window);
     EXPECT_EQ(window->Browser(), browser);
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainFrameTest, BackAndForwardStepThroughThePictureViewsHistory) {
+    auto frame = MakeFrame();
+    const QString first = QString::fromStdString(m_folder.Path().string());
+    const QString second = QString::fromStdString(m_folder.WriteFile("notes.txt", "メモ").string());
+    frame->View()->Navigate(first);
+    frame->View()->Navigate(second);
+    frame->OnCommand(32794);  // nothing ahead: ignored
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->View()->Location(), second);
+    frame->OnCommand(32793);
+    EXPECT_EQ(frame->View()->Location(), second);  // posted, not run yet
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->View()->Location(), first);
+    frame->OnCommand(32793);  // nothing behind: ignored
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->View()->Location(), first);
+    frame->OnCommand(32794);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->View()->Location(), second);
 }
 
 }  // namespace
