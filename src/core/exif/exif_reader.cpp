@@ -23,6 +23,11 @@ constexpr std::uint32_t kMaximumCount = 16384;
 constexpr std::uint32_t kMaximumFieldValue = 65536;
 constexpr std::size_t kEntrySize = 12;
 
+// Line buffers kept from one file for the next: enough for a camera's lines, and no long texts,
+// so a reader kept for a whole folder holds little memory.
+constexpr std::size_t kReusableLineCapacity = 256;
+constexpr std::size_t kMaximumSpareLines = 256;
+
 // "画像ファイル：", 13 spaces, two tabs, then the file name.
 constexpr std::string_view kFileLinePrefix = "画像ファイル：             \t\t";
 
@@ -59,20 +64,18 @@ private:
 
 // A rendered "code : meaning" text fills the code and value columns; any other text goes to the
 // value column.
-void AppendRendered(std::string& line, const std::string& text) {
-    if (text.empty() || text.find(':') == std::string::npos) {
+void AppendRendered(std::string& line, std::string_view text) {
+    if (text.empty() || text.find(':') == std::string_view::npos) {
         line += '\t';
         line += text;
         return;
     }
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == ':' && at + 1 < text.size() && text[at + 1] == ' ') {
-            line += '\t';
-            ++at;
-        } else {
-            line += text[at];
-        }
+    for (std::size_t colon = text.find(": "); colon != std::string_view::npos; colon = text.find(": ")) {
+        line += text.substr(0, colon);
+        line += '\t';
+        text.remove_prefix(colon + 2);
     }
+    line += text;
 }
 
 }  // namespace
@@ -81,8 +84,23 @@ CExifReader::CExifReader() = default;
 CExifReader::~CExifReader() = default;
 
 void CExifReader::Clear() {
+    for (std::string& line : m_lines)
+        KeepForReuse(std::move(line));
     m_lines.clear();
     m_result = ExifReadResult::CannotOpen;
+}
+
+std::string CExifReader::TakeSpareLine() {
+    if (m_spareLines.empty())
+        return {};
+    std::string line = std::move(m_spareLines.back());
+    m_spareLines.pop_back();
+    return line;
+}
+
+void CExifReader::KeepForReuse(std::string&& line) {
+    if (line.capacity() <= kReusableLineCapacity && m_spareLines.size() < kMaximumSpareLines)
+        m_spareLines.push_back(std::move(line));
 }
 
 bool CExifReader::ProcessFile(const std::string& path) {
@@ -139,12 +157,14 @@ void CExifReader::BuildLines(const std::string& path, std::size_t tiffLength) {
     const unsigned char* tiff = m_block.data() + kHeadSize;
     m_littleEndian = tiffLength >= 2 && tiff[0] == 'I' && tiff[1] == 'I';
     const ExifBlock block(tiff, tiffLength, m_littleEndian);
+    m_lines.push_back(TakeSpareLine());  // the file line, filled in once the entries are read
     ParseTiffHeader(block);
 
     const std::size_t nameStart = path.rfind('/');
     const std::string_view name =
         nameStart == std::string::npos ? std::string_view(path) : std::string_view(path).substr(nameStart + 1);
-    m_lines.insert(m_lines.begin(), std::string(kFileLinePrefix) + DisplayText(name));
+    m_lines.front().assign(kFileLinePrefix);
+    m_lines.front() += DisplayText(name);
 }
 
 void CExifReader::ParseTiffHeader(const ExifBlock& block) {
@@ -191,11 +211,13 @@ void CExifReader::ParseIfd(const ExifBlock& block, std::uint64_t position) {
         }
         ++walk.nextEntry;
         --m_entryBudget;
-        std::string line;
+        std::string line = TakeSpareLine();
         std::uint32_t value = 0;
         std::uint16_t tag = 0;
-        if (!BuildEntryLine(block, entryPosition, line, value, tag))
+        if (!BuildEntryLine(block, entryPosition, line, value, tag)) {
+            KeepForReuse(std::move(line));
             continue;
+        }
         m_lines.push_back(std::move(line));
         if (tag == kTagExifIfdPointer)
             BeginIfd(block, value);

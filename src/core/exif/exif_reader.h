@@ -56,6 +56,8 @@ private:
     };
 
     void Clear();
+    std::string TakeSpareLine();
+    void KeepForReuse(std::string&& line);
     bool AcceptHead(std::size_t headLength);
     std::size_t TiffLengthToRead() const;
     void BuildLines(const std::string& path, std::size_t tiffLength);
@@ -68,6 +70,8 @@ private:
     std::array<unsigned char, kBlockBufferSize> m_block;
     bool m_littleEndian = true;
     std::vector<std::string> m_lines;
+    // Line buffers of earlier files, reused so that reading a folder does not allocate every line anew.
+    std::vector<std::string> m_spareLines;
     ExifReadResult m_result = ExifReadResult::CannotOpen;
 
     // Walk state of one file: IFDs already begun (each is walked once, so pointers that lead back

@@ -1,13 +1,15 @@
 #include "core/exif/exif_tag_labels.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 namespace snapkeep::exif {
 namespace {
 
 struct TagLabel {
     std::uint16_t tag;
-    const char* label;
+    std::string_view label;
 };
 
 // Searched from the top; the first row whose tag matches wins. Some labels end in a tab so that
@@ -107,13 +109,20 @@ constexpr std::array<TagLabel, 89> kTagLabels{{
 }  // namespace
 
 void LookUpTagLabel(std::uint16_t tag, std::string& line) {
-    line.clear();
-    for (const TagLabel& row : kTagLabels) {
-        if (row.tag == tag) {
-            line = row.label;
-            return;
-        }
-    }
+    // The rows ordered by tag, keeping table order among equal tags, so that a binary search
+    // finds the same row as a search from the top: the first one.
+    static const std::array<TagLabel, kTagLabels.size()> byTag = [] {
+        std::array<TagLabel, kTagLabels.size()> rows = kTagLabels;
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const TagLabel& left, const TagLabel& right) { return left.tag < right.tag; });
+        return rows;
+    }();
+    const auto row = std::lower_bound(byTag.begin(), byTag.end(), tag,
+                                      [](const TagLabel& entry, std::uint16_t wanted) { return entry.tag < wanted; });
+    if (row != byTag.end() && row->tag == tag)
+        line.assign(row->label);
+    else
+        line.clear();
 }
 
 }  // namespace snapkeep::exif

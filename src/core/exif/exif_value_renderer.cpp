@@ -1,6 +1,7 @@
 #include "core/exif/exif_value_renderer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <span>
@@ -20,6 +21,17 @@ std::string Format(const char* format, Arguments... arguments) {
     if (length < 0)
         return {};
     return std::string(text, std::min<std::size_t>(static_cast<std::size_t>(length), sizeof text - 1));
+}
+
+// Exactly what "%d" and "%.2f" give, without the cost of parsing a format for every value.
+std::string DecimalText(std::int32_t value) {
+    char text[16];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+std::string TwoDecimalsText(double value) {
+    char text[400];  // the longest double in fixed notation
+    return std::string(text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2).ptr);
 }
 
 struct Fraction {
@@ -127,7 +139,7 @@ std::optional<std::string> FormatRational(const ExifBlock& block, std::uint64_t 
         return "0.0";
     const double value = static_cast<double>(numerator) / static_cast<double>(denominator);
     if (form == RationalForm::Decimal)
-        return Format("%.2f", value);
+        return TwoDecimalsText(value);
     if (value < 1.0)
         return Format("1/%lld", static_cast<long long>(denominator / numerator));
     if (numerator % denominator == 0)
@@ -208,7 +220,7 @@ std::optional<std::string> RenderTagValue(const ExifBlock& block, const IfdEntry
     // A fraction shows its value; showing the field would show where it is stored.
     if (entry.type == kRational || entry.type == kSignedRational)
         return FormatRational(block, value, entry.type, RationalForm::Decimal);
-    return Format("%d", static_cast<int>(static_cast<std::int32_t>(value)));
+    return DecimalText(static_cast<std::int32_t>(value));
 }
 
 }  // namespace snapkeep::exif
