@@ -30,7 +30,9 @@ struct ColorAdjustment {
     bool operator==(const ColorAdjustment&) const = default;
 };
 
-// A colour adjustment with its factors worked out once, applied pixel by pixel.
+// A colour adjustment with its factors worked out once, applied pixel by pixel. The results are
+// exactly those of RgbToHsv, the hue shift and scaling, and HsvToRgb; the double arithmetic of
+// RgbToHsv and of the shift and scaling is looked up in tables computed with that arithmetic.
 class ColorAdjuster {
 public:
     explicit ColorAdjuster(const ColorAdjustment& adjustment);
@@ -43,9 +45,10 @@ public:
     void BgrToAdjustedBgr(const std::uint8_t* source, std::uint8_t* target, int count) const;
 
 private:
-    double m_hueShift;
-    double m_saturationFactor;
-    double m_valueFactor;
+    // Indexed by the hue, saturation and value before the change.
+    std::uint8_t m_newHue[256];
+    std::uint8_t m_newSaturation[256];
+    std::uint8_t m_newValue[256];
 };
 
 }  // namespace snapkeep

@@ -1,5 +1,6 @@
 #include "core/image/dib24.h"
 
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -12,12 +13,23 @@ void Dib24::Release() {
 }
 
 bool CreateDibSection24(Dib24& bitmap, int width, int height) {
-    bitmap.Release();
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0) {
+        bitmap.Release();
         return false;
+    }
     const std::size_t stride = Dib24::StrideFor(width);
-    if (static_cast<std::size_t>(height) > std::numeric_limits<std::size_t>::max() / stride)
+    if (static_cast<std::size_t>(height) > std::numeric_limits<std::size_t>::max() / stride) {
+        bitmap.Release();
         return false;
+    }
+    // A picture of the same size is blanked in place: renders and decodes of one size in a row
+    // then reuse memory the process already has instead of faulting in fresh pages every time.
+    if (!bitmap.Empty() && bitmap.Stride() == stride && bitmap.Height() == height) {
+        std::memset(bitmap.Bits(), 0, bitmap.SizeInBytes());
+        bitmap.m_width = width;
+        return true;
+    }
+    bitmap.Release();
     // Value-initialised: a new picture starts black, with zero padding.
     std::unique_ptr<std::uint8_t[]> bits(new (std::nothrow) std::uint8_t[stride * static_cast<std::size_t>(height)]());
     if (!bits)

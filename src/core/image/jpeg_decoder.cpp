@@ -52,7 +52,6 @@ int SupportedScaleDenominator(int denominator) {
 }
 
 bool DecodeJpegFile(std::FILE* file, int denominator, Dib24& bitmap) {
-    bitmap.Release();
     jpeg_decompress_struct decoder;
     JpegErrorManager errors;
     decoder.err = InstallJpegErrorManager(errors);

@@ -15,10 +15,11 @@ CPhotoImage::CPhotoImage()
 }
 
 bool CPhotoImage::LoadJpeg(const std::string& path, int denominator) {
-    m_source.Release();
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
+    if (file == nullptr) {
+        m_source.Release();
         return false;
+    }
     const bool decoded = DecodeJpegFile(file, denominator, m_source);
     std::fclose(file);
     if (!decoded)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/image/color_adjustment.h"
 
 namespace snapkeep {
@@ -112,6 +114,34 @@ TEST(ColorAdjuster, SaturationAndValueAreCappedAt255) {
     EXPECT_EQ(rgb.red, expected.red);
     EXPECT_EQ(rgb.green, expected.green);
     EXPECT_EQ(rgb.blue, expected.blue);
+}
+
+// The adjustment written out step by step with the plain conversions.
+Rgb ReferenceAdjust(const ColorAdjustment& adjustment, int red, int green, int blue) {
+    const Hsv hsv = RgbToHsv(red, green, blue);
+    const int hue = static_cast<int>(hsv.hue + adjustment.hue * 0.7111111111111111) & 0xFF;
+    const int saturation = std::min(static_cast<int>(hsv.saturation * ((adjustment.saturation + 100) * 0.01)), 255);
+    const int value = std::min(static_cast<int>(hsv.value * ((adjustment.value + 100) * 0.01)), 255);
+    return HsvToRgb(hue, saturation, value);
+}
+
+TEST(ColorAdjuster, MatchesTheStepByStepArithmeticEverywhere) {
+    for (const ColorAdjustment& adjustment :
+         {ColorAdjustment{0, 0, 0}, ColorAdjustment{0, 40, 10}, ColorAdjustment{-180, -100, 100},
+          ColorAdjustment{97, -33, -71}, ColorAdjustment{180, 100, -100}}) {
+        const ColorAdjuster adjuster(adjustment);
+        for (int red = 0; red < 256; red += 3) {
+            for (int green = 0; green < 256; green += 5) {
+                for (int blue = 0; blue < 256; blue += 1 + (red + green) % 7) {
+                    const Rgb expected = ReferenceAdjust(adjustment, red, green, blue);
+                    const Rgb actual = adjuster.Adjust(red, green, blue);
+                    ASSERT_EQ(actual.red, expected.red) << red << "," << green << "," << blue;
+                    ASSERT_EQ(actual.green, expected.green) << red << "," << green << "," << blue;
+                    ASSERT_EQ(actual.blue, expected.blue) << red << "," << green << "," << blue;
+                }
+            }
+        }
+    }
 }
 
 TEST(ColorAdjuster, BgrRowsAreReorderedOrKept) {

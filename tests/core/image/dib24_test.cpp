@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/image/dib24.h"
 
 namespace snapkeep {
@@ -30,6 +32,16 @@ TEST(Dib24, CreatingReplacesTheOldPicture) {
     EXPECT_EQ(dib.Width(), 2);
     EXPECT_EQ(dib.Height(), 5);
     EXPECT_EQ(dib.Bits()[0], 0);
+}
+
+TEST(Dib24, CreatingTheSameSizeAgainBlanksIt) {
+    Dib24 dib;
+    ASSERT_TRUE(CreateDibSection24(dib, 4, 3));
+    std::fill(dib.Bits(), dib.Bits() + dib.SizeInBytes(), 0x5A);
+    ASSERT_TRUE(CreateDibSection24(dib, 3, 3));  // same stride, narrower
+    EXPECT_EQ(dib.Width(), 3);
+    for (std::size_t index = 0; index < dib.SizeInBytes(); ++index)
+        ASSERT_EQ(dib.Bits()[index], 0) << index;
 }
 
 TEST(Dib24, SizesThatCannotBeCreatedLeaveItEmpty) {
