@@ -1,11 +1,10 @@
 #include "platform/file_icons.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QFileIconProvider>
 #include <QStyle>
 
-#include <sys/stat.h>
+#include "platform/volume_root.h"
 
 namespace snapkeep::platform {
 namespace {
@@ -53,18 +52,6 @@ std::unique_ptr<IconSource> CreateDesktopIconSource() {
 FileIconCache::FileIconCache(std::unique_ptr<IconSource> source)
     : m_source(source ? std::move(source) : CreateDesktopIconSource()) {}
 
-bool FileIconCache::IsMountPoint(const QString& path) {
-    const QByteArray native = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    struct stat self {}, parent {};
-    if (::stat(native.constData(), &self) != 0 || !S_ISDIR(self.st_mode))
-        return false;
-    const QByteArray parentPath = native + "/..";
-    if (::stat(parentPath.constData(), &parent) != 0)
-        return false;
-    // The root is its own parent; a mount point sits on another device than its parent.
-    return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
-}
-
 QString FileIconCache::KindOf(const QFileInfo& info, bool isDrive) {
     if (isDrive)
         return QStringLiteral("drive");
@@ -77,7 +64,7 @@ std::optional<PathIcons> FileIconCache::IconsFor(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists())
         return std::nullopt;
-    const bool isDrive = info.isDir() && IsMountPoint(path);
+    const bool isDrive = info.isDir() && IsVolumeRoot(path);
     const QString kind = KindOf(info, isDrive);
     auto found = m_byKind.constFind(kind);
     if (found == m_byKind.constEnd())

@@ -41,8 +41,6 @@ public:
     // The kind an entry's icon depends on: "drive", "folder", or "file:" and the extension in
     // lower case ("file:jpg"; "file:" alone when there is none).
     static QString KindOf(const QFileInfo& info, bool isDrive);
-    // Whether path is the root or the top of a mounted volume.
-    static bool IsMountPoint(const QString& path);
 
 private:
     std::unique_ptr<IconSource> m_source;

@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "platform/user_dialogs.h"
+#include "platform/volume_root.h"
 
 namespace snapkeep::platform {
 namespace fs = std::filesystem;
@@ -30,6 +31,16 @@ const QString kCopyErrorCaption = QStringLiteral("コピーエラー");
 fs::path PathOf(const QString& path) {
     return fs::path(QFile::encodeName(path).toStdString());
 }
+
+// The path in plain form: no "." or ".." steps and no separator at the end.
+fs::path NormalPathOf(const QString& path) {
+    fs::path normal = PathOf(path).lexically_normal();
+    if (!normal.has_filename() && normal.has_parent_path() && normal != normal.root_path())
+        normal = normal.parent_path();
+    return normal;
+}
+
+const QString kVolumeRefused = QStringLiteral("ドライブそのものは削除も移動もできません。");
 
 QString TextOf(const fs::path& path) {
     return QFile::decodeName(QByteArray::fromStdString(path.string()));
@@ -199,8 +210,8 @@ enum class Transfer { Move, Copy };
 FileOperationResult TransferPath(QWidget* owner, const QString& sourceText, const QString& folderText, Transfer kind) {
     const bool move = kind == Transfer::Move;
     const QString caption = move ? kMoveErrorCaption : kCopyErrorCaption;
-    const fs::path source = PathOf(sourceText).lexically_normal();
-    const fs::path folder = PathOf(folderText).lexically_normal();
+    const fs::path source = NormalPathOf(sourceText);
+    const fs::path folder = NormalPathOf(folderText);
     const QString verb = move ? QStringLiteral("移動") : QStringLiteral("コピー");
     const QString what = QStringLiteral("「%1」を%2できません。").arg(NameOf(source), verb);
 
@@ -213,11 +224,15 @@ FileOperationResult TransferPath(QWidget* owner, const QString& sourceText, cons
     const fs::path target = folder / source.filename();
     if (SameEntry(source, target))
         return Fail(owner, caption, what + QLatin1Char('\n') + QStringLiteral("%1元と%1先が同じです。").arg(verb));
+    if (move && IsVolumeRoot(TextOf(source)))
+        return Fail(owner, caption, what + QLatin1Char('\n') + kVolumeRefused);
     if (IsRealFolder(source)) {
-        const fs::path realSource = fs::weakly_canonical(source, error);
-        const fs::path realFolder = fs::weakly_canonical(folder, error);
+        const fs::path realSource = fs::canonical(source, error);
+        const fs::path realFolder = error ? fs::path() : fs::canonical(folder, error);
+        if (error)
+            return Fail(owner, caption, what, error);
         const auto [end, rest] = std::mismatch(realSource.begin(), realSource.end(), realFolder.begin(), realFolder.end());
-        if (!error && end == realSource.end())
+        if (end == realSource.end())
             return Fail(owner, caption, what + QLatin1Char('\n') +
                                             QStringLiteral("%1先のフォルダは、%1元のフォルダの中にあります。").arg(verb));
     }
@@ -289,11 +304,13 @@ FileOperationResult TransferPath(QWidget* owner, const QString& sourceText, cons
 }  // namespace
 
 FileOperationResult RenamePath(QWidget* owner, const QString& sourceText, const QString& destinationText) {
-    const fs::path source = PathOf(sourceText).lexically_normal();
-    const fs::path destination = PathOf(destinationText).lexically_normal();
+    const fs::path source = NormalPathOf(sourceText);
+    const fs::path destination = NormalPathOf(destinationText);
     const QString what = QStringLiteral("「%1」の名前を変更できません。").arg(NameOf(source));
     if (!Exists(source))
         return Fail(owner, kRenameErrorCaption, what, std::make_error_code(std::errc::no_such_file_or_directory));
+    if (IsVolumeRoot(TextOf(source)))
+        return Fail(owner, kRenameErrorCaption, what + QLatin1Char('\n') + kVolumeRefused);
     const fs::path newName = destination.filename();
     if (newName.empty() || newName == "." || newName == ".." || destination.parent_path() != source.parent_path())
         return Fail(owner, kRenameErrorCaption,
@@ -319,11 +336,13 @@ FileOperationResult RenamePath(QWidget* owner, const QString& sourceText, const 
 }
 
 FileOperationResult DeletePath(QWidget* owner, const QString& pathText, DeleteMode mode) {
-    const fs::path path = PathOf(pathText).lexically_normal();
+    const fs::path path = NormalPathOf(pathText);
     const QString name = NameOf(path);
     const QString what = QStringLiteral("「%1」を削除できません。").arg(name);
     if (!Exists(path))
         return Fail(owner, kDeleteErrorCaption, what, std::make_error_code(std::errc::no_such_file_or_directory));
+    if (IsVolumeRoot(TextOf(path)))
+        return Fail(owner, kDeleteErrorCaption, what + QLatin1Char('\n') + kVolumeRefused);
     const bool folder = IsRealFolder(path);
     const QString caption = folder ? QStringLiteral("フォルダの削除の確認") : QStringLiteral("ファイルの削除の確認");
     const QString subject = folder ? QStringLiteral("フォルダ「%1」とその内容すべて").arg(name) : QStringLiteral("「%1」").arg(name);

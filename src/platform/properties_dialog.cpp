@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include "platform/file_icons.h"
+#include "platform/volume_root.h"
 
 namespace snapkeep::platform {
 namespace {
@@ -26,7 +26,7 @@ QString DateText(const QDateTime& time) {
 
 QString KindText(const QFileInfo& info) {
     if (info.isDir())
-        return FileIconCache::IsMountPoint(info.absoluteFilePath()) ? QStringLiteral("ドライブ")
+        return IsVolumeRoot(info.absoluteFilePath()) ? QStringLiteral("ドライブ")
                                                                      : QStringLiteral("ファイル フォルダ");
     const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
     const QString suffix = info.suffix().toUpper();

@@ -180,6 +180,32 @@ TEST_F(FileOperations, ImpossibleMovesAndCopiesChangeNothing) {
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path()), fs::directory_iterator()), 3);
 }
 
+TEST_F(FileOperations, DrivesAreNeverDeletedMovedOrRenamed) {
+    EXPECT_EQ(DeletePath(nullptr, QStringLiteral("/"), DeleteMode::Permanently), Result::Failed);
+    EXPECT_EQ(DeletePath(nullptr, QStringLiteral("/./"), DeleteMode::ToTrash), Result::Failed);
+    EXPECT_EQ(MovePath(nullptr, QStringLiteral("/"), Q(folder.Path())), Result::Failed);
+    EXPECT_EQ(RenamePath(nullptr, QStringLiteral("/"), QStringLiteral("/x")), Result::Failed);
+    // Refused before any question: each box is the error, not a confirmation.
+    ASSERT_EQ(dialogs.MessageBoxes().size(), 4u);
+    for (const ShownMessageBox& shown : dialogs.MessageBoxes()) {
+        EXPECT_EQ(shown.flags, MB_OK | MB_ICONERROR);
+        EXPECT_TRUE(shown.text.endsWith(QStringLiteral("ドライブそのものは削除も移動もできません。"))) << shown.text.toStdString();
+    }
+    EXPECT_TRUE(fs::exists("/tmp"));
+}
+
+TEST_F(FileOperations, TrailingSeparatorsNameTheFolderItself) {
+    Write("album/a.jpg", "a");
+    fs::create_directory(folder.Path() / "to");
+    EXPECT_EQ(MovePath(nullptr, Q(folder.Path() / "album") + QStringLiteral("/"), Q(folder.Path() / "to") + QStringLiteral("/")),
+              Result::Done);
+    EXPECT_EQ(ReadWholeFile(folder.Path() / "to/album/a.jpg"), "a");
+    dialogs.AnswerMessageBox(IDYES);
+    EXPECT_EQ(DeletePath(nullptr, Q(folder.Path() / "to/album") + QStringLiteral("/"), DeleteMode::Permanently), Result::Done);
+    EXPECT_TRUE(fs::is_empty(folder.Path() / "to"));
+    EXPECT_TRUE(dialogs.MessageBoxes().at(0).text.startsWith(QStringLiteral("フォルダ「album」")));
+}
+
 TEST_F(FileOperations, CopyTakesTheWholeFolderAndKeepsTimes) {
     const fs::path a = Write("album/a.jpg", "a");
     Write("album/inner/b.jpg", "bb");

@@ -12,6 +12,7 @@
 #include "platform/desktop_launcher.h"
 #include "platform/file_icons.h"
 #include "platform/properties_dialog.h"
+#include "platform/volume_root.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep::platform {
@@ -77,9 +78,9 @@ TEST(FileIconCache, DesktopIconsExistForFilesAndFoldersWithAnOpenFolderIcon) {
     EXPECT_FALSE(file->normal.isNull());
     EXPECT_FALSE(directory->normal.isNull());
     EXPECT_FALSE(directory->open.isNull());
-    EXPECT_TRUE(FileIconCache::IsMountPoint(QStringLiteral("/")));
-    EXPECT_FALSE(FileIconCache::IsMountPoint(Q(folder.Path())));
-    EXPECT_FALSE(FileIconCache::IsMountPoint(Q(photo)));
+    EXPECT_TRUE(IsVolumeRoot(QStringLiteral("/")));
+    EXPECT_FALSE(IsVolumeRoot(Q(folder.Path())));
+    EXPECT_FALSE(IsVolumeRoot(Q(photo)));
 }
 
 TEST(PropertiesDialog, ShowsNameKindFolderSizeDatesAndPixelSize) {
