@@ -25,6 +25,8 @@
 #include "app/snapkeep_view.h"
 #include "app_fixture.h"
 #include "platform/browser_control.h"
+#include "platform/messaging.h"
+#include "platform/private_messages.h"
 #include "platform/profile_store_qsettings.h"
 
 namespace snapkeep::testing {
@@ -154,6 +156,22 @@ TEST_F(MainFrameTest, ShutdownSavesEveryKeyBeforeTheWorkerStopsAndWaitsForIt) {
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(StoredProfile().Hue, -33);
     EXPECT_EQ(DeletionWorker, nullptr);
+}
+
+TEST_F(MainFrameTest, DeletionWorkerRunsItsThreadMessagesOnItsOwnThread) {
+    auto frame = MakeFrame();
+    CDelPic* worker = frame->Worker();
+    EXPECT_EQ(worker->MainFrame(), frame.get());
+    std::atomic<QThread*> ranOn{nullptr};
+    std::atomic<qintptr> parameter{0};
+    worker->SetMessageHandler(platform::kMessageDeleteCameraPhotos, [&](qintptr, qintptr lParam) {
+        parameter = lParam;
+        ranOn = QThread::currentThread();
+    });
+    EXPECT_TRUE(platform::PostWindowMessage(worker->Inbox(), platform::kMessageDeleteCameraPhotos, 0, 42));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ranOn.load() != nullptr; }, 5000));
+    EXPECT_EQ(ranOn.load(), worker);
+    EXPECT_EQ(parameter.load(), 42);
 }
 
 TEST_F(MainFrameTest, ExitCommandClosesTheWindowAndTheAppShutsDownThroughTheFrame) {
