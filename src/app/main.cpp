@@ -14,12 +14,18 @@ int main(int argc, char* argv[]) {
     snapkeep::InitializeResources();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/snapkeep.svg")));
 
+    // A signal closes every window, which ends the event loop like the exit command does. One
+    // that comes while start-up still asks its questions ends the program right after start-up.
+    bool terminationRequested = false;
+    snapkeep::InstallTerminationHandler(&application, [&terminationRequested] {
+        terminationRequested = true;
+        QApplication::closeAllWindows();
+    });
+
     snapkeep::CSnapkeepApp app;
     if (!app.InitInstance())
         return 1;
-    // A signal closes every window, which ends the event loop like the exit command does.
-    snapkeep::InstallTerminationHandler(&application, [] { QApplication::closeAllWindows(); });
-    const int status = QApplication::exec();
+    const int status = terminationRequested ? 0 : QApplication::exec();
     app.ExitInstance();
     return status;
 }

@@ -1,11 +1,12 @@
 #!/bin/sh
 # Runs inside an X server (started by xvfb-run): starts the program with the given home folder,
-# waits for its main window by title, sends it the given signal and reports what happened.
-# Usage: smoke_run.sh PROGRAM HOME SIGNAL
+# waits for a window with the given title, sends the program the given signal and reports what
+# happened.
+# Usage: smoke_run.sh PROGRAM HOME SIGNAL TITLE
 program=$1
 home=$2
 signal=$3
-title='すなっぷきーぷ　2.0'
+title=$4
 
 env -u QT_QPA_PLATFORM HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" \
     "$program" >"$home/program.log" 2>&1 &

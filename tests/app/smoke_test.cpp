@@ -4,7 +4,10 @@
 #include <QString>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
+
+#include <unistd.h>
 
 #include "support/run_process.h"
 #include "support/temporary_folder.h"
@@ -22,22 +25,38 @@ std::string FindProgram(const std::string& program) {
     return found.out.substr(0, found.out.find('\n'));
 }
 
-// The real program under a virtual X server: its window appears with its title, and a
-// termination signal ends it through the normal shutdown, which writes the whole profile.
-class SmokeTest : public ::testing::TestWithParam<const char*> {};
+struct SmokeCase {
+    const char* signal;
+    bool saveFolderExists;
+    const char* windowTitle;  // the window that is up when the signal comes
+};
+
+void PrintTo(const SmokeCase& smoke, std::ostream* out) {
+    *out << "SIG" << smoke.signal << (smoke.saveFolderExists ? " with" : " without") << " a save folder";
+}
+
+// The real program under a virtual X server: the window appears with its title, and a
+// termination signal ends the program through the normal shutdown, which writes the whole
+// profile; also while start-up still waits for the answer to its save folder question.
+class SmokeTest : public ::testing::TestWithParam<SmokeCase> {};
 
 TEST_P(SmokeTest, ProgramShowsItsWindowAndEndsCleanlyOnSignal) {
     const std::string xvfbRun = FindProgram("xvfb-run");
     if (xvfbRun.empty() || FindProgram("xwininfo").empty())
         GTEST_SKIP() << "xvfb-run or xwininfo is not installed";
+    const SmokeCase& smoke = GetParam();
     TemporaryFolder home;
-    // An existing save folder, so no question waits for an answer at start-up.
-    fs::create_directories(home.Path() / "Pictures" / "Snapkeep");
+    const fs::path saveFolder = home.Path() / "Pictures" / "Snapkeep";
+    if (smoke.saveFolderExists)
+        fs::create_directories(saveFolder);
     fs::create_directories(home.Path() / "runtime");
     fs::permissions(home.Path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
 
-    const ProcessResult result =
-        RunProcess({xvfbRun, "-a", SNAPKEEP_SMOKE_SCRIPT, SNAPKEEP_APP_PATH, home.Path().string(), GetParam()});
+    // xvfb-run -a looks for a free display from the number given; starting where other test runs
+    // are unlikely to look keeps two of them from taking the same display at once.
+    const std::string firstDisplay = std::to_string(100 + ::getpid() % 800);
+    const ProcessResult result = RunProcess({xvfbRun, "-a", "-n", firstDisplay, SNAPKEEP_SMOKE_SCRIPT, SNAPKEEP_APP_PATH,
+                                             home.Path().string(), smoke.signal, smoke.windowTitle});
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("window: yes"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("status: 0"), std::string::npos) << result.out
@@ -48,11 +67,15 @@ TEST_P(SmokeTest, ProgramShowsItsWindowAndEndsCleanlyOnSignal) {
     QSettings stored(QString::fromStdString(profile.string()), QSettings::IniFormat);
     stored.beginGroup(QStringLiteral("VivudivovaSettings"));
     EXPECT_EQ(stored.childKeys().size(), 23);
-    EXPECT_EQ(stored.value(QStringLiteral("BasePath")).toString().toStdString(),
-              (home.Path() / "Pictures" / "Snapkeep").string());
+    EXPECT_EQ(stored.value(QStringLiteral("BasePath")).toString().toStdString(), saveFolder.string());
+    // An unanswered question creates nothing.
+    EXPECT_EQ(fs::exists(saveFolder), smoke.saveFolderExists);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, SmokeTest, ::testing::Values("TERM", "INT"));
+INSTANTIATE_TEST_SUITE_P(Signals, SmokeTest,
+                         ::testing::Values(SmokeCase{"TERM", true, "すなっぷきーぷ\u3000" "2.0"},
+                                           SmokeCase{"INT", true, "すなっぷきーぷ\u3000" "2.0"},
+                                           SmokeCase{"TERM", false, "通知"}));
 
 }  // namespace
 }  // namespace snapkeep::testing
