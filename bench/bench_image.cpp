@@ -6,6 +6,7 @@
 // is SNAPKEEP_BENCH_PHOTOS (40 when unset). Effects are timed per megapixel on one photo decoded
 // at 1/2, as the retouch window shows it.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -53,6 +54,18 @@ void GeneratePhotos() {
 
 double SetMegapixels() { return static_cast<double>(kWidth) * kHeight * g_set->photos.size() / 1e6; }
 
+double CpuSeconds(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Processor time per photo (user and system) of this process or of the tools it ran: on a busy
+// machine wall time says little, so both are given.
+void ReportCpuPerPhoto(benchmark::State& state, const char* name, double seconds) {
+    state.counters[name] = seconds / (static_cast<double>(state.iterations()) * g_set->photos.size());
+}
+
 void ReportPerPhoto(benchmark::State& state) {
     state.counters["photos"] = static_cast<double>(g_set->photos.size());
     state.counters["per_photo"] = benchmark::Counter(static_cast<double>(g_set->photos.size()),
@@ -68,20 +81,27 @@ bool ToolAvailable(const char* tool) {
     return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-void RunShell(benchmark::State& state, const std::string& command) {
-    if (std::system(command.c_str()) != 0)
-        state.SkipWithError(("failed: " + command).c_str());
+void RunToolScript(benchmark::State& state, const fs::path& script) {
+    const double cpuBefore = CpuSeconds(RUSAGE_CHILDREN);
+    for (auto _ : state) {
+        if (std::system(("sh '" + script.string() + "'").c_str()) != 0)
+            state.SkipWithError("a tool failed");
+    }
+    ReportCpuPerPhoto(state, "cpu_per_photo_s", CpuSeconds(RUSAGE_CHILDREN) - cpuBefore);
+    ReportPerPhoto(state);
 }
 
 void BM_Decode(benchmark::State& state) {
     const int denominator = static_cast<int>(state.range(0));
     CPhotoImage image;
+    const double cpuBefore = CpuSeconds(RUSAGE_SELF);
     for (auto _ : state) {
         for (const std::string& photo : g_set->photos) {
             if (!image.LoadJpeg(photo, denominator))
                 state.SkipWithError("decode failed");
         }
     }
+    ReportCpuPerPhoto(state, "cpu_per_photo_s", CpuSeconds(RUSAGE_SELF) - cpuBefore);
     state.counters["source_MP_per_s"] =
         benchmark::Counter(SetMegapixels(), benchmark::Counter::kIsIterationInvariantRate);
     ReportPerPhoto(state);
@@ -94,6 +114,7 @@ void BM_Shrink(benchmark::State& state) {
     const bool colour = state.range(0) != 0;
     const ColorAdjustment adjustment{0, 40, 10};
     CPhotoImage image;
+    const double cpuBefore = CpuSeconds(RUSAGE_SELF);
     for (auto _ : state) {
         for (const std::string& photo : g_set->photos) {
             if (!image.LoadJpeg(photo, 2) ||
@@ -101,6 +122,7 @@ void BM_Shrink(benchmark::State& state) {
                 state.SkipWithError("shrink failed");
         }
     }
+    ReportCpuPerPhoto(state, "cpu_per_photo_s", CpuSeconds(RUSAGE_SELF) - cpuBefore);
     ReportPerPhoto(state);
 }
 BENCHMARK(BM_Shrink)->ArgName("color")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -114,22 +136,21 @@ void BM_ShrinkDjpegCjpeg(benchmark::State& state) {
     for (const std::string& photo : g_set->photos)
         script += "djpeg -scale 1/2 -dct fast -nosmooth '" + photo + "' | cjpeg -quality 60 > '" +
                   OutputFor(photo, "t.jpg") + "'\n";
-    const fs::path file = g_set->folder.WriteFile("shrink.sh", script);
-    for (auto _ : state)
-        RunShell(state, "sh '" + file.string() + "'");
-    ReportPerPhoto(state);
+    RunToolScript(state, g_set->folder.WriteFile("shrink.sh", script));
 }
 BENCHMARK(BM_ShrinkDjpegCjpeg)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 void BM_Rotate90(benchmark::State& state) {
     CJpegTransformer transformer;
     transformer.SetKeepOriginal(true);
+    const double cpuBefore = CpuSeconds(RUSAGE_SELF);
     for (auto _ : state) {
         for (const std::string& photo : g_set->photos) {
             if (!transformer.Rotate90(photo, OutputFor(photo, "r.jpg")))
                 state.SkipWithError("rotation failed");
         }
     }
+    ReportCpuPerPhoto(state, "cpu_per_photo_s", CpuSeconds(RUSAGE_SELF) - cpuBefore);
     ReportPerPhoto(state);
 }
 BENCHMARK(BM_Rotate90)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -142,10 +163,7 @@ void BM_Jpegtran(benchmark::State& state) {
     std::string script;
     for (const std::string& photo : g_set->photos)
         script += "jpegtran -copy all -rotate 90 -outfile '" + OutputFor(photo, "j.jpg") + "' '" + photo + "'\n";
-    const fs::path file = g_set->folder.WriteFile("rotate.sh", script);
-    for (auto _ : state)
-        RunShell(state, "sh '" + file.string() + "'");
-    ReportPerPhoto(state);
+    RunToolScript(state, g_set->folder.WriteFile("rotate.sh", script));
 }
 BENCHMARK(BM_Jpegtran)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -43,7 +43,8 @@ inline Rgb SectorHsvToRgb(int hue, int saturation, int value) {
 
 }  // namespace
 
-Rgb HsvToRgb(int hue, int saturation, int value) { return SectorHsvToRgb(hue, saturation, value); }
+// Hues are steps on a circle of 256; one given outside 0..255 is taken round the circle.
+Rgb HsvToRgb(int hue, int saturation, int value) { return SectorHsvToRgb(hue & 0xFF, saturation, value); }
 
 namespace {
 
