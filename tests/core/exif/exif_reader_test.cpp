@@ -78,6 +78,7 @@ TEST(ExifReader, FileLineNamesTheFileOrTheWholePathWithoutSeparator) {
     const std::string jpeg = ExifJpeg();
     CExifReader reader;
     ASSERT_TRUE(reader.ProcessBytes("/media/card/DCIM/100CANON/IMG_0001.JPG", jpeg));
+    EXPECT_EQ(reader.GetResult(), ExifReadResult::Read);
     EXPECT_EQ(reader.GetLines().front(), FileLine("IMG_0001.JPG"));
     ASSERT_TRUE(reader.ProcessBytes("IMG_0002.JPG", jpeg));
     EXPECT_EQ(reader.GetLines().front(), FileLine("IMG_0002.JPG"));
