@@ -24,20 +24,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     return complete;
 }
 
-// Number of APPn/COM segments the source has before its JFIF header, or -1 without one.
-int SegmentsBeforeJfif(std::string_view source) {
-    int before = 0;
-    for (const JpegSegment& segment : ListHeaderSegments(source)) {
-        if (IsJfifSegment(source, segment))
-            return before;
-        if (segment.marker >= 0xE0 || segment.marker == 0xFE)
-            ++before;
-    }
-    return -1;
-}
-
-// The library rewrites the pixel dimensions inside a leading EXIF block; the block is the
-// photo's record of how it was taken and stays exactly as it was.
+// For a source that starts with EXIF the library writes no JFIF header, so the EXIF segment stays
+// first, but it rewrites the pixel dimensions inside that block. The block is the photo's record
+// of how it was taken and is put back exactly as it was.
 void RestoreExifBytes(std::string_view source, std::string& result) {
     const std::vector<JpegSegment> sourceSegments = ListHeaderSegments(source);
     const std::vector<JpegSegment> resultSegments = ListHeaderSegments(result);
@@ -47,23 +36,6 @@ void RestoreExifBytes(std::string_view source, std::string& result) {
     const JpegSegment& copied = resultSegments.front();
     if (copied.marker == original.marker && copied.size == original.size)
         result.replace(copied.offset, copied.size, source.substr(original.offset, original.size));
-}
-
-// Some library versions write their own JFIF header right after the start of image even for a
-// source that starts with EXIF. That header is taken out again (or moved to where the source
-// had its own), so the EXIF segment stays the first one.
-void KeepExifFirst(std::string_view source, std::string& result) {
-    const std::vector<JpegSegment> segments = ListHeaderSegments(result);
-    if (segments.empty() || !IsJfifSegment(result, segments.front()))
-        return;
-    const JpegSegment added = segments.front();
-    const std::string header = result.substr(added.offset, added.size);
-    const int before = SegmentsBeforeJfif(source);
-    if (before > 0 && static_cast<std::size_t>(before) < segments.size()) {
-        const JpegSegment& previous = segments[static_cast<std::size_t>(before)];
-        result.insert(previous.offset + previous.size, header);
-    }
-    result.erase(added.offset, added.size);
 }
 
 }  // namespace
@@ -89,10 +61,8 @@ bool TransformJpegData(int code, std::string_view source, std::string& result) {
     }
     result.assign(reinterpret_cast<const char*>(output), outputSize);
     tjFree(output);
-    if (StartsWithApp1(source)) {
-        KeepExifFirst(source, result);
+    if (StartsWithApp1(source))
         RestoreExifBytes(source, result);
-    }
     return true;
 }
 

@@ -143,6 +143,20 @@ TEST(TransformJpegData, Rotate90TurnsClockwise) {
     EXPECT_LT(turned.At(8, 28)[0], 15);
 }
 
+TEST(TransformJpegData, PartialEdgeBlocksAreKeptNotTrimmed) {
+    // 65 × 49 with 4:2:0: neither side is a whole number of 16-pixel MCUs.
+    const std::string source = testing::EncodeJpeg(testing::PhotoLikePicture(65, 49), {90});
+    for (int code = TransformFlipHorizontal; code <= TransformRotate270; ++code) {
+        std::string result;
+        ASSERT_TRUE(TransformJpegData(code, source, result)) << code;
+        const testing::RgbPicture picture = testing::DecodeJpeg(result);
+        const bool turnsSides = code == TransformTranspose || code == TransformTransverse ||
+                                code == TransformRotate90 || code == TransformRotate270;
+        EXPECT_EQ(picture.width, turnsSides ? 49 : 65) << code;
+        EXPECT_EQ(picture.height, turnsSides ? 65 : 49) << code;
+    }
+}
+
 TEST(TransformJpegData, RefusesBadInputAndUnknownCodes) {
     const std::string good = JfifWithComment();
     std::string result;
