@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QHBoxLayout>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStringList>
 
 #include "platform/text_decoding.h"
@@ -21,12 +23,34 @@ bool IsStyleSheetProperty(const QString& property) {
 }  // namespace
 
 QString ButtonStyleSheet(const StyleDeclarations& declarations) {
-    QStringList parts;
+    // A browser's buttons have little padding; the style's own would cut off text in narrow buttons.
+    QStringList parts{QStringLiteral("padding: 1px 2px;")};
     for (const auto& [property, value] : declarations) {
         if (IsStyleSheetProperty(property))
             parts << property + QStringLiteral(": ") + value + QLatin1Char(';');
     }
-    return parts.isEmpty() ? QString() : QStringLiteral("QPushButton { ") + parts.join(QLatin1Char(' ')) + QStringLiteral(" }");
+    return QStringLiteral("QPushButton { ") + parts.join(QLatin1Char(' ')) + QStringLiteral(" }");
+}
+
+QString WrapToWidth(const QString& text, const QFontMetrics& metrics, int width) {
+    QStringList lines;
+    QString line;
+    for (const QChar c : text) {
+        if (!line.isEmpty() && metrics.horizontalAdvance(line + c) > width) {
+            // Latin words break at their last blank; Japanese text may break between any two characters.
+            const qsizetype blank = line.lastIndexOf(u' ');
+            if (blank > 0) {
+                lines << line.left(blank);
+                line = line.mid(blank + 1);
+            } else {
+                lines << line;
+                line.clear();
+            }
+        }
+        line += c;
+    }
+    lines << line;
+    return lines.join(QLatin1Char('\n'));
 }
 
 int CssPixels(const QString& length) {
@@ -91,6 +115,15 @@ void HtmlDialogHost::BuildButtons() {
         const int height = CssPixels(StyleValue(element.declarations, u"height"));
         if (height > 0)
             button->setFixedHeight(height);
+        if (width > 0) {
+            // A button of fixed width wraps its text as a browser does, instead of cutting it off.
+            button->ensurePolished();
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.text = element.text;
+            const int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+            button->setText(WrapToWidth(element.text, button->fontMetrics(), room));
+        }
         const QString id = element.id;
         connect(button, &QPushButton::clicked, this, [this, id] { OnButtonClicked(id); });
         m_layout->addWidget(button);

@@ -9,6 +9,7 @@
 
 #include "platform/html_dialog_page.h"
 
+class QFontMetrics;
 class QHBoxLayout;
 
 // Hosts an HTML button page such as the work bar: reads the page's buttons (id, text, inline
@@ -52,6 +53,8 @@ private:
 
 // The Qt style sheet for a button of the given inline style (colours, border, font, padding).
 QString ButtonStyleSheet(const StyleDeclarations& declarations);
+// The text broken into lines no wider than width (the line feeds a fixed-width button shows).
+QString WrapToWidth(const QString& text, const QFontMetrics& metrics, int width);
 // A CSS length in pixels ("80px", "80"), or -1 when it is not one.
 int CssPixels(const QString& length);
 

@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -118,6 +120,33 @@ TEST(HtmlDialogHost, ReloadingReplacesButtonsAndMissingFileFails) {
     EXPECT_NE(host.Button(QStringLiteral("z")), nullptr);
     EXPECT_FALSE(host.LoadFile(QStringLiteral("/nonexistent/bar.html")));
     EXPECT_NE(host.Button(QStringLiteral("z")), nullptr);
+}
+
+TEST(WrapToWidth, BreaksJapaneseAnywhereAndLatinAtBlanks) {
+    const QFontMetrics metrics(QApplication::font());
+    const QString japanese = QStringLiteral("写真のレタッチ");
+    const int narrow = metrics.horizontalAdvance(QStringLiteral("写真のレ"));
+    EXPECT_EQ(WrapToWidth(japanese, metrics, narrow), QStringLiteral("写真のレ\nタッチ"));
+    EXPECT_EQ(WrapToWidth(japanese, metrics, metrics.horizontalAdvance(japanese)), japanese);
+    const QString latin = QStringLiteral("Exif view photo");
+    EXPECT_EQ(WrapToWidth(latin, metrics, metrics.horizontalAdvance(QStringLiteral("Exif view ph"))),
+              QStringLiteral("Exif view\nphoto"));
+    // A single character wider than the room still shows, alone on its line.
+    EXPECT_EQ(WrapToWidth(QStringLiteral("写真"), metrics, 1), QStringLiteral("写\n真"));
+}
+
+TEST(HtmlDialogHost, TextTooLongForAFixedWidthWrapsInsteadOfBeingCut) {
+    HtmlDialogHost host;
+    host.LoadHtml(QStringLiteral("<button id=long style='width:40px'>写真のレタッチ</button>"
+                                 "<button id=free>写真のレタッチ</button>"));
+    QPushButton* narrow = host.Button(QStringLiteral("long"));
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_TRUE(narrow->text().contains(QLatin1Char('\n')));
+    EXPECT_EQ(QString(narrow->text()).remove(QLatin1Char('\n')), QStringLiteral("写真のレタッチ"));
+    for (const QString& line : narrow->text().split(QLatin1Char('\n')))
+        EXPECT_LE(narrow->fontMetrics().horizontalAdvance(line), 40);
+    EXPECT_EQ(host.Button(QStringLiteral("free"))->text(), QStringLiteral("写真のレタッチ"));
+    EXPECT_EQ(host.Page().buttons[0].text, QStringLiteral("写真のレタッチ"));
 }
 
 TEST(CssPixels, ReadsPixelLengths) {
