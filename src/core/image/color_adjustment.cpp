@@ -49,10 +49,13 @@ Rgb HsvToRgb(int hue, int saturation, int value) { return SectorHsvToRgb(hue & 0
 namespace {
 
 // RgbToHsv's saturation and hue for every spread and numerator, worked out with its own doubles.
+// The hues of one branch are packed by spread: spread s has the 2s + 1 numerators -s..s, and the
+// spreads below it take s² entries, so (s, n) sits at s² + s + n and all fit in 65536 bytes.
 struct HsvTables {
-    static constexpr int kNumerators = 511;  // -255..255
-    std::uint8_t saturation[256][256];       // [largest][spread]
-    std::uint8_t hue[3][256][kNumerators];   // [branch: red, green, blue largest][spread][numerator + 255]
+    std::uint8_t saturation[256][256];  // [largest][spread]
+    std::uint8_t hue[3][65536];         // [branch: red, green, blue largest][packed spread and numerator]
+
+    static int HueIndex(int spread, int numerator) { return spread * spread + spread + numerator; }
 
     HsvTables() {
         for (int largest = 0; largest < 256; ++largest) {
@@ -67,7 +70,7 @@ struct HsvTables {
             for (int spread = 1; spread < 256; ++spread) {
                 for (int numerator = -spread; numerator <= spread; ++numerator) {
                     const double sector = static_cast<double>(numerator) / spread + 2 * branch;
-                    hue[branch][spread][numerator + 255] =
+                    hue[branch][HueIndex(spread, numerator)] =
                         static_cast<std::uint8_t>(static_cast<int>(sector * 42.666666666666664 + 256.5) % 256);
                 }
             }
@@ -88,7 +91,7 @@ inline Hsv TableRgbToHsv(const HsvTables& tables, int red, int green, int blue) 
     // The same branch order as RgbToHsv (red, then green, then blue), chosen without jumps.
     const int branch = largest == red ? 0 : (largest == green ? 1 : 2);
     const int numerator = branch == 0 ? green - blue : (branch == 1 ? blue - red : red - green);
-    return {tables.hue[branch][spread][numerator + 255], tables.saturation[largest][spread], largest};
+    return {tables.hue[branch][HsvTables::HueIndex(spread, numerator)], tables.saturation[largest][spread], largest};
 }
 
 }  // namespace

@@ -144,6 +144,27 @@ TEST(ColorAdjuster, MatchesTheStepByStepArithmeticEverywhere) {
     }
 }
 
+TEST(ColorAdjuster, EverySpreadAndNumeratorOfEachBranchMatches) {
+    // With one channel at 255 the other two run through every spread and numerator of that
+    // channel's branch (ties with red stay in the red branch).
+    for (const ColorAdjustment& adjustment : {ColorAdjustment{0, 0, 0}, ColorAdjustment{45, 20, -10}}) {
+        const ColorAdjuster adjuster(adjustment);
+        for (int first = 0; first < 256; ++first) {
+            for (int second = 0; second < 256; ++second) {
+                const int cases[3][3] = {{255, first, second}, {std::min(first, 254), 255, second},
+                                         {std::min(first, 254), std::min(second, 254), 255}};
+                for (const auto& rgb : cases) {
+                    const Rgb expected = ReferenceAdjust(adjustment, rgb[0], rgb[1], rgb[2]);
+                    const Rgb actual = adjuster.Adjust(rgb[0], rgb[1], rgb[2]);
+                    ASSERT_TRUE(actual.red == expected.red && actual.green == expected.green &&
+                                actual.blue == expected.blue)
+                        << rgb[0] << "," << rgb[1] << "," << rgb[2];
+                }
+            }
+        }
+    }
+}
+
 TEST(ColorAdjuster, BgrRowsAreReorderedOrKept) {
     const ColorAdjuster adjuster(ColorAdjustment{0, -100, 0});  // saturation 0: every pixel turns grey
     const std::uint8_t bgr[6] = {50, 100, 200, 0, 0, 255};
