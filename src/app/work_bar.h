@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "app/command_ids.h"
+
 namespace snapkeep {
 
 namespace platform {
@@ -32,12 +34,12 @@ struct WorkBarButton {
 
 // The page's buttons and the commands they post, in the order of the page.
 inline constexpr WorkBarButton kWorkBarButtons[] = {
-    {"Button1", 32775},  // 写真の取込: import wizard
-    {"Button2", 32776},  // 写真の整理: duplicate check
-    {"Button3", 32819},  // 写真のレタッチ: retouch window
-    {"Button4", 32786},  // 写真の縮小: shrink pad
-    {"Button5", 32788},  // Exif表示: EXIF information window
-    {"Button6", 32807},  // 写真の回転: rotate pad
+    {"Button1", commands::ImportPhotos},    // 写真の取込
+    {"Button2", commands::DuplicateCheck},  // 写真の整理: the duplicate check, not the organize wizard
+    {"Button3", commands::RetouchPad},      // 写真のレタッチ
+    {"Button4", commands::ShrinkPad},       // 写真の縮小
+    {"Button5", commands::ExifInfo},        // Exif表示
+    {"Button6", commands::RotatePad},       // 写真の回転
 };
 
 }  // namespace snapkeep

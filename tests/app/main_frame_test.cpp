@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDockWidget>
 #include <QLabel>
@@ -100,6 +101,20 @@ TEST_F(MainFrameTest, FitModeButtonTogglesTheSettingAndItsCaption) {
     EXPECT_EQ(button->text(), QStringLiteral("手動"));
     // Only memory changes: the profile keeps its value until a save.
     EXPECT_EQ(StoredProfile().PicWindow, 0);
+}
+
+TEST_F(MainFrameTest, ToolbarCommandHidesAndShowsTheToolbarAndTicksItsMenuItem) {
+    auto frame = MakeFrame();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    QAction* item = frame->ActionsFor(59392).front();
+    EXPECT_TRUE(item->isChecked());
+    frame->OnCommand(59392);
+    EXPECT_FALSE(frame->ToolBar()->isVisible());
+    EXPECT_FALSE(item->isChecked());
+    frame->OnCommand(59392);
+    EXPECT_TRUE(frame->ToolBar()->isVisible());
+    EXPECT_TRUE(item->isChecked());
 }
 
 TEST_F(MainFrameTest, FitModeButtonAndZoomLabelLieOverTheBlankButtons) {
