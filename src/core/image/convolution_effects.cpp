@@ -7,15 +7,20 @@
 namespace snapkeep {
 namespace {
 
-// The kernel's sum for one channel around (x, y); rows above and below in memory order.
-double KernelSum(const std::uint8_t* source, std::size_t stride, int x, int y, int channel,
-                 const Kernel3x3& kernel) {
+// The kernel's sum for the byte at `offset` of the middle row: the same channel of the pixels to
+// the left and right lies 3 bytes away. The terms are added in kernel order, row by row.
+inline double KernelSum(const std::uint8_t* below, const std::uint8_t* middle, const std::uint8_t* above,
+                        std::size_t offset, const Kernel3x3& kernel) {
     double sum = 0;
-    for (int r = 0; r < 3; ++r) {
-        const std::uint8_t* row = source + stride * static_cast<std::size_t>(y - 1 + r);
-        for (int c = 0; c < 3; ++c)
-            sum += kernel[r][c] * row[3 * (x - 1 + c) + channel];
-    }
+    sum += kernel[0][0] * below[offset - 3];
+    sum += kernel[0][1] * below[offset];
+    sum += kernel[0][2] * below[offset + 3];
+    sum += kernel[1][0] * middle[offset - 3];
+    sum += kernel[1][1] * middle[offset];
+    sum += kernel[1][2] * middle[offset + 3];
+    sum += kernel[2][0] * above[offset - 3];
+    sum += kernel[2][1] * above[offset];
+    sum += kernel[2][2] * above[offset + 3];
     return sum;
 }
 
@@ -27,14 +32,15 @@ void CopyPicture(const std::uint8_t* source, std::uint8_t* work, int width, int 
 
 void Convolve3x3(const std::uint8_t* source, std::uint8_t* work, int width, int height, const Kernel3x3& kernel) {
     const std::size_t stride = Dib24::StrideFor(width);
+    // Kernel row r weighs memory row y - 1 + r: "below" is the row before in memory.
     for (int y = 1; y < height - 1; ++y) {
+        const std::uint8_t* middle = source + stride * static_cast<std::size_t>(y);
+        const std::uint8_t* below = middle - stride;
+        const std::uint8_t* above = middle + stride;
         std::uint8_t* out = work + stride * static_cast<std::size_t>(y);
-        for (int x = 1; x < width - 1; ++x) {
-            for (int channel = 0; channel < 3; ++channel) {
-                const double sum = KernelSum(source, stride, x, y, channel, kernel);
-                out[3 * x + channel] = ClampToByte(static_cast<long long>(sum));
-            }
-        }
+        const std::size_t end = 3 * static_cast<std::size_t>(width - 1);
+        for (std::size_t offset = 3; offset < end; ++offset)
+            out[offset] = ClampToByte(static_cast<long long>(KernelSum(below, middle, above, offset, kernel)));
     }
 }
 
@@ -42,18 +48,21 @@ void PencilSketch(const std::uint8_t* source, std::uint8_t* work, int width, int
                   int density, const Kernel3x3& gradient3, const Kernel3x3& gradient4) {
     const std::size_t stride = Dib24::StrideFor(width);
     for (int y = 1; y < height - 1; ++y) {
-        const std::uint8_t* in = source + stride * static_cast<std::size_t>(y);
+        const std::uint8_t* middle = source + stride * static_cast<std::size_t>(y);
+        const std::uint8_t* below = middle - stride;
+        const std::uint8_t* above = middle + stride;
         std::uint8_t* out = work + stride * static_cast<std::size_t>(y);
         for (int x = 1; x < width - 1; ++x) {
+            const std::size_t pixel = 3 * static_cast<std::size_t>(x);
             bool edge = false;
-            for (int channel = 0; channel < 3 && !edge; ++channel) {
-                edge = std::fabs(KernelSum(source, stride, x, y, channel, gradient3)) > edgeThreshold ||
-                       std::fabs(KernelSum(source, stride, x, y, channel, gradient4)) > edgeThreshold;
+            for (std::size_t channel = 0; channel < 3 && !edge; ++channel) {
+                edge = std::fabs(KernelSum(below, middle, above, pixel + channel, gradient3)) > edgeThreshold ||
+                       std::fabs(KernelSum(below, middle, above, pixel + channel, gradient4)) > edgeThreshold;
             }
-            const std::uint8_t* pixel = in + 3 * x;
-            const bool dark = density != 0 && (pixel[0] < density || pixel[1] < density || pixel[2] < density);
+            const bool dark = density != 0 &&
+                              (middle[pixel] < density || middle[pixel + 1] < density || middle[pixel + 2] < density);
             const std::uint8_t shade = (edge || dark) ? 0 : 255;
-            out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = shade;
+            out[pixel] = out[pixel + 1] = out[pixel + 2] = shade;
         }
     }
 }

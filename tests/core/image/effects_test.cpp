@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/image/effects.h"
 #include "core/image/photo_image.h"
 #include "dib_helpers.h"
@@ -101,6 +103,44 @@ TEST(Sharpen, ChannelsAreFilteredSeparately) {
     rendered.image.SetEffectParams(0, 0, 0);
     Render(rendered, MakeDib(3, 3, [](int, int) { return Bgr{10, 100, 250}; }), EffectSharpen);
     EXPECT_EQ(PixelAt(rendered.Work(), 1, 1), (Bgr{8, 80, 200}));
+}
+
+// The convolution written out plainly: for each interior pixel and channel, the sum over the
+// neighbourhood in kernel order, truncated and clamped.
+Dib24 ReferenceConvolve(const Dib24& source, const Kernel3x3& kernel) {
+    Dib24 work;
+    CreateDibSection24(work, source.Width(), source.Height());
+    for (int y = 1; y < source.Height() - 1; ++y) {
+        for (int x = 1; x < source.Width() - 1; ++x) {
+            for (int channel = 0; channel < 3; ++channel) {
+                double sum = 0;
+                for (int r = 0; r < 3; ++r)
+                    for (int c = 0; c < 3; ++c)
+                        sum += kernel[r][c] * source.Row(y - 1 + r)[3 * (x - 1 + c) + channel];
+                const long long truncated = static_cast<long long>(sum);
+                work.Row(y)[3 * x + channel] = static_cast<std::uint8_t>(truncated < 0 ? 0 : truncated > 255 ? 255 : truncated);
+            }
+        }
+    }
+    return work;
+}
+
+TEST(Convolve3x3, MatchesThePlainSumOnANoisyPicture) {
+    // Width 37: padded rows; values spread over the whole range.
+    const Dib24 source = MakeDib(37, 23, [](int x, int y) {
+        return Bgr{(x * 53 + y * 29) % 256, (x * x + 7 * y) % 256, (x * y * 13 + 91) % 256};
+    });
+    CPhotoImage image;
+    image.SetEffectParams(70, 30, 0);
+    for (const Kernel3x3& kernel :
+         {image.SharpenKernel(), Kernel3x3{{{0.11, 0.11, 0.11}, {0.11, 0.11, 0.11}, {0.11, 0.11, 0.11}}},
+          Kernel3x3{{{0, -1, -1}, {1, 0, -1}, {1, 1, 0}}}}) {
+        Dib24 work;
+        CreateDibSection24(work, source.Width(), source.Height());
+        Convolve3x3(source.Bits(), work.Bits(), source.Width(), source.Height(), kernel);
+        const Dib24 expected = ReferenceConvolve(source, kernel);
+        ASSERT_EQ(std::memcmp(work.Bits(), expected.Bits(), work.SizeInBytes()), 0);
+    }
 }
 
 TEST(Pencil, EdgesAreBlackAndFlatAreasWhite) {
