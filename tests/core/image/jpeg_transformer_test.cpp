@@ -4,6 +4,7 @@
 
 #include "core/image/jpeg_segments.h"
 #include "core/image/jpeg_transformer.h"
+#include "core/image/photo_image.h"
 #include "support/jpeg_fixture.h"
 #include "support/temporary_folder.h"
 
@@ -154,6 +155,20 @@ TEST(TransformJpegData, PartialEdgeBlocksAreKeptNotTrimmed) {
                                 code == TransformRotate90 || code == TransformRotate270;
         EXPECT_EQ(picture.width, turnsSides ? 49 : 65) << code;
         EXPECT_EQ(picture.height, turnsSides ? 65 : 49) << code;
+    }
+}
+
+TEST(TransformJpegData, GrayscaleAndCmykPhotosTurnToo) {
+    const std::string gray = testing::EncodeGrayJpeg(32, 16, std::vector<std::uint8_t>(32 * 16, 128));
+    const std::string cmyk = testing::EncodeAdobeCmykJpeg(32, 16, std::vector<std::uint8_t>(32 * 16 * 4, 40));
+    TemporaryFolder folder;
+    for (const std::string& source : {gray, cmyk}) {
+        std::string result;
+        ASSERT_TRUE(TransformJpegData(TransformRotate270, source, result));
+        CPhotoImage turned;
+        ASSERT_TRUE(turned.LoadJpeg(folder.WriteFile("turned.jpg", result).string(), 1));
+        EXPECT_EQ(turned.Width(), 16);
+        EXPECT_EQ(turned.Height(), 32);
     }
 }
 
