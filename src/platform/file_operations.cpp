@@ -187,13 +187,19 @@ QString DescribeFile(const fs::path& path) {
 // Moves a file or folder to the user's trash. Qt falls back to the working folder when it cannot
 // make the home trash, so the data folder is made first and a result outside a trash is undone.
 bool MoveToTrash(const QString& path) {
-    QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    QDir().mkpath(dataFolder);
     QString inTrash;
     if (!QFile::moveToTrash(path, &inTrash))
         return false;
     const QFileInfo trashed(inTrash);
     const QString trashFolder = trashed.absoluteDir().absolutePath();
-    if (trashed.isAbsolute() && trashFolder.contains(QStringLiteral("Trash")))
+    // The home trash, or a volume's own ".Trash/<uid>" or ".Trash-<uid>" at its top.
+    const QString trashTop = QFileInfo(trashFolder).absolutePath();
+    const bool inHomeTrash = trashTop == QDir(dataFolder).absoluteFilePath(QStringLiteral("Trash"));
+    const bool inVolumeTrash = QFileInfo(trashTop).fileName().startsWith(QStringLiteral(".Trash")) ||
+                               QFileInfo(QFileInfo(trashTop).absolutePath()).fileName() == QStringLiteral(".Trash");
+    if (trashed.isAbsolute() && (inHomeTrash || inVolumeTrash))
         return true;
     std::error_code ignored;
     fs::rename(PathOf(trashed.absoluteFilePath()), PathOf(path), ignored);

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -93,6 +94,35 @@ TEST_F(FileOperations, DeleteToTrashAsksAndKeepsTheFileInTheTrash) {
     EXPECT_EQ(ReadWholeFile(TrashFolder() / "files" / "ごみ.jpg"), "photo");
     EXPECT_TRUE(fs::exists(TrashFolder() / "info" / "ごみ.jpg.trashinfo"));
     fs::remove_all(TrashFolder());
+}
+
+TEST_F(FileOperations, FileOnAnotherVolumeGoesToThatVolumesTrash) {
+    struct stat shm {}, tmp {};
+    if (stat("/dev/shm", &shm) != 0 || stat(folder.Path().c_str(), &tmp) != 0 || shm.st_dev == tmp.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    const fs::path volumeTrash = "/dev/shm/.Trash-" + std::to_string(getuid());
+    const bool trashExisted = fs::exists(volumeTrash);
+    char pattern[] = "/dev/shm/snapkeep-trash-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path photo = fs::path(pattern) / "far.jpg";
+    std::ofstream(photo) << "far";
+
+    dialogs.AnswerMessageBox(IDYES);
+    const Result result = DeletePath(nullptr, Q(photo), DeleteMode::ToTrash);
+    const bool inVolumeTrash = fs::exists(volumeTrash / "files" / "far.jpg");
+    const bool inHomeTrash = fs::exists(TrashFolder() / "files" / "far.jpg");
+    fs::remove_all(pattern);
+    if (trashExisted) {
+        fs::remove(volumeTrash / "files" / "far.jpg");
+        fs::remove(volumeTrash / "info" / "far.jpg.trashinfo");
+    } else {
+        fs::remove_all(volumeTrash);
+    }
+    fs::remove_all(TrashFolder());
+
+    EXPECT_EQ(result, Result::Done);
+    EXPECT_TRUE(inVolumeTrash || inHomeTrash);
+    EXPECT_EQ(dialogs.MessageBoxes().size(), 1u);  // only the question, no second offer
 }
 
 TEST_F(FileOperations, DeleteWithShiftRemovesAFolderForGood) {
