@@ -17,7 +17,9 @@ constexpr const char* kPrefix = "snapkeep-cli date: ";
 // Prints one photo's line; false when its date could not be found at all.
 bool PrintDate(CExifReader& reader, const std::string& path, CommandContext& context) {
     const ShootingDate date = GetShootingDate(reader, path);
-    context.out << date.date << '\t' << date.source << '\t' << path << '\n';
+    // One write per line: a big folder prints thousands of them.
+    const std::string line = date.date + '\t' + date.source + '\t' + path + '\n';
+    context.out.write(line.data(), static_cast<std::streamsize>(line.size()));
     if (date.source != kDateError)
         return true;
     context.err << kPrefix << path << ": cannot read the file's status\n";
