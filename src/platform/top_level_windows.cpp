@@ -27,9 +27,23 @@ std::unique_ptr<TopLevelWindows> CreateTopLevelWindows() {
     return std::make_unique<NoWindows>();
 }
 
+namespace {
+
+TopLevelWindows* replacement = nullptr;
+
+}  // namespace
+
 TopLevelWindows& DesktopWindows() {
+    if (replacement != nullptr)
+        return *replacement;
     static const std::unique_ptr<TopLevelWindows> windows = CreateTopLevelWindows();
     return *windows;
+}
+
+TopLevelWindows* SetDesktopWindows(TopLevelWindows* windows) {
+    TopLevelWindows* previous = replacement;
+    replacement = windows;
+    return previous;
 }
 
 }  // namespace snapkeep::platform

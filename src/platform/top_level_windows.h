@@ -29,8 +29,12 @@ public:
     virtual QStringList WindowTitles() = 0;
 };
 
-// The windows of the display this program shows its own windows on ($DISPLAY under X11).
+// The windows of the display this program shows its own windows on ($DISPLAY under X11), or the
+// ones a test has put in their place.
 TopLevelWindows& DesktopWindows();
+// Makes windows the answer of DesktopWindows() and returns the previous one; nullptr puts the
+// display's windows back.
+TopLevelWindows* SetDesktopWindows(TopLevelWindows* windows);
 // A fresh connection, for tests and for programs that watch another display.
 std::unique_ptr<TopLevelWindows> CreateTopLevelWindows();
 

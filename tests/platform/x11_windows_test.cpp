@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/top_level_windows.h"
 
@@ -58,6 +59,30 @@ TEST(X11Windows, WithoutAWindowManagerFindsAndClosesAWindowDirectly) {
         QTest::qWait(20);
     EXPECT_EQ(window.closeRequests, 1);
     EXPECT_FALSE(window.isVisible());
+}
+
+// A stand-in that a test puts in place of the display's windows.
+class ListedWindows : public TopLevelWindows {
+public:
+    WindowId FindWindowByTitle(const QString& text) override { return text == u"縮小" ? 7 : 0; }
+    bool RaiseWindow(WindowId) override { return true; }
+    bool CloseWindow(WindowId window) override {
+        closed.push_back(window);
+        return true;
+    }
+    QStringList WindowTitles() override { return {QStringLiteral("縮小")}; }
+    std::vector<WindowId> closed;
+};
+
+TEST(DesktopWindows, TestsCanPutTheirOwnWindowsInPlace) {
+    ListedWindows listed;
+    TopLevelWindows* const before = SetDesktopWindows(&listed);
+    EXPECT_EQ(before, nullptr);
+    EXPECT_EQ(DesktopWindows().FindWindowByTitle(QStringLiteral("縮小")), 7u);
+    DesktopWindows().CloseWindow(7);
+    EXPECT_EQ(SetDesktopWindows(nullptr), &listed);
+    EXPECT_EQ(listed.closed, std::vector<WindowId>{7});
+    EXPECT_NE(&DesktopWindows(), &listed);
 }
 
 // Plays the window manager on its own connection: it announces itself and a client list on the
