@@ -17,7 +17,7 @@ FolderEntryKind KindOf(const std::filesystem::directory_entry& entry) {
 }  // namespace
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
-    if (!folder.empty() && folder.back() == '/')
+    if (folder.empty() || folder.back() == '/')
         return folder + name;
     return folder + "/" + name;
 }

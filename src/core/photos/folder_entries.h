@@ -19,7 +19,8 @@ struct FolderEntry {
     bool IsHidden() const { return !name.empty() && name.front() == '.'; }
 };
 
-// folder + "/" + name, without doubling a separator the folder already ends in.
+// folder + "/" + name, without doubling a separator the folder already ends in; an empty folder
+// leaves the name relative, never turning it into a name at the file-system root.
 std::string JoinPath(const std::string& folder, const std::string& name);
 
 // Calls visit for every entry of one folder in the order the file system returns them ("." and

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/photos/camera_folder.h"
+#include "core/photos/folder_entries.h"
 #include "core/photos/folder_scanner.h"
 #include "support/temporary_folder.h"
 
@@ -32,6 +33,13 @@ protected:
 
     TemporaryFolder m_folder;
 };
+
+TEST(JoinPath, PutsOneSeparatorBetweenFolderAndName) {
+    EXPECT_EQ(JoinPath("/save/2004年", "07月"), "/save/2004年/07月");
+    EXPECT_EQ(JoinPath("/save/2004年/", "07月"), "/save/2004年/07月");
+    EXPECT_EQ(JoinPath("/", "media"), "/media");
+    EXPECT_EQ(JoinPath("", "DSC00001.JPG"), "DSC00001.JPG");
+}
 
 using ScanTest = FolderWalkTest;
 
