@@ -69,10 +69,12 @@ TEST(CameraFiles, ReadWithoutFaultAndGiveTheirDateTime) {
         for (const std::string& line : lines)
             EXPECT_TRUE(exif::IsValidUtf8(line));
         const auto date = kDateTimes.find(name);
-        if (date != kDateTimes.end())
+        if (date != kDateTimes.end()) {
             EXPECT_EQ(DateTimeLineOf(lines), "画像の撮影日時：\t\t" + date->second);
-        if (std::find(std::begin(kWithoutDateTime), std::end(kWithoutDateTime), name) != std::end(kWithoutDateTime))
+        }
+        if (std::find(std::begin(kWithoutDateTime), std::end(kWithoutDateTime), name) != std::end(kWithoutDateTime)) {
             EXPECT_EQ(DateTimeLineOf(lines), "");
+        }
     }
     EXPECT_GT(read, 0);
 }
