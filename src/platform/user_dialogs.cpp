@@ -1,9 +1,11 @@
 #include "platform/user_dialogs.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 
 namespace snapkeep::platform {
 namespace {
@@ -138,8 +140,23 @@ UserDialogs* SetUserDialogs(UserDialogs* dialogs) {
     return previous;
 }
 
+namespace {
+
+// Windows exist only on the UI thread: a worker's question is asked there while the worker waits.
+template <typename Ask>
+auto OnUiThread(Ask ask) {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr || QThread::currentThread() == application->thread())
+        return ask();
+    decltype(ask()) answer{};
+    QMetaObject::invokeMethod(application, [&answer, &ask] { answer = ask(); }, Qt::BlockingQueuedConnection);
+    return answer;
+}
+
+}  // namespace
+
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) {
-    return CurrentUserDialogs().ShowMessageBox(owner, text, caption, flags);
+    return OnUiThread([&] { return CurrentUserDialogs().ShowMessageBox(owner, text, caption, flags); });
 }
 
 int RunModalDialog(QDialog& dialog) {
@@ -147,7 +164,7 @@ int RunModalDialog(QDialog& dialog) {
 }
 
 QString BrowseForFolder(QWidget* owner, const QString& title, const QString& initial) {
-    return CurrentUserDialogs().ChooseFolder(owner, title, initial);
+    return OnUiThread([&] { return CurrentUserDialogs().ChooseFolder(owner, title, initial); });
 }
 
 }  // namespace snapkeep::platform

@@ -48,10 +48,12 @@ inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
 // Shows a modal message box with Japanese buttons and returns the answer (IDOK, IDYES …).
+// Called from a worker thread, it is shown by the UI thread while the worker waits.
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags = MB_OK);
 // Runs the dialog modally and returns its result (QDialog::Accepted or QDialog::Rejected).
 int RunModalDialog(QDialog& dialog);
-// Lets the user choose a file-system folder, starting at initial; empty when cancelled.
+// Lets the user choose a file-system folder, starting at initial; empty when cancelled
+// (from a worker thread too, like MessageBox).
 QString BrowseForFolder(QWidget* owner, const QString& title, const QString& initial);
 
 // The answers of the buttons of a message box, left to right.

@@ -3,9 +3,13 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 #include "platform/scripted_dialogs.h"
 #include "platform/user_dialogs.h"
@@ -99,6 +103,32 @@ TEST(ScriptedDialogs, NestedScriptsRestoreTheOuterOne) {
     EXPECT_EQ(&CurrentUserDialogs(), &outer);
     MessageBox(nullptr, QStringLiteral("外側"), QString(), MB_OK);
     EXPECT_EQ(outer.MessageTexts(), QStringList{QStringLiteral("外側")});
+}
+
+TEST(ScriptedDialogs, AWorkersQuestionIsAskedOnTheUiThread) {
+    struct ThreadRecorder : ScriptedDialogs {
+        int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, unsigned flags) override {
+            threads.push_back(QThread::currentThread());
+            return ScriptedDialogs::ShowMessageBox(owner, text, caption, flags);
+        }
+        std::vector<QThread*> threads;
+    } dialogs;
+    dialogs.AnswerMessageBox(IDNO);
+    dialogs.AnswerFolderChooser(QStringLiteral("/chosen"));
+    std::atomic<bool> done = false;
+    int answer = 0;
+    QString folder;
+    std::thread worker([&] {
+        answer = MessageBox(nullptr, QStringLiteral("転送を中止しますか？"), QStringLiteral("通知"), MB_YESNO);
+        folder = BrowseForFolder(nullptr, QStringLiteral("保存パス選択"), QString());
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    EXPECT_EQ(answer, IDNO);
+    EXPECT_EQ(folder, QStringLiteral("/chosen"));
+    EXPECT_EQ(dialogs.threads, std::vector<QThread*>{QCoreApplication::instance()->thread()});
 }
 
 // The real message box: press a button of the box while it runs modally.
