@@ -50,9 +50,7 @@ BrowserControl::BrowserControl(QWidget* parent) : QWidget(parent) {
     m_photoView = new PhotoPageView(this);
     m_htmlView = new QTextBrowser(this);
     m_htmlView->setOpenLinks(false);
-    connect(m_htmlView, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
-        Navigate(url.isLocalFile() ? url.toLocalFile() : url.toString());
-    });
+    connect(m_htmlView, &QTextBrowser::anchorClicked, this, &BrowserControl::FollowLink);
     m_folderView = new QListWidget(this);
     m_folderView->setSelectionMode(QAbstractItemView::SingleSelection);
     m_folderView->setUniformItemSizes(true);
@@ -92,6 +90,21 @@ bool BrowserControl::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         emit LeftButtonEvent();
     return QWidget::eventFilter(watched, event);
+}
+
+void BrowserControl::FollowLink(const QUrl& link) {
+    if (link.isRelative() && link.path().isEmpty() && link.hasFragment()) {
+        m_htmlView->scrollToAnchor(link.fragment());
+        return;
+    }
+    // Links are relative to the page they are on.
+    const QUrl url = m_htmlView->document()->baseUrl().resolved(link);
+    if (url.isLocalFile())
+        Navigate(url.toLocalFile());
+    else if (url.scheme() == u"qrc")
+        Navigate(QStringLiteral("qrc:") + url.path());
+    else
+        Navigate(url.toString());
 }
 
 QWidget* BrowserControl::CurrentPage() const {

@@ -14,6 +14,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QStackedLayout;
 class QTextBrowser;
+class QUrl;
 
 // The browser control of the picture pane and the small browser windows. A location is shown as:
 // - an "about:" photo page (an img on a coloured body): the photo laid out as a browser lays out
@@ -77,6 +78,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void FollowLink(const QUrl& link);
     void Load(const QString& location);
     void Show(quint64 navigation, const QString& location);
     void ShowPath(quint64 navigation, const QString& path);

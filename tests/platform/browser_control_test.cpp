@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QTextBrowser>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -342,6 +343,20 @@ TEST_F(BrowserControlTest, LeftClicksOnAPageAreAnnouncedBeforeThePageHandlesThem
     QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseClick(surface, Qt::RightButton, {}, QPoint(5, 5));
     EXPECT_EQ(clicks.count(), 2);  // down and up of the left button only
+}
+
+TEST_F(BrowserControlTest, LinksOnAnHtmlPageLeadRelativeToThatPage) {
+    const fs::path first = folder.WriteFile("pages/index.html", "<html><body><a href='next page.html'>次へ</a></body></html>");
+    const fs::path next = folder.WriteFile("pages/next page.html", "<html><body>二ページ目</body></html>");
+    NavigateAndWait(Q(first));
+    auto* page = qobject_cast<QTextBrowser*>(browser.CurrentPage());
+    ASSERT_NE(page, nullptr);
+    QSignalSpy done(&browser, &BrowserControl::DocumentComplete);
+    emit page->anchorClicked(QUrl(QStringLiteral("next%20page.html")));
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_EQ(browser.Location(), Q(next));
+    EXPECT_EQ(browser.PageText(), QStringLiteral("二ページ目"));
+    EXPECT_TRUE(browser.CanGoBack());
 }
 
 TEST_F(BrowserControlTest, UnreadablePhotoLeavesTheBlackPageAndStillCompletes) {
