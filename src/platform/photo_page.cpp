@@ -96,8 +96,9 @@ std::optional<PhotoPage> ParsePhotoPage(const QString& location) {
 
 namespace {
 
-// The used size of the image in a containing block of the given width and height (CSS 2.1
-// 10.3.2 and 10.6.2 with min/max constraints and the intrinsic ratio kept).
+// The used size of the image in a containing block of the given width and height, as CSS sizes
+// a replaced element: a missing width or height follows from the other by the photo's ratio,
+// and max-width / max-height shrink it keeping the ratio unless the other side was given.
 QSizeF ImageSize(const PhotoPage& page, QSizeF natural, double containingWidth, double containingHeight) {
     const bool known = natural.width() > 0 && natural.height() > 0;
     const double ratio = known ? natural.width() / natural.height() : 1.0;
