@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QStorageInfo>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -38,11 +39,11 @@ QString KindText(const QFileInfo& info) {
 
 }  // namespace
 
-FolderTotals CountFolder(const QString& folder) {
+FolderTotals CountFolder(const QString& folder, const std::atomic<bool>* stop) {
     FolderTotals totals;
     QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                          QDirIterator::Subdirectories);
-    while (entries.hasNext()) {
+    while (entries.hasNext() && (stop == nullptr || !*stop)) {
         entries.next();
         const QFileInfo info = entries.fileInfo();
         if (info.isDir() && !info.isSymLink()) {
@@ -77,11 +78,19 @@ PropertiesDialog::PropertiesDialog(const QString& path, QWidget* parent) : QDial
     AddField(PropertyField::Name, QStringLiteral("名前:"), info.fileName().isEmpty() ? path : info.fileName());
     AddField(PropertyField::Kind, QStringLiteral("種類:"), KindText(info));
     AddField(PropertyField::Folder, QStringLiteral("場所:"), QDir::toNativeSeparators(info.absolutePath()));
-    if (info.isDir()) {
+    if (info.isDir() && IsVolumeRoot(info.absoluteFilePath())) {
+        // A whole drive is not walked: the volume knows its own figures.
+        const QStorageInfo volume(info.absoluteFilePath());
+        AddField(PropertyField::UsedSpace, QStringLiteral("使用領域:"), SizeText(volume.bytesTotal() - volume.bytesFree()));
+        AddField(PropertyField::FreeSpace, QStringLiteral("空き領域:"), SizeText(volume.bytesAvailable()));
+        AddField(PropertyField::Capacity, QStringLiteral("容量:"), SizeText(volume.bytesTotal()));
+    } else if (info.isDir()) {
         AddField(PropertyField::Size, QStringLiteral("サイズ:"), QStringLiteral("計算中…"));
         AddField(PropertyField::Contents, QStringLiteral("内容:"), QStringLiteral("計算中…"));
         connect(&m_counter, &QFutureWatcher<FolderTotals>::finished, this, &PropertiesDialog::ShowFolderTotals);
-        m_counter.setFuture(QtConcurrent::run(CountFolder, info.absoluteFilePath()));
+        // The flag is shared so the count can outlive the dialog without touching it.
+        m_counter.setFuture(QtConcurrent::run(
+            [folder = info.absoluteFilePath(), stop = m_stopCounting] { return CountFolder(folder, stop.get()); }));
     } else {
         AddField(PropertyField::Size, QStringLiteral("サイズ:"), SizeText(info.size()));
         QImageReader reader(path);
@@ -96,9 +105,9 @@ PropertiesDialog::PropertiesDialog(const QString& path, QWidget* parent) : QDial
 }
 
 PropertiesDialog::~PropertiesDialog() {
-    // The count runs on its own; only wait for it, it touches nothing of the dialog.
+    // A count still running stops at its next entry; nothing of it reaches the dialog any more.
+    *m_stopCounting = true;
     m_counter.disconnect(this);
-    m_counter.waitForFinished();
 }
 
 QString PropertiesDialog::FieldText(PropertyField field) const {

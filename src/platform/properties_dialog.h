@@ -5,16 +5,23 @@
 #include <QHash>
 #include <QString>
 
+#include <atomic>
+#include <memory>
+
 class QFormLayout;
 class QLabel;
 
 // The properties of one file or folder: name, kind, folder, size, dates, and the pixel size of
-// images. A folder's size is added up on a worker thread and shown when known.
+// images. A folder's size is added up on a worker thread and shown when known; a drive shows its
+// used and free space instead.
 //
 //     platform::ShowPropertiesDialog(frame, path);   // modeless, deletes itself when closed
 namespace snapkeep::platform {
 
-enum class PropertyField { Name, Kind, Folder, Size, Contents, PixelSize, Created, Modified, Accessed };
+enum class PropertyField {
+    Name, Kind, Folder, Size, Contents, PixelSize, Created, Modified, Accessed,
+    UsedSpace, FreeSpace, Capacity,  // drives only
+};
 
 struct FolderTotals {
     qint64 bytes = 0;
@@ -22,8 +29,9 @@ struct FolderTotals {
     qint64 folders = 0;
 };
 
-// Adds up the files and folders below folder (symbolic links are not followed).
-FolderTotals CountFolder(const QString& folder);
+// Adds up the files and folders below folder (symbolic links are not followed); stops early,
+// with what it has counted so far, once stop becomes true.
+FolderTotals CountFolder(const QString& folder, const std::atomic<bool>* stop = nullptr);
 // "1.5 MB (1,572,864 バイト)".
 QString SizeText(qint64 bytes);
 
@@ -48,6 +56,7 @@ private:
     QFormLayout* m_form = nullptr;
     QHash<PropertyField, QLabel*> m_fields;
     QFutureWatcher<FolderTotals> m_counter;
+    std::shared_ptr<std::atomic<bool>> m_stopCounting = std::make_shared<std::atomic<bool>>(false);
 };
 
 // Shows the properties of path next to owner; false (and nothing shown) when path does not exist.

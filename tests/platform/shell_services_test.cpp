@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 
@@ -123,6 +124,25 @@ TEST(PropertiesDialog, AddsUpAFolderOnAWorker) {
     EXPECT_EQ(dialog.FieldText(PropertyField::Size), QStringLiteral("3.0 KB (3,048 バイト)"));
     EXPECT_EQ(dialog.FieldText(PropertyField::Contents), QStringLiteral("ファイル数 3、フォルダ数 2"));
     EXPECT_FALSE(ShowPropertiesDialog(nullptr, Q(folder.Path() / "missing")));
+}
+
+TEST(PropertiesDialog, ADriveShowsItsSpaceInsteadOfWalkingEverything) {
+    PropertiesDialog dialog(QStringLiteral("/"));
+    EXPECT_FALSE(dialog.Counting());
+    EXPECT_EQ(dialog.FieldText(PropertyField::Kind), QStringLiteral("ドライブ"));
+    EXPECT_TRUE(dialog.FieldText(PropertyField::Capacity).contains(QStringLiteral("バイト")));
+    EXPECT_FALSE(dialog.FieldText(PropertyField::FreeSpace).isEmpty());
+    EXPECT_FALSE(dialog.FieldText(PropertyField::UsedSpace).isEmpty());
+    EXPECT_TRUE(dialog.FieldText(PropertyField::Size).isEmpty());
+}
+
+TEST(CountFolder, StopsWhenAsked) {
+    TemporaryFolder folder;
+    for (int i = 0; i < 20; ++i)
+        folder.WriteFile("f" + std::to_string(i), "x");
+    const std::atomic<bool> stop = true;
+    EXPECT_EQ(CountFolder(Q(folder.Path()), &stop).files, 0);
+    EXPECT_EQ(CountFolder(Q(folder.Path())).files, 20);
 }
 
 class UrlCatcher : public QObject {
