@@ -10,12 +10,14 @@
 #include <QDir>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/long_work.h"
 #include "platform/user_dialogs.h"
 #include "platform/volume_root.h"
 
@@ -120,8 +122,13 @@ void RemoveQuietly(const fs::path& path) {
     fs::remove_all(path, ignored);
 }
 
-// Copies a file, a symbolic link or a whole folder, keeping modification times.
-bool CopyEntry(const fs::path& source, const fs::path& target, std::error_code& error) {
+// Copies a file, a symbolic link or a whole folder, keeping modification times; stops with
+// operation_canceled before the next entry once cancel is set.
+bool CopyEntry(const fs::path& source, const fs::path& target, std::error_code& error, const std::atomic<bool>& cancel) {
+    if (cancel) {
+        error = std::make_error_code(std::errc::operation_canceled);
+        return false;
+    }
     const fs::file_status status = fs::symlink_status(source, error);
     if (error)
         return false;
@@ -136,7 +143,7 @@ bool CopyEntry(const fs::path& source, const fs::path& target, std::error_code& 
             return false;
         }
         for (fs::directory_iterator entry(source, error), end; !error && entry != end; entry.increment(error)) {
-            if (!CopyEntry(entry->path(), target / entry->path().filename(), error))
+            if (!CopyEntry(entry->path(), target / entry->path().filename(), error, cancel))
                 return false;
         }
         if (error)
@@ -267,8 +274,14 @@ FileOperationResult TransferPath(QWidget* owner, const QString& sourceText, cons
     // Build the copy under a hidden name first, so a failure never leaves a partial file under
     // the real name and the file being replaced stays until the new one is complete.
     const fs::path staging = StagingPathFor(target);
-    if (!CopyEntry(source, staging, error)) {
+    const QString doing = QStringLiteral("「%1」を%2しています…").arg(NameOf(source), verb);
+    const bool copied = RunLongWork(owner, doing, [&](const std::atomic<bool>& cancel) {
+        return CopyEntry(source, staging, error, cancel);
+    });
+    if (!copied) {
         RemoveQuietly(staging);
+        if (error == std::errc::operation_canceled)
+            return FileOperationResult::Cancelled;
         return Fail(owner, caption, what, error);
     }
     fs::path backup;

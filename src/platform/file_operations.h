@@ -8,7 +8,8 @@ class QWidget;
 // them: each asks its own questions (in Japanese, through MessageBox) before deleting or replacing
 // anything, and reports its own errors, with owner as the parent of those boxes. The result is
 // Done only when the operation has really been carried out; Cancelled when the user said no;
-// Failed after an error was reported. A Cancelled or Failed operation leaves the files as they were
+// Failed after an error was reported. A long copy runs on a worker thread behind a progress window
+// whose cancel button ends it as Cancelled. A Cancelled or Failed operation leaves the files as they were
 // (except that a permanent deletion that fails half-way cannot bring back what it removed).
 //
 //     if (platform::DeletePath(frame, path, platform::ShiftHeld() ? platform::DeleteMode::Permanently
