@@ -275,7 +275,7 @@ FileOperationResult TransferPath(QWidget* owner, const QString& sourceText, cons
     // the real name and the file being replaced stays until the new one is complete.
     const fs::path staging = StagingPathFor(target);
     const QString doing = QStringLiteral("「%1」を%2しています…").arg(NameOf(source), verb);
-    const bool copied = RunLongWork(owner, doing, [&](const std::atomic<bool>& cancel) {
+    const bool copied = RunLongWork(owner, doing, Cancellable::Yes, [&](const std::atomic<bool>& cancel) {
         return CopyEntry(source, staging, error, cancel);
     });
     if (!copied) {
@@ -300,7 +300,10 @@ FileOperationResult TransferPath(QWidget* owner, const QString& sourceText, cons
         return Fail(owner, caption, what, error);
     }
     if (move) {
-        fs::remove_all(source, error);
+        RunLongWork(owner, doing, Cancellable::No, [&](const std::atomic<bool>&) {
+            fs::remove_all(source, error);
+            return !error;
+        });
         if (error) {
             if (!IsRealFolder(target)) {
                 // A single file is still whole at the source: undo the copy, restore what it replaced.
@@ -381,7 +384,10 @@ FileOperationResult DeletePath(QWidget* owner, const QString& pathText, DeleteMo
     }
 
     std::error_code error;
-    fs::remove_all(path, error);
+    RunLongWork(owner, QStringLiteral("「%1」を削除しています…").arg(name), Cancellable::No, [&](const std::atomic<bool>&) {
+        fs::remove_all(path, error);
+        return !error;
+    });
     if (error || Exists(path))
         return Fail(owner, kDeleteErrorCaption, what, error ? error : std::make_error_code(std::errc::io_error));
     return FileOperationResult::Done;

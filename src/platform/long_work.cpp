@@ -53,7 +53,8 @@ private:
 
 }  // namespace
 
-bool RunLongWork(QWidget* owner, const QString& text, const std::function<bool(const std::atomic<bool>& cancel)>& work) {
+bool RunLongWork(QWidget* owner, const QString& text, Cancellable cancellable,
+                 const std::function<bool(const std::atomic<bool>& cancel)>& work) {
     std::atomic<bool> cancel = false;
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr ||
         QThread::currentThread() != QCoreApplication::instance()->thread())
@@ -64,6 +65,8 @@ bool RunLongWork(QWidget* owner, const QString& text, const std::function<bool(c
     progress.setMinimumDuration(kProgressDelayMilliseconds);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
+    if (cancellable == Cancellable::No)
+        progress.setCancelButton(nullptr);
     QObject::connect(&progress, &QProgressDialog::canceled, [&cancel] { cancel = true; });
     QTimer::singleShot(kProgressDelayMilliseconds, &progress, [&progress, &cancel] {
         if (!cancel)

@@ -55,7 +55,7 @@ TEST(RunLongWork, WorksOnAWorkerWhileTheWindowsGoOnButTakeNoInput) {
         QTest::mouseClick(button, Qt::LeftButton);
         uiRan = true;
     });
-    const bool result = RunLongWork(&window, QStringLiteral("作業中"), [&](const std::atomic<bool>&) {
+    const bool result = RunLongWork(&window, QStringLiteral("作業中"), Cancellable::Yes, [&](const std::atomic<bool>&) {
         workThread = QThread::currentThread();
         return WaitFor([&] { return uiRan.load(); });
     });
@@ -79,7 +79,7 @@ TEST(RunLongWork, ProgressWindowAppearsAfterAMomentAndItsCancelStopsTheWork) {
         if (cancel != nullptr)
             QTest::mouseClick(cancel, Qt::LeftButton);
     });
-    const bool result = RunLongWork(nullptr, QStringLiteral("「album」をコピーしています…"),
+    const bool result = RunLongWork(nullptr, QStringLiteral("「album」をコピーしています…"), Cancellable::Yes,
                                     [](const std::atomic<bool>& cancel) { return !WaitFor([&] { return cancel.load(); }); });
     EXPECT_FALSE(result);
     EXPECT_TRUE(shownVisible);
@@ -87,12 +87,25 @@ TEST(RunLongWork, ProgressWindowAppearsAfterAMomentAndItsCancelStopsTheWork) {
     EXPECT_EQ(ProgressWindow(), nullptr);
 }
 
+TEST(RunLongWork, WorkThatCannotBeCancelledShowsNoCancelButton) {
+    std::atomic<bool> looked = false;
+    bool hadButton = true;
+    QTimer::singleShot(600, [&] {
+        if (QProgressDialog* progress = ProgressWindow())
+            hadButton = progress->findChild<QPushButton*>() != nullptr;
+        looked = true;
+    });
+    EXPECT_TRUE(RunLongWork(nullptr, QStringLiteral("削除しています…"), Cancellable::No,
+                            [&](const std::atomic<bool>&) { return WaitFor([&] { return looked.load(); }); }));
+    EXPECT_FALSE(hadButton);
+}
+
 TEST(RunLongWork, OffTheUiThreadTheWorkRunsInTheCaller) {
     QThread* caller = nullptr;
     QThread* ran = nullptr;
     std::thread worker([&] {
         caller = QThread::currentThread();
-        RunLongWork(nullptr, QString(), [&](const std::atomic<bool>&) {
+        RunLongWork(nullptr, QString(), Cancellable::No, [&](const std::atomic<bool>&) {
             ran = QThread::currentThread();
             return true;
         });
