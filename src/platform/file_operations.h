@@ -8,9 +8,11 @@ class QWidget;
 // them: each asks its own questions (in Japanese, through MessageBox) before deleting or replacing
 // anything, and reports its own errors, with owner as the parent of those boxes. The result is
 // Done only when the operation has really been carried out; Cancelled when the user said no;
-// Failed after an error was reported. A long copy runs on a worker thread behind a progress window
-// whose cancel button ends it as Cancelled. A Cancelled or Failed operation leaves the files as they were
-// (except that a permanent deletion that fails half-way cannot bring back what it removed).
+// Failed after an error was reported. Copying and removing run on a worker thread while the
+// caller waits (windows keep painting, a progress window appears when it takes long); a copy's
+// cancel button ends it as Cancelled. A Cancelled or Failed operation leaves the files as they
+// were, except that a permanent deletion failing half-way cannot bring back what it removed, and
+// a folder moved between disks whose source cannot be fully removed stays complete at the target.
 //
 //     if (platform::DeletePath(frame, path, platform::ShiftHeld() ? platform::DeleteMode::Permanently
 //                                                                 : platform::DeleteMode::ToTrash)
