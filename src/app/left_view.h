@@ -25,7 +25,8 @@ public:
     // Selects the item of the path; returns false when there is nothing to select.
     bool SelectPath(const QString& path, bool expand);
     QString GetSelectedPath() const { return m_selectedPath; }
-    // Shows the selected photo again after a zoom or fit-mode change.
+    // Shows the selected photo again after a zoom or fit-mode change. Without the photo browser
+    // there is never a photo selected, so there is nothing to show again yet.
     void ChangeZoom(double step);
 
 private:

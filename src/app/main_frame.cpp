@@ -1,8 +1,8 @@
 #include "app/main_frame.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDockWidget>
+#include <QEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -11,7 +11,6 @@
 #include <QSplitter>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 
 #include "app/about_dlg.h"
 #include "app/app_globals.h"
@@ -72,10 +71,8 @@ CMainFrame::~CMainFrame() {
 
 bool CMainFrame::Create() {
     resize(950, 620);
-    if (!CreateClient())
-        return false;
-    if (!CreateToolBar())
-        return false;
+    CreateClient();
+    CreateToolBar();
     CreateMenus();
     CreateAccelerators();
 
@@ -111,7 +108,7 @@ bool CMainFrame::Create() {
     return true;
 }
 
-bool CMainFrame::CreateClient() {
+void CMainFrame::CreateClient() {
     m_splitter = new QSplitter(Qt::Horizontal, this);
     m_splitter->setObjectName(QStringLiteral("Splitter"));
     m_leftView = new CLeftView(m_splitter);
@@ -123,10 +120,9 @@ bool CMainFrame::CreateClient() {
     m_splitter->setChildrenCollapsible(false);
     m_splitter->setSizes({kLeftPaneWidth, width() - kLeftPaneWidth});
     setCentralWidget(m_splitter);
-    return true;
 }
 
-bool CMainFrame::CreateToolBar() {
+void CMainFrame::CreateToolBar() {
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar128"));
     m_toolBar->setIconSize(QSize(24, 19));
@@ -144,7 +140,6 @@ bool CMainFrame::CreateToolBar() {
         m_actions.emplace(entry.id, action);
     }
     addToolBar(Qt::TopToolBarArea, m_toolBar);
-    return true;
 }
 
 QAction* CMainFrame::AddCommandAction(QMenu* menu, int id, const QString& label) {

@@ -37,7 +37,7 @@ public:
     // Saves the settings first, then stops the worker and waits for it, then drops the pads.
     ~CMainFrame() override;
 
-    // Builds the window's contents; false when a part of it could not be made.
+    // Builds the window's contents; false when the work bar's page cannot be read.
     bool Create();
     // A new empty document: the untitled title, and the views' initial updates.
     void NewDocument();
@@ -70,8 +70,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool CreateClient();
-    bool CreateToolBar();
+    void CreateClient();
+    void CreateToolBar();
     void CreateMenus();
     void CreateAccelerators();
     bool CreateWorkBar();

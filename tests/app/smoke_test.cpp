@@ -42,8 +42,8 @@ class SmokeTest : public ::testing::TestWithParam<SmokeCase> {};
 
 TEST_P(SmokeTest, ProgramShowsItsWindowAndEndsCleanlyOnSignal) {
     const std::string xvfbRun = FindProgram("xvfb-run");
-    if (xvfbRun.empty() || FindProgram("xwininfo").empty())
-        GTEST_SKIP() << "xvfb-run or xwininfo is not installed";
+    if (xvfbRun.empty() || FindProgram("xwininfo").empty() || FindProgram("xdpyinfo").empty())
+        GTEST_SKIP() << "xvfb-run, xwininfo or xdpyinfo is not installed";
     const SmokeCase& smoke = GetParam();
     TemporaryFolder home;
     const fs::path saveFolder = home.Path() / "Pictures" / "Snapkeep";
@@ -53,10 +53,16 @@ TEST_P(SmokeTest, ProgramShowsItsWindowAndEndsCleanlyOnSignal) {
     fs::permissions(home.Path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
 
     // xvfb-run -a looks for a free display from the number given; starting where other test runs
-    // are unlikely to look keeps two of them from taking the same display at once.
-    const std::string firstDisplay = std::to_string(100 + ::getpid() % 800);
-    const ProcessResult result = RunProcess({xvfbRun, "-a", "-n", firstDisplay, SNAPKEEP_SMOKE_SCRIPT, SNAPKEEP_APP_PATH,
-                                             home.Path().string(), smoke.signal, smoke.windowTitle});
+    // are unlikely to look keeps two of them from taking the same display at once. A display that
+    // does not answer is given up before the program starts, and the next attempt takes another.
+    ProcessResult result;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::string firstDisplay = std::to_string(100 + (::getpid() * 7 + attempt * 131) % 800);
+        result = RunProcess({xvfbRun, "-a", "-n", firstDisplay, SNAPKEEP_SMOKE_SCRIPT, SNAPKEEP_APP_PATH,
+                             home.Path().string(), smoke.signal, smoke.windowTitle});
+        if (result.out.find("display: unavailable") == std::string::npos)
+            break;
+    }
     ASSERT_EQ(result.status, 0) << result.out << result.err;
     EXPECT_NE(result.out.find("window: yes"), std::string::npos) << result.out;
     EXPECT_NE(result.out.find("status: 0"), std::string::npos) << result.out
