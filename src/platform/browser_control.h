@@ -21,7 +21,10 @@ class QUrl;
 //   that page, with scroll bars when it is larger than the pane; other "about:" pages as HTML;
 // - a folder path: a list of the folder's folders and files (double-click reports the item);
 // - a file: an image Qt can read, an HTML page, text as text, anything else as icon, name and size;
-// - a ":/" or "qrc:" resource: an HTML page; an empty location: a blank page.
+// - a ":/" or "qrc:" resource: an HTML page; an empty location: a blank page;
+// - a web address: a page saying it cannot be shown (there is no web engine here).
+// Plain paths may carry escapes such as "%20" for a space. Navigating to the current location
+// again reloads it without adding to the history.
 // Navigate() announces BeforeNavigate at once and loads afterwards from the event loop:
 // NavigateComplete when the page is in place, DocumentComplete (ready state 4) when its content
 // (the photo) is loaded. Both carry LocationURL(): the "about:" text itself, or "file://" and the

@@ -10,6 +10,7 @@
 
 // Small icons for paths (the folder tree's items). Icons are looked up once per kind of entry
 // (folder, drive, file extension), so a folder of ten thousand photos costs one look-up.
+// Icons are made on the UI thread; use the cache there.
 //
 //     platform::FileIconCache icons;
 //     if (const auto found = icons.IconsFor(path)) item->setIcon(found->normal); …
