@@ -59,6 +59,8 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QDialog(parent) {
     m_compressPathEdit = AddEdit(kCompressPathEdit);
     m_rateEdit = AddEdit(kRateEdit);
     m_intervalEdit = AddEdit(kIntervalEdit);
+    for (QLineEdit* path : {m_cameraPathEdit, m_basePathEdit, m_compressPathEdit})
+        path->setMinimumWidth(300);
     m_rateEdit->setMaximumWidth(60);
     m_intervalEdit->setMaximumWidth(60);
     addRow(0, QStringLiteral("カメラパス"), m_cameraPathEdit, kCameraPathBrowse);
