@@ -24,19 +24,19 @@ void RunSettingsCommand(QWidget* owner, std::time_t now) {
     // always starts from what is stored.
     LoadSettings();
     VivudivovaSettings& settings = Settings();
-    dialog.m_strBasePath = QString::fromStdString(settings.BasePath);
-    dialog.m_strCameraPath = QString::fromStdString(settings.CameraPath);
-    dialog.m_strCompressPath = QString::fromStdString(settings.CompressPath);
-    dialog.m_strRate = QString::fromStdString(settings.Rate);
-    dialog.m_nDspTime = settings.DspTime;
+    dialog.m_basePath = QString::fromStdString(settings.BasePath);
+    dialog.m_cameraPath = QString::fromStdString(settings.CameraPath);
+    dialog.m_compressPath = QString::fromStdString(settings.CompressPath);
+    dialog.m_rate = QString::fromStdString(settings.Rate);
+    dialog.m_interval = settings.DspTime;
     ActiveSettingsDialog = &dialog;
 
     if (dialog.DoModal() == QDialog::Accepted) {
-        settings.BasePath = dialog.m_strBasePath.toStdString();
-        settings.CameraPath = dialog.m_strCameraPath.toStdString();
-        settings.Rate = dialog.m_strRate.toStdString();
-        settings.CompressPath = dialog.m_strCompressPath.toStdString();
-        settings.DspTime = dialog.m_nDspTime;
+        settings.BasePath = dialog.m_basePath.toStdString();
+        settings.CameraPath = dialog.m_cameraPath.toStdString();
+        settings.Rate = dialog.m_rate.toStdString();
+        settings.CompressPath = dialog.m_compressPath.toStdString();
+        settings.DspTime = dialog.m_interval;
         SaveSettings();
 
         const std::string monthFolder = GetThisMonthFolder(settings.BasePath, now);

@@ -80,11 +80,11 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QDialog(parent) {
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
     connect(static_cast<QPushButton*>(Control(kBasePathBrowse)), &QPushButton::clicked, this,
-            [this] { Browse(m_strBasePath); });
+            [this] { Browse(m_basePath); });
     connect(static_cast<QPushButton*>(Control(kCameraPathBrowse)), &QPushButton::clicked, this,
-            [this] { Browse(m_strCameraPath); });
+            [this] { Browse(m_cameraPath); });
     connect(static_cast<QPushButton*>(Control(kCompressPathBrowse)), &QPushButton::clicked, this,
-            [this] { Browse(m_strCompressPath); });
+            [this] { Browse(m_compressPath); });
 }
 
 QLineEdit* CSettingsDlg::AddEdit(int id) {
@@ -104,24 +104,24 @@ int CSettingsDlg::DoModal() {
 
 bool CSettingsDlg::UpdateData(bool saveAndValidate) {
     if (!saveAndValidate) {
-        m_rateEdit->setText(m_strRate);
-        m_basePathEdit->setText(m_strBasePath);
-        m_cameraPathEdit->setText(m_strCameraPath);
-        m_compressPathEdit->setText(m_strCompressPath);
-        m_intervalEdit->setText(QString::number(m_nDspTime));
+        m_rateEdit->setText(m_rate);
+        m_basePathEdit->setText(m_basePath);
+        m_cameraPathEdit->setText(m_cameraPath);
+        m_compressPathEdit->setText(m_compressPath);
+        m_intervalEdit->setText(QString::number(m_interval));
         return true;
     }
-    m_strRate = m_rateEdit->text();
-    m_strBasePath = m_basePathEdit->text();
-    m_strCameraPath = m_cameraPathEdit->text();
-    m_strCompressPath = m_compressPathEdit->text();
+    m_rate = m_rateEdit->text();
+    m_basePath = m_basePathEdit->text();
+    m_cameraPath = m_cameraPathEdit->text();
+    m_compressPath = m_compressPathEdit->text();
     bool isInteger = false;
     const int interval = m_intervalEdit->text().trimmed().toInt(&isInteger);
     if (!isInteger) {
         RejectValue(this, m_intervalEdit, QStringLiteral("整数を入力してください。"));
         return false;
     }
-    m_nDspTime = interval;
+    m_interval = interval;
     if (interval < kMinimumInterval || interval > kMaximumInterval) {
         RejectValue(this, m_intervalEdit,
                     QStringLiteral("%1 から %2 までの整数を入力してください。").arg(kMinimumInterval).arg(kMaximumInterval));

@@ -26,11 +26,11 @@ public:
     // The edit box or button of a control number (1000 … 1007), or nullptr.
     QWidget* Control(int id) const;
 
-    QString m_strRate;
-    QString m_strBasePath;
-    QString m_strCameraPath;
-    QString m_strCompressPath;
-    int m_nDspTime = 0;
+    QString m_rate;
+    QString m_basePath;
+    QString m_cameraPath;
+    QString m_compressPath;
+    int m_interval = 0;
 
 private:
     QLineEdit* AddEdit(int id);
