@@ -91,11 +91,15 @@ TEST_F(MainFrameTest, FitModeButtonTogglesTheSettingAndItsCaption) {
     StoreProfile(DefaultsWithSaveFolder(m_folder.Path()));
     auto frame = MakeFrame();
     frame->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    QApplication::setActiveWindow(frame.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    frame->View()->setFocus();
     CFitModeButton* button = frame->FitModeButton();
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(Settings().PicWindow, 1);
     EXPECT_EQ(button->text(), QStringLiteral("自動ｻｲｽﾞ"));
+    // The keys go to the folder tree afterwards.
+    EXPECT_TRUE(frame->LeftView()->hasFocus());
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(Settings().PicWindow, 0);
     EXPECT_EQ(button->text(), QStringLiteral("手動"));
