@@ -88,6 +88,7 @@ void CExifReader::Clear() {
         KeepForReuse(std::move(line));
     m_lines.clear();
     m_result = ExifReadResult::CannotOpen;
+    m_onlyTag.reset();
 }
 
 std::string CExifReader::TakeSpareLine() {
@@ -103,8 +104,13 @@ void CExifReader::KeepForReuse(std::string&& line) {
         m_spareLines.push_back(std::move(line));
 }
 
-bool CExifReader::ProcessFile(const std::string& path) {
+bool CExifReader::ProcessFile(const std::string& path) { return ReadFile(path, std::nullopt); }
+
+bool CExifReader::ProcessFileForTag(const std::string& path, std::uint16_t tag) { return ReadFile(path, tag); }
+
+bool CExifReader::ReadFile(const std::string& path, std::optional<std::uint16_t> onlyTag) {
     Clear();
+    m_onlyTag = onlyTag;
     const FileDescriptor file(path);
     if (file.Get() < 0)
         return false;
@@ -157,6 +163,10 @@ void CExifReader::BuildLines(const std::string& path, std::size_t tiffLength) {
     const unsigned char* tiff = m_block.data() + kHeadSize;
     m_littleEndian = tiffLength >= 2 && tiff[0] == 'I' && tiff[1] == 'I';
     const ExifBlock block(tiff, tiffLength, m_littleEndian);
+    if (m_onlyTag) {
+        ParseTiffHeader(block);
+        return;
+    }
     m_lines.push_back(TakeSpareLine());  // the file line, filled in once the entries are read
     ParseTiffHeader(block);
 
@@ -211,14 +221,21 @@ void CExifReader::ParseIfd(const ExifBlock& block, std::uint64_t position) {
         }
         ++walk.nextEntry;
         --m_entryBudget;
+        const std::uint16_t tag = *block.Read16(entryPosition);
+        const bool wanted = !m_onlyTag || tag == *m_onlyTag;
+        // An unwanted EXIF pointer is still built: only a pointer that gives a line is followed.
+        if (!wanted && tag != kTagExifIfdPointer)
+            continue;
         std::string line = TakeSpareLine();
         std::uint32_t value = 0;
-        std::uint16_t tag = 0;
-        if (!BuildEntryLine(block, entryPosition, line, value, tag)) {
+        if (!BuildEntryLine(block, entryPosition, line, value)) {
             KeepForReuse(std::move(line));
             continue;
         }
-        m_lines.push_back(std::move(line));
+        if (wanted)
+            m_lines.push_back(std::move(line));
+        else
+            KeepForReuse(std::move(line));
         if (tag == kTagExifIfdPointer)
             BeginIfd(block, value);
     }
@@ -227,14 +244,13 @@ void CExifReader::ParseIfd(const ExifBlock& block, std::uint64_t position) {
 // The line of one entry; false when the entry gives no line (a count or value out of range, or
 // data outside the block).
 bool CExifReader::BuildEntryLine(const ExifBlock& block, std::uint64_t entryPosition, std::string& line,
-                                 std::uint32_t& value, std::uint16_t& tag) const {
+                                 std::uint32_t& value) const {
     IfdEntry entry;
     entry.tag = *block.Read16(entryPosition);
     entry.type = *block.Read16(entryPosition + 2);
     entry.count = *block.Read32(entryPosition + 4);
     std::memcpy(entry.field.data(), block.BytesAt(entryPosition + 8, 4)->data(), 4);
     entry.value = FieldValue(entry.type, entry.count, entry.field, m_littleEndian);
-    tag = entry.tag;
     value = entry.value;
 
     if (entry.count > kMaximumCount)

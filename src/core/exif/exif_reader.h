@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,11 @@ public:
     // hold at least the file line. False leaves the lines empty.
     bool ProcessFile(const std::string& path);
 
+    // The same read, but the lines are only those of the entries with the given tag, each exactly
+    // as ProcessFile gives it and in the same order, with no file line. The other entries are
+    // walked (they count against the same limits) but not rendered, so one value is cheap to find.
+    bool ProcessFileForTag(const std::string& path, std::uint16_t tag);
+
     // The same for a file whose bytes are already in memory; path only names it in the file line.
     bool ProcessBytes(const std::string& path, std::string_view fileBytes);
 
@@ -56,6 +62,7 @@ private:
     };
 
     void Clear();
+    bool ReadFile(const std::string& path, std::optional<std::uint16_t> onlyTag);
     std::string TakeSpareLine();
     void KeepForReuse(std::string&& line);
     bool AcceptHead(std::size_t headLength);
@@ -65,7 +72,7 @@ private:
     void ParseIfd(const exif::ExifBlock& block, std::uint64_t position);
     void BeginIfd(const exif::ExifBlock& block, std::uint64_t position);
     bool BuildEntryLine(const exif::ExifBlock& block, std::uint64_t entryPosition, std::string& line,
-                        std::uint32_t& value, std::uint16_t& tag) const;
+                        std::uint32_t& value) const;
 
     std::array<unsigned char, kBlockBufferSize> m_block;
     bool m_littleEndian = true;
@@ -73,6 +80,8 @@ private:
     // Line buffers of earlier files, reused so that reading a folder does not allocate every line anew.
     std::vector<std::string> m_spareLines;
     ExifReadResult m_result = ExifReadResult::CannotOpen;
+    // The one tag whose lines the current read builds; none for every line.
+    std::optional<std::uint16_t> m_onlyTag;
 
     // Walk state of one file: IFDs already begun (each is walked once, so pointers that lead back
     // cannot loop), the IFDs open now, and how many more entries may be read.

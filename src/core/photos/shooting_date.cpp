@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/exif/exif_reader.h"
+#include "core/exif/exif_types.h"
 #include "core/photos/local_time_text.h"
 
 namespace snapkeep {
@@ -37,7 +38,8 @@ std::string ExifShootingDateOf(const std::vector<std::string>& lines) {
 }
 
 ShootingDate GetShootingDate(CExifReader& reader, const std::string& path) {
-    if (reader.ProcessFile(path)) {
+    // Only DateTime entries give lines with the date's label, so the other entries need no lines.
+    if (reader.ProcessFileForTag(path, exif::kTagDateTime)) {
         std::string date = ExifShootingDateOf(reader.GetLines());
         if (!date.empty())
             return {std::move(date), kDateFromExif};

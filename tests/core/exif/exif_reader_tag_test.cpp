@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "exif_test_helpers.h"
+
+namespace snapkeep::testing {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr std::uint16_t kDateTime = 0x0132;
+constexpr std::uint16_t kExifPointer = 0x8769;
+const std::string kDate = "2004:07:12 21:00:00";
+
+struct TagLabel {
+    std::uint16_t tag;
+    std::string label;  // the start of every line of the tag, up to the tab after the label
+};
+
+// Tags whose labels no other tag shares, so a full read's lines of the tag can be picked by label:
+// texts, a fraction rendered from its offset, the EXIF pointer itself and a tag of the sub-IFD.
+const TagLabel kTags[] = {
+    {kDateTime, "画像の撮影日時：\t"},      {0x9003, "原画像生成日時：\t"},
+    {kExifPointer, "Exif IFDへのポインタ：\t"}, {0x010F, "画像機器メーカー名：\t"},
+    {0x011A, "画像幅の解像度：\t"},         {0x0201, "JPEGのSOIへのオフセット：\t"},
+};
+
+Lines FullLinesOfTag(const Lines& full, const std::string& label) {
+    Lines picked;
+    for (const std::string& line : full)
+        if (line.starts_with(label))
+            picked.push_back(line);
+    return picked;
+}
+
+// Reads the file both ways with one reader, as a folder is read, and checks that the tag's read
+// gives the full read's lines of that tag and the same result. Returns the tag's line count.
+std::size_t ExpectTagReadMatchesFullRead(CExifReader& reader, const std::string& path, const TagLabel& tag) {
+    SCOPED_TRACE(tag.label);
+    const bool fullRead = reader.ProcessFile(path);
+    const ExifReadResult fullResult = reader.GetResult();
+    const Lines expected = FullLinesOfTag(reader.GetLines(), tag.label);
+
+    EXPECT_EQ(reader.ProcessFileForTag(path, tag.tag), fullRead);
+    EXPECT_EQ(reader.GetResult(), fullResult);
+    EXPECT_EQ(reader.GetLines(), expected);
+    return expected.size();
+}
+
+TEST(ExifReaderTag, CameraFilesGiveTheFullReadsLinesOfEachTag) {
+    const std::filesystem::path folder = CameraJpegFolder();
+    if (folder.empty())
+        GTEST_SKIP() << "no camera JPEGs beside the checkout";
+    CExifReader reader;
+    std::size_t dateTimeLines = 0;
+    for (const auto& item : std::filesystem::directory_iterator(folder)) {
+        const std::string extension = item.path().extension().string();
+        if (extension != ".jpg" && extension != ".jpeg")
+            continue;
+        SCOPED_TRACE(item.path().filename().string());
+        for (const TagLabel& tag : kTags) {
+            const std::size_t lines = ExpectTagReadMatchesFullRead(reader, item.path().string(), tag);
+            if (tag.tag == kDateTime)
+                dateTimeLines += lines;
+        }
+    }
+    // The folder holds dated photos; without them the comparison would prove little.
+    EXPECT_GT(dateTimeLines, 10u);
+}
+
+// The EXIF IFD's offset when IFD0 holds an explicit pointer entry ahead of its other entries.
+std::uint32_t ExifOffsetWithLeadingPointer(const std::function<void(ExifBuilder&)>& addEntries) {
+    ExifBuilder layout;
+    layout.AddLong(Ifd::Ifd0, kExifPointer, 0);
+    addEntries(layout);
+    return layout.IfdOffset(Ifd::Exif);
+}
+
+struct BlockCase {
+    const char* name;
+    std::function<std::string()> jpeg;
+    std::size_t dateTimeLines;  // how many DateTime lines the full read gives
+};
+
+class ExifReaderTagBlock : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(ExifReaderTagBlock, GivesTheFullReadsLinesOfEachTag) {
+    TemporaryFolder folder;
+    const std::string path = folder.WriteFile(kPhotoName, GetParam().jpeg()).string();
+    CExifReader reader;
+    for (const TagLabel& tag : kTags) {
+        const std::size_t lines = ExpectTagReadMatchesFullRead(reader, path, tag);
+        if (tag.tag == kDateTime) {
+            EXPECT_EQ(lines, GetParam().dateTimeLines);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, ExifReaderTagBlock,
+    ::testing::Values(
+        BlockCase{"InIfd0",
+                  [] {
+                      return ExifBuilder()
+                          .AddAscii(Ifd::Ifd0, 0x010F, "Canon")
+                          .AddRational(Ifd::Ifd0, 0x011A, 180, 1)
+                          .AddAscii(Ifd::Ifd0, kDateTime, kDate)
+                          .AddAscii(Ifd::Exif, 0x9003, kDate)
+                          .BuildJpeg();
+                  },
+                  1},
+        BlockCase{"InEveryIfdBigEndian",
+                  [] {
+                      return ExifBuilder(ByteOrder::Motorola)
+                          .AddAscii(Ifd::Ifd0, kDateTime, "2001:01:01 00:00:00")
+                          .AddAscii(Ifd::Exif, kDateTime, "2002:02:02 00:00:00")
+                          .AddAscii(Ifd::Exif, 0x9003, kDate)
+                          .AddAscii(Ifd::Ifd1, kDateTime, "2003:03:03 00:00:00")
+                          .AddRational(Ifd::Ifd1, 0x011A, 72, 1)
+                          .BuildJpeg();
+                  },
+                  3},
+        BlockCase{"OnlyInIfd1",
+                  [] {
+                      return ExifBuilder()
+                          .AddAscii(Ifd::Ifd0, 0x010F, "Canon")
+                          .AddLong(Ifd::Ifd1, 0x0201, 4000)
+                          .AddAscii(Ifd::Ifd1, kDateTime, kDate)
+                          .BuildJpeg();
+                  },
+                  1},
+        BlockCase{"AfterTheExifPointer",
+                  [] {
+                      const auto entries = [](ExifBuilder& builder) {
+                          builder.AddAscii(Ifd::Ifd0, kDateTime, "2001:01:01 00:00:00")
+                              .AddAscii(Ifd::Exif, kDateTime, "2002:02:02 00:00:00")
+                              .AddAscii(Ifd::Exif, 0x9003, kDate);
+                      };
+                      ExifBuilder builder;
+                      builder.AddLong(Ifd::Ifd0, kExifPointer, ExifOffsetWithLeadingPointer(entries));
+                      entries(builder);
+                      return builder.BuildJpeg();
+                  },
+                  2},
+        // Above the limits: an entry count, a value count, a value, and an EXIF pointer's count
+        // (its sub-IFD is then not walked). Only IFD1's DateTime is left.
+        BlockCase{"BeyondTheLimits",
+                  [] {
+                      return ExifBuilder()
+                          .AddField(Ifd::Ifd0, kDateTime, kTypeAscii, 16385, 8)
+                          .AddField(Ifd::Ifd0, kDateTime, kTypeAscii, 20, 65537)
+                          .AddField(Ifd::Ifd0, kExifPointer, kTypeLong, 16385, 26)
+                          .AddAscii(Ifd::Exif, kDateTime, kDate)
+                          .AddAscii(Ifd::Ifd1, kDateTime, kDate)
+                          .BuildJpeg();
+                  },
+                  1},
+        BlockCase{"AtTheLimits",
+                  [] {
+                      return ExifBuilder()
+                          .AddField(Ifd::Ifd0, kDateTime, kTypeAscii, 16384, 8)
+                          .AddField(Ifd::Ifd0, kDateTime, kTypeAscii, 20, 65536)
+                          .AddAscii(Ifd::Ifd0, kDateTime, kDate)
+                          .BuildJpeg();
+                  },
+                  2},
+        BlockCase{"IfdEntryCountAbove16384",
+                  [] {
+                      return ExifBuilder()
+                          .AddAscii(Ifd::Ifd0, kDateTime, kDate)
+                          .AddAscii(Ifd::Ifd1, kDateTime, kDate)
+                          .SetEntryCount(Ifd::Ifd0, 16385)
+                          .BuildJpeg();
+                  },
+                  0},
+        BlockCase{"OutsideTheData",
+                  [] {
+                      return ExifBuilder()
+                          .AddField(Ifd::Ifd0, kDateTime, kTypeAscii, 20, 60000)
+                          .AddField(Ifd::Ifd0, 0x011A, kTypeRational, 1, 60000)
+                          .AddAscii(Ifd::Ifd0, kDateTime, kDate)
+                          .AddField(Ifd::Ifd0, kExifPointer, kTypeLong, 1, 65536)
+                          .SetNextIfdOffset(Ifd::Ifd0, 0xFFFFFFF0)
+                          .BuildJpeg();
+                  },
+                  1},
+        // The file ends inside the DateTime text and before the rest of IFD0's table.
+        BlockCase{"FileCutShort",
+                  [] {
+                      ExifBuilder builder;
+                      builder.AddAscii(Ifd::Ifd0, kDateTime, kDate)
+                          .AddAscii(Ifd::Ifd0, 0x010F, "Canon PowerShot")
+                          .SetEntryCount(Ifd::Ifd0, 40)
+                          .SetApp1Length(0xFFFF);
+                      const std::string jpeg = builder.BuildJpeg();
+                      return jpeg.substr(0, jpeg.find("21:00"));
+                  },
+                  1},
+        BlockCase{"BeyondTheBuffer",
+                  [] {
+                      return ExifBuilder()
+                          .AddRaw(Ifd::Ifd0, 0x927C, kTypeUndefined, 16384, std::string(16384, 'M'))
+                          .AddAscii(Ifd::Ifd0, kDateTime, kDate)
+                          .AddRaw(Ifd::Ifd0, 0x9286, kTypeUndefined, 16384, std::string(16384, 'U'))
+                          .AddAscii(Ifd::Ifd0, kDateTime, "2001:01:01 00:00:00")
+                          .BuildJpeg();
+                  },
+                  1},
+        BlockCase{"LoopingIfds",
+                  [] {
+                      return ExifBuilder()
+                          .AddAscii(Ifd::Ifd0, kDateTime, kDate)
+                          .AddField(Ifd::Ifd0, kExifPointer, kTypeLong, 1, 8)
+                          .SetNextIfdOffset(Ifd::Ifd0, 8)
+                          .BuildJpeg();
+                  },
+                  1},
+        BlockCase{"ExifIfdLoopingBack",
+                  [] {
+                      const auto entries = [](ExifBuilder& builder) {
+                          builder.AddAscii(Ifd::Ifd0, kDateTime, "2001:01:01 00:00:00")
+                              .AddAscii(Ifd::Exif, kDateTime, "2002:02:02 00:00:00")
+                              .AddLong(Ifd::Exif, kExifPointer, 8)
+                              .AddLong(Ifd::Exif, kExifPointer, 0);
+                      };
+                      const std::uint32_t exif = ExifOffsetWithLeadingPointer(entries);
+                      ExifBuilder builder;
+                      builder.AddLong(Ifd::Ifd0, kExifPointer, exif)
+                          .AddAscii(Ifd::Ifd0, kDateTime, "2001:01:01 00:00:00")
+                          .AddAscii(Ifd::Exif, kDateTime, "2002:02:02 00:00:00")
+                          .AddLong(Ifd::Exif, kExifPointer, 8)
+                          .AddLong(Ifd::Exif, kExifPointer, exif)
+                          .SetNextIfdOffset(Ifd::Ifd0, exif);
+                      return builder.BuildJpeg();
+                  },
+                  2},
+        // An EXIF pointer to offset 20 opens a sub-IFD inside IFD0's own table: its count is the
+        // high half of the first entry's field, and its entries are IFD0's second to sixth. Walking
+        // them again uses up the entry budget, so IFD0's last DateTime is never reached.
+        BlockCase{"OverlappingIfdsRunOutOfEntries",
+                  [] {
+                      return ExifBuilder()
+                          .AddField(Ifd::Ifd0, 0x0100, kTypeLong, 1, 0x00050000)
+                          .AddField(Ifd::Ifd0, kExifPointer, kTypeLong, 1, 20)
+                          .AddAscii(Ifd::Ifd0, kDateTime, kDate)
+                          .AddShort(Ifd::Ifd0, 0x0112, 1)
+                          .AddShort(Ifd::Ifd0, 0x0128, 2)
+                          .AddShort(Ifd::Ifd0, 0x0213, 1)
+                          .AddField(Ifd::Ifd0, kDateTime, kTypeAscii, 20, 98)
+                          .BuildJpeg();
+                  },
+                  2}),
+    [](const ::testing::TestParamInfo<BlockCase>& info) { return info.param.name; });
+
+TEST(ExifReaderTag, LeavesOutTheFileLineAndEveryOtherTag) {
+    TemporaryFolder folder;
+    const std::string path =
+        folder
+            .WriteFile(kPhotoName, ExifBuilder()
+                                       .AddAscii(Ifd::Ifd0, 0x010F, "Canon")
+                                       .AddAscii(Ifd::Ifd0, kDateTime, kDate)
+                                       .AddAscii(Ifd::Exif, 0x9003, "2001:01:01 00:00:00")
+                                       .BuildJpeg())
+            .string();
+    CExifReader reader;
+    ASSERT_TRUE(reader.ProcessFileForTag(path, kDateTime));
+    EXPECT_EQ(reader.GetLines(), Lines{"画像の撮影日時：\t\t" + kDate});
+    ASSERT_TRUE(reader.ProcessFileForTag(path, 0x9003));
+    EXPECT_EQ(reader.GetLines(), Lines{"原画像生成日時：\t\t2001:01:01 00:00:00"});
+    // The full read after a tag's read is whole again.
+    ASSERT_TRUE(reader.ProcessFile(path));
+    EXPECT_EQ(reader.GetLines().size(), 5u);
+}
+
+TEST(ExifReaderTag, FailsLikeTheFullRead) {
+    TemporaryFolder folder;
+    CExifReader reader;
+    const std::string dated =
+        folder.WriteFile("dated.jpg", ExifBuilder().AddAscii(Ifd::Ifd0, kDateTime, kDate).BuildJpeg()).string();
+    struct Failure {
+        std::string path;
+        ExifReadResult result;
+    };
+    for (const Failure& failure :
+         {Failure{(folder.Path() / "missing.jpg").string(), ExifReadResult::CannotOpen},
+          Failure{folder.WriteFile("text.jpg", "not a photo").string(), ExifReadResult::NotJpeg},
+          Failure{folder.WriteFile("jfif.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10)).string(),
+                  ExifReadResult::NoExif}}) {
+        SCOPED_TRACE(failure.path);
+        ASSERT_TRUE(reader.ProcessFileForTag(dated, kDateTime));  // lines that the failure must clear
+        EXPECT_FALSE(reader.ProcessFileForTag(failure.path, kDateTime));
+        EXPECT_EQ(reader.GetResult(), failure.result);
+        EXPECT_TRUE(reader.GetLines().empty());
+    }
+}
+
+}  // namespace
+}  // namespace snapkeep::testing

@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/exif/exif_reader.h"
+#include "core/photos/local_time_text.h"
+#include "core/photos/shooting_date.h"
+#include "support/exif_builder.h"
+#include "support/temporary_folder.h"
+
+namespace snapkeep {
+namespace {
+
+using snapkeep::testing::ByteOrder;
+using snapkeep::testing::ExifBuilder;
+using snapkeep::testing::Ifd;
+using snapkeep::testing::TemporaryFolder;
+namespace fs = std::filesystem;
+
+constexpr std::uint16_t kDateTime = 0x0132;
+constexpr std::uint16_t kExifPointer = 0x8769;
+constexpr std::uint16_t kTypeAscii = snapkeep::testing::kTypeAscii;
+constexpr std::uint16_t kTypeLong = snapkeep::testing::kTypeLong;
+constexpr const char* kFileDay = "2005:03:03";
+
+// Writes the photo with a last-write time of noon, 3 March 2005, local time.
+std::string WritePhoto(const TemporaryFolder& folder, const std::string& bytes) {
+    const fs::path path = folder.WriteFile("IMG_0001.JPG", bytes);
+    std::tm local{};
+    local.tm_year = 2005 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 3;
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    const std::time_t noon = std::mktime(&local);
+    const struct timespec times[2] = {{noon, 0}, {noon, 0}};
+    EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    return path.string();
+}
+
+// The date as found from every line of the block: what GetShootingDate must keep giving.
+ShootingDate DateFromTheFullRead(const std::string& path) {
+    CExifReader reader;
+    if (reader.ProcessFile(path)) {
+        const std::string date = ExifShootingDateOf(reader.GetLines());
+        if (!date.empty())
+            return {date, kDateFromExif};
+    }
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return {{}, kDateError};
+    return {FormatLocalTime(status.st_mtime, "%Y:%m:%d"), kDateFromFile};
+}
+
+void ExpectSameDate(const ShootingDate& actual, const ShootingDate& expected) {
+    EXPECT_EQ(actual.date, expected.date);
+    EXPECT_EQ(actual.source, expected.source);
+}
+
+// The EXIF IFD's offset when IFD0 holds an explicit pointer entry ahead of its other entries.
+std::uint32_t ExifOffsetWithLeadingPointer(const std::function<void(ExifBuilder&)>& addEntries) {
+    ExifBuilder layout;
+    layout.AddLong(Ifd::Ifd0, kExifPointer, 0);
+    addEntries(layout);
+    return layout.IfdOffset(Ifd::Exif);
+}
+
+struct BlockCase {
+    const char* name;
+    std::function<std::string()> jpeg;
+    std::string date;
+    std::string source;
+};
+
+class ShootingDateOfBlock : public ::testing::TestWithParam<BlockCase> {};
+
+TEST_P(ShootingDateOfBlock, TakesTheFirstDateTimeLineOfTheWholeWalk) {
+    TemporaryFolder folder;
+    const std::string path = WritePhoto(folder, GetParam().jpeg());
+    const ShootingDate expected{GetParam().date, GetParam().source};
+    {
+        SCOPED_TRACE("own reader");
+        ExpectSameDate(GetShootingDate(path), expected);
+    }
+    {
+        SCOPED_TRACE("reader reused after a full read");
+        CExifReader reader;
+        reader.ProcessFile(path);  // leaves every line of the block for the date's read to replace
+        ExpectSameDate(GetShootingDate(reader, path), expected);
+    }
+    {
+        SCOPED_TRACE("full read");
+        ExpectSameDate(DateFromTheFullRead(path), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, ShootingDateOfBlock,
+    ::testing::Values(
+        BlockCase{"OnlyInIfd1",
+                  [] {
+                      return ExifBuilder()
+                          .AddAscii(Ifd::Ifd0, 0x010F, "Canon")
+                          .AddAscii(Ifd::Ifd1, kDateTime, "2006:01:02 03:04:05")
+                          .BuildJpeg();
+                  },
+                  "2006:01:02", "Exif"},
+        BlockCase{"OnlyInTheExifIfd",
+                  [] {
+                      return ExifBuilder(ByteOrder::Motorola)
+                          .AddAscii(Ifd::Exif, 0x9003, "2001:01:01 00:00:00")
+                          .AddAscii(Ifd::Exif, kDateTime, "2003:04:05 06:07:08")
+                          .BuildJpeg();
+                  },
+                  "2003:04:05", "Exif"},
+        BlockCase{"Ifd0BeforeTheOthers",
+                  [] {
+                      return ExifBuilder()
+                          .AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00")
+                          .AddAscii(Ifd::Exif, kDateTime, "2003:04:05 06:07:08")
+                          .AddAscii(Ifd::Ifd1, kDateTime, "2006:01:02 03:04:05")
+                          .BuildJpeg();
+                  },
+                  "2004:07:12", "Exif"},
+        // The sub-IFD is walked where its pointer stands, so its DateTime comes first.
+        BlockCase{"Ifd0AfterTheExifPointer",
+                  [] {
+                      const auto entries = [](ExifBuilder& builder) {
+                          builder.AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00")
+                              .AddAscii(Ifd::Exif, kDateTime, "2003:04:05 06:07:08");
+                      };
+                      ExifBuilder builder;
+                      builder.AddLong(Ifd::Ifd0, kExifPointer, ExifOffsetWithLeadingPointer(entries));
+                      entries(builder);
+                      return builder.BuildJpeg();
+                  },
+                  "2003:04:05", "Exif"},
+        // Only the first DateTime line counts, even when a later one would do.
+        BlockCase{"FirstDateTimeBlank",
+                  [] {
+                      return ExifBuilder()
+                          .AddAscii(Ifd::Ifd0, kDateTime, "                   ")
+                          .AddAscii(Ifd::Ifd1, kDateTime, "2006:01:02 03:04:05")
+                          .BuildJpeg();
+                  },
+                  kFileDay, "File"},
+        BlockCase{"CountAbove16384Skipped",
+                  [] {
+                      return ExifBuilder()
+                          .AddField(Ifd::Ifd0, kDateTime, kTypeAscii, 16385, 8)
+                          .AddAscii(Ifd::Ifd1, kDateTime, "2006:01:02 03:04:05")
+                          .BuildJpeg();
+                  },
+                  "2006:01:02", "Exif"},
+        BlockCase{"OffsetAbove65536Skipped",
+                  [] {
+                      return ExifBuilder()
+                          .AddField(Ifd::Ifd0, kDateTime, kTypeAscii, 20, 65537)
+                          .AddAscii(Ifd::Ifd1, kDateTime, "2006:01:02 03:04:05")
+                          .BuildJpeg();
+                  },
+                  "2006:01:02", "Exif"},
+        BlockCase{"IfdEntryCountAbove16384",
+                  [] {
+                      return ExifBuilder()
+                          .AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00")
+                          .SetEntryCount(Ifd::Ifd0, 16385)
+                          .BuildJpeg();
+                  },
+                  kFileDay, "File"},
+        BlockCase{"SubIfdOfASkippedPointer",
+                  [] {
+                      return ExifBuilder()
+                          .AddField(Ifd::Ifd0, kExifPointer, kTypeLong, 16385, 26)
+                          .AddAscii(Ifd::Exif, kDateTime, "2003:04:05 06:07:08")
+                          .BuildJpeg();
+                  },
+                  kFileDay, "File"},
+        BlockCase{"OutsideTheData",
+                  [] {
+                      return ExifBuilder()
+                          .AddField(Ifd::Ifd0, kDateTime, kTypeAscii, 20, 60000)
+                          .AddAscii(Ifd::Ifd1, kDateTime, "2006:01:02 03:04:05")
+                          .SetNextIfdOffset(Ifd::Ifd0, 0xFFFFFFF0)
+                          .BuildJpeg();
+                  },
+                  kFileDay, "File"},
+        BlockCase{"BeyondTheBuffer",
+                  [] {
+                      return ExifBuilder()
+                          .AddRaw(Ifd::Ifd0, 0x927C, snapkeep::testing::kTypeUndefined, 32768, std::string(32768, 'M'))
+                          .AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00")
+                          .BuildJpeg();
+                  },
+                  kFileDay, "File"},
+        BlockCase{"LoopingIfds",
+                  [] {
+                      return ExifBuilder()
+                          .AddField(Ifd::Ifd0, kExifPointer, kTypeLong, 1, 8)
+                          .AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00")
+                          .SetNextIfdOffset(Ifd::Ifd0, 8)
+                          .BuildJpeg();
+                  },
+                  "2004:07:12", "Exif"},
+        // A sub-IFD inside IFD0's own table uses up the entries that may be read before IFD0's
+        // DateTime is reached.
+        BlockCase{"OverlappingIfdsRunOutOfEntries",
+                  [] {
+                      return ExifBuilder()
+                          .AddField(Ifd::Ifd0, 0x0100, kTypeLong, 1, 0x00050000)
+                          .AddField(Ifd::Ifd0, kExifPointer, kTypeLong, 1, 20)
+                          .AddAscii(Ifd::Ifd0, 0x010F, "Canon")
+                          .AddShort(Ifd::Ifd0, 0x0112, 1)
+                          .AddShort(Ifd::Ifd0, 0x0128, 2)
+                          .AddShort(Ifd::Ifd0, 0x0213, 1)
+                          .AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00")
+                          .BuildJpeg();
+                  },
+                  kFileDay, "File"}),
+    [](const ::testing::TestParamInfo<BlockCase>& info) { return info.param.name; });
+
+TEST(ShootingDateOfCameraFiles, MatchesTheDateFoundFromEveryLine) {
+    const fs::path cameraFiles = snapkeep::testing::CameraJpegFolder();
+    if (cameraFiles.empty())
+        GTEST_SKIP() << "no camera files beside the checkout";
+    CExifReader reader;  // reused across files, as the organize flow does
+    int fromExif = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(cameraFiles)) {
+        if (entry.path().extension() != ".jpg" && entry.path().extension() != ".jpeg")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string path = entry.path().string();
+        const ShootingDate expected = DateFromTheFullRead(path);
+        ExpectSameDate(GetShootingDate(reader, path), expected);
+        ExpectSameDate(GetShootingDate(path), expected);
+        fromExif += expected.source == kDateFromExif;
+    }
+    EXPECT_GT(fromExif, 10);
+}
+
+}  // namespace
+}  // namespace snapkeep
