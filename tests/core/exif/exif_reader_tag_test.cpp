@@ -147,13 +147,14 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   2},
         // Above the limits: an entry count, a value count, a value, and an EXIF pointer's count
-        // (its sub-IFD is then not walked). Only IFD1's DateTime is left.
+        // (its sub-IFD, right after IFD0's three entries, is then not walked). Only IFD1's
+        // DateTime is left.
         BlockCase{"BeyondTheLimits",
                   [] {
                       return ExifBuilder()
                           .AddField(Ifd::Ifd0, kDateTime, kTypeAscii, 16385, 8)
                           .AddField(Ifd::Ifd0, kDateTime, kTypeAscii, 20, 65537)
-                          .AddField(Ifd::Ifd0, kExifPointer, kTypeLong, 16385, 26)
+                          .AddField(Ifd::Ifd0, kExifPointer, kTypeLong, 16385, 8 + 2 + 3 * 12 + 4)
                           .AddAscii(Ifd::Exif, kDateTime, kDate)
                           .AddAscii(Ifd::Ifd1, kDateTime, kDate)
                           .BuildJpeg();
