@@ -31,20 +31,30 @@ constexpr std::size_t kMaximumSpareLines = 256;
 // "画像ファイル：", 13 spaces, two tabs, then the file name.
 constexpr std::string_view kFileLinePrefix = "画像ファイル：             \t\t";
 
-// Reads until length bytes are in or the file ends; -1 on a read error.
-long ReadFully(int descriptor, unsigned char* buffer, std::size_t length) {
+// The first read takes the head and, for most photos, the whole block: on small files a second
+// read costs as much as walking the block.
+constexpr std::size_t kFirstReadSize = 4096;
+static_assert(kFirstReadSize >= CExifReader::kHeadSize && kFirstReadSize <= CExifReader::kBlockBufferSize);
+
+struct ReadOutcome {
+    std::size_t done;  // bytes read before the file ended, the length was reached or a read failed
+    bool failed;
+};
+
+// Reads until length bytes are in, the file ends or a read fails.
+ReadOutcome ReadFully(int descriptor, unsigned char* buffer, std::size_t length) {
     std::size_t done = 0;
     while (done < length) {
         const ssize_t got = ::read(descriptor, buffer + done, length - done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return -1;
+            return {done, true};
         if (got == 0)
             break;
         done += static_cast<std::size_t>(got);
     }
-    return static_cast<long>(done);
+    return {done, false};
 }
 
 class FileDescriptor {
@@ -114,13 +124,24 @@ bool CExifReader::ReadFile(const std::string& path, std::optional<std::uint16_t>
     const FileDescriptor file(path);
     if (file.Get() < 0)
         return false;
-    const long headLength = ReadFully(file.Get(), m_block.data(), kHeadSize);
-    if (headLength < 0)
+    // A failure within the head fails the read; after it, the block is taken as empty.
+    const ReadOutcome first = ReadFully(file.Get(), m_block.data(), kFirstReadSize);
+    if (first.failed && first.done < kHeadSize)
         return false;
-    if (!AcceptHead(static_cast<std::size_t>(headLength)))
+    if (!AcceptHead(std::min(first.done, kHeadSize)))
         return false;
-    const long tiffLength = ReadFully(file.Get(), m_block.data() + kHeadSize, TiffLengthToRead());
-    BuildLines(path, tiffLength < 0 ? 0 : static_cast<std::size_t>(tiffLength));
+    if (first.failed) {
+        BuildLines(path, 0);
+        return true;
+    }
+    const std::size_t tiffWanted = TiffLengthToRead();
+    std::size_t tiffLength = std::min(first.done - kHeadSize, tiffWanted);
+    // Only a first read that filled its size can have stopped short of the file's end.
+    if (tiffLength < tiffWanted && first.done == kFirstReadSize) {
+        const ReadOutcome rest = ReadFully(file.Get(), m_block.data() + first.done, tiffWanted - tiffLength);
+        tiffLength = rest.failed ? 0 : tiffLength + rest.done;
+    }
+    BuildLines(path, tiffLength);
     return true;
 }
 

@@ -257,6 +257,29 @@ INSTANTIATE_TEST_SUITE_P(
                   2}),
     [](const ::testing::TestParamInfo<BlockCase>& info) { return info.param.name; });
 
+// The block is read in two steps when it is longer than the first read; a DateTime text ending
+// just before, at or just after that step is whole, and a file cut inside the text cuts the text.
+TEST(ExifReaderTag, ReadsTheBlockWhereverItEnds) {
+    TemporaryFolder folder;
+    CExifReader reader;
+    for (std::size_t descriptionLength = 4020; descriptionLength <= 4032; descriptionLength += 2) {
+        ExifBuilder builder;
+        builder.AddRaw(Ifd::Ifd0, 0x010E, kTypeAscii, static_cast<std::uint32_t>(descriptionLength),
+                       std::string(descriptionLength, 'd'))
+            .AddAscii(Ifd::Ifd0, kDateTime, kDate);
+        const std::string jpeg = builder.BuildJpeg();
+        const std::string whole = folder.WriteFile("whole.jpg", jpeg).string();
+        const std::string cut = folder.WriteFile("cut.jpg", jpeg.substr(0, jpeg.find("21:00:00") + 7)).string();
+        for (const auto& [path, date] : {std::pair{whole, kDate}, std::pair{cut, kDate.substr(0, 18)}}) {
+            SCOPED_TRACE(std::to_string(descriptionLength) + " " + path);
+            ASSERT_TRUE(reader.ProcessFile(path));
+            EXPECT_EQ(reader.GetLines().back(), "画像の撮影日時：\t\t" + date);
+            ASSERT_TRUE(reader.ProcessFileForTag(path, kDateTime));
+            EXPECT_EQ(reader.GetLines(), Lines{"画像の撮影日時：\t\t" + date});
+        }
+    }
+}
+
 TEST(ExifReaderTag, LeavesOutTheFileLineAndEveryOtherTag) {
     TemporaryFolder folder;
     const std::string path =
