@@ -31,30 +31,32 @@ constexpr std::size_t kMaximumSpareLines = 256;
 // "画像ファイル：", 13 spaces, two tabs, then the file name.
 constexpr std::string_view kFileLinePrefix = "画像ファイル：             \t\t";
 
-// The first read takes the head and, for most photos, the whole block: on small files a second
-// read costs as much as walking the block.
+// The first read asks for a page though it needs only the head: a small file's whole block comes
+// with it, and a second read would cost as much as walking the block.
 constexpr std::size_t kFirstReadSize = 4096;
 static_assert(kFirstReadSize >= CExifReader::kHeadSize && kFirstReadSize <= CExifReader::kBlockBufferSize);
 
 struct ReadOutcome {
-    std::size_t done;  // bytes read before the file ended, the length was reached or a read failed
-    bool failed;
+    std::size_t done;  // bytes read
+    bool failed;       // a read failed after those bytes
+    bool ended;        // the file ended after them
 };
 
-// Reads until length bytes are in, the file ends or a read fails.
-ReadOutcome ReadFully(int descriptor, unsigned char* buffer, std::size_t length) {
+// Reads until at least minimum bytes are in, the file ends or a read fails, taking whatever each
+// read gives up to capacity, so that a file shorter than capacity needs no read to find its end.
+ReadOutcome ReadAtLeast(int descriptor, unsigned char* buffer, std::size_t minimum, std::size_t capacity) {
     std::size_t done = 0;
-    while (done < length) {
-        const ssize_t got = ::read(descriptor, buffer + done, length - done);
+    while (done < minimum) {
+        const ssize_t got = ::read(descriptor, buffer + done, capacity - done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return {done, true};
+            return {done, true, false};
         if (got == 0)
-            break;
+            return {done, false, true};
         done += static_cast<std::size_t>(got);
     }
-    return {done, false};
+    return {done, false, false};
 }
 
 class FileDescriptor {
@@ -125,23 +127,22 @@ bool CExifReader::ReadFile(const std::string& path, std::optional<std::uint16_t>
     if (file.Get() < 0)
         return false;
     // A failure within the head fails the read; after it, the block is taken as empty.
-    const ReadOutcome first = ReadFully(file.Get(), m_block.data(), kFirstReadSize);
-    if (first.failed && first.done < kHeadSize)
+    const ReadOutcome head = ReadAtLeast(file.Get(), m_block.data(), kHeadSize, kFirstReadSize);
+    if (head.failed && head.done < kHeadSize)
         return false;
-    if (!AcceptHead(std::min(first.done, kHeadSize)))
+    if (!AcceptHead(std::min(head.done, kHeadSize)))
         return false;
-    if (first.failed) {
+    if (head.failed) {
         BuildLines(path, 0);
         return true;
     }
-    const std::size_t tiffWanted = TiffLengthToRead();
-    std::size_t tiffLength = std::min(first.done - kHeadSize, tiffWanted);
-    // Only a first read that filled its size can have stopped short of the file's end.
-    if (tiffLength < tiffWanted && first.done == kFirstReadSize) {
-        const ReadOutcome rest = ReadFully(file.Get(), m_block.data() + first.done, tiffWanted - tiffLength);
-        tiffLength = rest.failed ? 0 : tiffLength + rest.done;
+    const std::size_t blockEnd = kHeadSize + TiffLengthToRead();
+    std::size_t have = head.done;
+    if (have < blockEnd && !head.ended) {
+        const ReadOutcome rest = ReadAtLeast(file.Get(), m_block.data() + have, blockEnd - have, blockEnd - have);
+        have = rest.failed ? kHeadSize : have + rest.done;
     }
-    BuildLines(path, tiffLength);
+    BuildLines(path, std::min(have, blockEnd) - kHeadSize);
     return true;
 }
 
