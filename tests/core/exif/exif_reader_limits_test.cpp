@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct FieldValueCase {
     std::uint32_t count;
     std::string field;  // the value field, already in little-endian order
     std::vector<std::string> expected;
+
+    // Test listings show the case by name rather than as raw bytes.
+    friend void PrintTo(const FieldValueCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class ExifReaderFieldValue : public ::testing::TestWithParam<FieldValueCase> {};

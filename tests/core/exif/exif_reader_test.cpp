@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct FailureCase {
     const char* name;
     std::string bytes;
     ExifReadResult result;
+
+    // Test listings show the case by name rather than as raw bytes.
+    friend void PrintTo(const FailureCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 std::string ExifJpeg() { return ExifBuilder().AddAscii(Ifd::Ifd0, 0x0132, "2004:07:12 21:00:00").BuildJpeg(); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "core/exif/exif_text.h"
@@ -11,6 +12,9 @@ struct Utf8Case {
     const char* name;
     std::string bytes;
     bool valid;
+
+    // Test listings show the case by name rather than as raw bytes.
+    friend void PrintTo(const Utf8Case& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class Utf8Validity : public ::testing::TestWithParam<Utf8Case> {};
@@ -31,6 +35,9 @@ struct DecodeCase {
     const char* name;
     std::string bytes;
     std::string text;
+
+    // Test listings show the case by name rather than as raw bytes.
+    friend void PrintTo(const DecodeCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class Decoding : public ::testing::TestWithParam<DecodeCase> {};
