@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,9 @@ struct BlockCase {
     const char* name;
     std::function<std::string()> jpeg;
     std::size_t dateTimeLines;  // how many DateTime lines the full read gives
+
+    // Failures name the case rather than dump its bytes.
+    friend void PrintTo(const BlockCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class ExifReaderTagBlock : public ::testing::TestWithParam<BlockCase> {};

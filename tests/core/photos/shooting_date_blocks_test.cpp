@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "core/exif/exif_reader.h"
@@ -76,6 +77,9 @@ struct BlockCase {
     std::function<std::string()> jpeg;
     std::string date;
     std::string source;
+
+    // Failures name the case rather than dump its bytes.
+    friend void PrintTo(const BlockCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
 class ShootingDateOfBlock : public ::testing::TestWithParam<BlockCase> {};
