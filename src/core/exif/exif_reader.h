@@ -42,8 +42,8 @@ public:
     // The same for a file whose bytes are already in memory; path only names it in the file line.
     bool ProcessBytes(const std::string& path, std::string_view fileBytes);
 
-    // The lines of the last ProcessFile, in order: the file line, IFD0 (with the EXIF sub-IFD after
-    // its pointer line), IFD1. Text is UTF-8.
+    // The lines of the last read, in order: the file line (none after ProcessFileForTag), IFD0 (with
+    // the EXIF sub-IFD after its pointer line), IFD1. Text is UTF-8.
     const std::vector<std::string>& GetLines() const { return m_lines; }
 
     ExifReadResult GetResult() const { return m_result; }
