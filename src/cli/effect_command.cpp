@@ -3,6 +3,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/image_arguments.h"
+#include "cli/user_settings.h"
 #include "core/image/photo_image.h"
 
 namespace snapkeep::cli {
@@ -87,7 +88,11 @@ int RunEffect(CommandContext& context) {
     const std::string& input = parsed.positional[1];
     const std::string& output = parsed.positional[2];
 
-    const VivudivovaSettings settings = LoadUserSettings();
+    VivudivovaSettings settings;
+    if (!LoadUserSettings(settings, error)) {
+        context.err << kName << error << "\n";
+        return 1;
+    }
     CPhotoImage picture;
     picture.SetEffectKind(kind->second);
     int scale = 0;

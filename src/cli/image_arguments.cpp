@@ -4,8 +4,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/settings/settings_io.h"
-#include "platform/profile_store_qsettings.h"
 
 namespace snapkeep::cli {
 
@@ -51,13 +49,6 @@ bool IntegerOption(const ParsedArguments& parsed, const std::string& name, int l
         return false;
     }
     return true;
-}
-
-VivudivovaSettings LoadUserSettings() {
-    QSettingsProfileStore store;
-    VivudivovaSettings settings;
-    LoadSettings(store, UserDefaultSettings(), settings);
-    return settings;
 }
 
 std::string OutputNameFor(const std::string& path, const std::string& suffix) {

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/vivudivova_settings.h"
-
 namespace snapkeep::cli {
 
 // The options of one call: "--name value" pairs, bare "--flag"s and the remaining arguments.
@@ -25,9 +23,6 @@ bool ParseArguments(const std::vector<std::string>& arguments, const std::set<st
 // given. False, with a message, when it is given but not such a number.
 bool IntegerOption(const ParsedArguments& parsed, const std::string& name, int lowest, int highest, int fallback,
                    int& value, std::string& error);
-
-// The user's settings, read from the profile the program uses.
-VivudivovaSettings LoadUserSettings();
 
 // The file's path with the extension of its name replaced by `suffix`: ("/p/IMG_1.JPG", "s.jpg")
 // gives "/p/IMG_1s.jpg". Empty when the file name has no '.'.

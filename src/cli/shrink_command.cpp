@@ -4,6 +4,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/image_arguments.h"
+#include "cli/user_settings.h"
 #include "core/image/photo_image.h"
 
 namespace snapkeep::cli {
@@ -26,7 +27,11 @@ int RunShrink(CommandContext& context) {
         return Usage(context, error);
     if (parsed.positional.empty())
         return Usage(context, "no file given");
-    const VivudivovaSettings settings = LoadUserSettings();
+    VivudivovaSettings settings;
+    if (!LoadUserSettings(settings, error)) {
+        context.err << kName << error << "\n";
+        return 1;
+    }
     int scale = 0;
     int quality = 0;
     if (!IntegerOption(parsed, "--scale", 1, 8, settings.CompressDenom, scale, error) ||

@@ -43,6 +43,20 @@ TEST_F(CliShrink, WritesBesideThePhotoWithTheProfilesScaleAndQuality) {
     EXPECT_EQ(shrunk.height, 24);
 }
 
+// The settings reader is a module beside the executable; a tool copied without it must say so
+// rather than shrink with settings it never read.
+TEST_F(CliShrink, FailsClearlyWithoutItsSettingsReader) {
+    const fs::path lonely = m_home.Path() / "bin" / "snapkeep-cli";
+    fs::create_directories(lonely.parent_path());
+    fs::copy_file(SNAPKEEP_CLI_PATH, lonely);
+    const std::string photo = Photo("IMG_0002.JPG");
+    const ProcessResult result = RunProcess({lonely.string(), "shrink", photo},
+                                            {"HOME=" + m_home.Path().string()});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("cannot load the settings reader"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(m_photos.Path() / "IMG_0002s.jpg"));
+}
+
 TEST_F(CliShrink, ScaleQualityAndOutputFolderFromTheOptions) {
     const std::string photo = Photo("a.b.jpg");
     const fs::path out = m_photos.Path() / "small" / "er";
