@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/exif_builder.h"
+#include "support/file_times.h"
 #include "support/run_process.h"
 #include "support/temporary_folder.h"
 
@@ -32,18 +33,6 @@ std::string PhotoTaken(const std::string& dateTime) {
     return ExifBuilder().AddAscii(Ifd::Ifd0, 0x0132, dateTime).BuildJpeg();
 }
 
-// Sets the last-write time to noon of a local date.
-void SetLastWriteDay(const fs::path& path, int year, int month, int day) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = 12;
-    local.tm_isdst = -1;
-    const struct timespec times[2] = {{std::mktime(&local), 0}, {std::mktime(&local), 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
 class DateCommandTest : public ::testing::Test {
 protected:
     std::string PathOf(const std::string& relative) const { return (m_folder.Path() / relative).string(); }
@@ -54,7 +43,7 @@ protected:
 TEST_F(DateCommandTest, ListsTheFoldersPhotosAsTheOrganizeWizardDoes) {
     m_folder.WriteFile("card/IMG_0001.JPG", PhotoTaken("2004:07:12 21:00:00"));
     const fs::path scan = m_folder.WriteFile("card/sub/scan.tif", "no exif here");
-    SetLastWriteDay(scan, 2005, 3, 3);
+    ASSERT_TRUE(SetLastWriteDay(scan, 2005, 3, 3));
     m_folder.WriteFile("card/notes.txt", "not a photo");
     m_folder.WriteFile("card/.hidden.jpg", PhotoTaken("2001:01:01 00:00:00"));
 
@@ -71,7 +60,7 @@ TEST_F(DateCommandTest, ListsTheFoldersPhotosAsTheOrganizeWizardDoes) {
 TEST_F(DateCommandTest, PrintsNamedPhotosInTheGivenOrder) {
     m_folder.WriteFile("b.jpg", PhotoTaken("2010:10:10 10:10:10"));
     const fs::path zero = m_folder.WriteFile("a.JPG", PhotoTaken("0000:00:00 00:00:00"));
-    SetLastWriteDay(zero, 2006, 11, 30);
+    ASSERT_TRUE(SetLastWriteDay(zero, 2006, 11, 30));
 
     const ProcessResult result = RunProcess({SNAPKEEP_CLI_PATH, "date", PathOf("b.jpg"), PathOf("a.JPG")});
 

@@ -13,6 +13,7 @@
 #include "core/photos/local_time_text.h"
 #include "core/photos/shooting_date.h"
 #include "support/exif_builder.h"
+#include "support/file_times.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep {
@@ -33,15 +34,7 @@ constexpr const char* kFileDay = "2005:03:03";
 // Writes the photo with a last-write time of noon, 3 March 2005, local time.
 std::string WritePhoto(const TemporaryFolder& folder, const std::string& bytes) {
     const fs::path path = folder.WriteFile("IMG_0001.JPG", bytes);
-    std::tm local{};
-    local.tm_year = 2005 - 1900;
-    local.tm_mon = 2;
-    local.tm_mday = 3;
-    local.tm_hour = 12;
-    local.tm_isdst = -1;
-    const std::time_t noon = std::mktime(&local);
-    const struct timespec times[2] = {{noon, 0}, {noon, 0}};
-    EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    EXPECT_TRUE(snapkeep::testing::SetLastWriteDay(path, 2005, 3, 3));
     return path.string();
 }
 

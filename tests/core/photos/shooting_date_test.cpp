@@ -12,6 +12,7 @@
 #include "core/exif/exif_reader.h"
 #include "core/photos/shooting_date.h"
 #include "support/exif_builder.h"
+#include "support/file_times.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep {
@@ -27,24 +28,11 @@ constexpr std::uint16_t kDateTime = 0x0132;
 constexpr std::uint16_t kDateTimeOriginal = 0x9003;
 constexpr std::uint16_t kMake = 0x010F;
 
-// Noon of a local date, the last-write time the fallback cases give their files.
-std::time_t LocalNoon(int year, int month, int day) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = 12;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
-}
-
 constexpr const char* kFileDay = "2005:03:03";
 
 std::string WritePhoto(const TemporaryFolder& folder, const std::string& name, const std::string& bytes) {
     const fs::path path = folder.WriteFile(name, bytes);
-    const std::time_t noon = LocalNoon(2005, 3, 3);
-    const struct timespec times[2] = {{noon, 0}, {noon, 0}};
-    EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    EXPECT_TRUE(snapkeep::testing::SetLastWriteDay(path, 2005, 3, 3));
     return path.string();
 }
 
