@@ -175,4 +175,12 @@ std::string ExifBuilder::BuildApp1() const {
 
 std::string ExifBuilder::BuildJpeg() const { return "\xFF\xD8" + BuildApp1() + "\xFF\xD9"; }
 
+std::uint32_t ExifOffsetWithLeadingPointer(const std::function<void(ExifBuilder&)>& addEntries) {
+    constexpr std::uint16_t kExifPointer = 0x8769;
+    ExifBuilder layout;
+    layout.AddLong(Ifd::Ifd0, kExifPointer, 0);
+    addEntries(layout);
+    return layout.IfdOffset(Ifd::Exif);
+}
+
 }  // namespace snapkeep::testing

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -88,5 +89,9 @@ private:
     std::optional<std::string> m_tiff;
     std::optional<std::uint16_t> m_app1Length;
 };
+
+// Where the EXIF IFD lands in a block whose IFD0 starts with an explicit EXIF pointer entry followed
+// by the entries addEntries adds: the value a test gives that pointer to reach the real sub-IFD.
+std::uint32_t ExifOffsetWithLeadingPointer(const std::function<void(ExifBuilder&)>& addEntries);
 
 }  // namespace snapkeep::testing

@@ -73,14 +73,6 @@ TEST(ExifReaderTag, CameraFilesGiveTheFullReadsLinesOfEachTag) {
     EXPECT_GT(dateTimeLines, 10u);
 }
 
-// The EXIF IFD's offset when IFD0 holds an explicit pointer entry ahead of its other entries.
-std::uint32_t ExifOffsetWithLeadingPointer(const std::function<void(ExifBuilder&)>& addEntries) {
-    ExifBuilder layout;
-    layout.AddLong(Ifd::Ifd0, kExifPointer, 0);
-    addEntries(layout);
-    return layout.IfdOffset(Ifd::Exif);
-}
-
 struct BlockCase {
     const char* name;
     std::function<std::string()> jpeg;

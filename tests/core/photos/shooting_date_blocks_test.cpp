@@ -21,6 +21,7 @@ namespace {
 
 using snapkeep::testing::ByteOrder;
 using snapkeep::testing::ExifBuilder;
+using snapkeep::testing::ExifOffsetWithLeadingPointer;
 using snapkeep::testing::Ifd;
 using snapkeep::testing::TemporaryFolder;
 namespace fs = std::filesystem;
@@ -55,14 +56,6 @@ ShootingDate DateFromTheFullRead(const std::string& path) {
 void ExpectSameDate(const ShootingDate& actual, const ShootingDate& expected) {
     EXPECT_EQ(actual.date, expected.date);
     EXPECT_EQ(actual.source, expected.source);
-}
-
-// The EXIF IFD's offset when IFD0 holds an explicit pointer entry ahead of its other entries.
-std::uint32_t ExifOffsetWithLeadingPointer(const std::function<void(ExifBuilder&)>& addEntries) {
-    ExifBuilder layout;
-    layout.AddLong(Ifd::Ifd0, kExifPointer, 0);
-    addEntries(layout);
-    return layout.IfdOffset(Ifd::Exif);
 }
 
 struct BlockCase {
