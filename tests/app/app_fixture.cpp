@@ -1,6 +1,8 @@
 #include "app_fixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QTest>
 #include <QSettings>
 
 #include "app/app_settings.h"
@@ -55,6 +57,12 @@ std::unique_ptr<CMainFrame> AppTest::MakeFrame() {
     auto frame = std::make_unique<CMainFrame>();
     EXPECT_TRUE(frame->Create());
     return frame;
+}
+
+bool AppTest::ShowActive(CMainFrame& frame) {
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    return QTest::qWaitForWindowActive(&frame);
 }
 
 }  // namespace snapkeep::testing

@@ -35,6 +35,9 @@ protected:
     // A built main frame (not shown, no document yet).
     std::unique_ptr<CMainFrame> MakeFrame();
 
+    // Shows the frame as the active window, so keys reach it; false when it never became active.
+    static bool ShowActive(CMainFrame& frame);
+
     platform::ScriptedDialogs m_dialogs;
     TemporaryFolder m_folder;
 };

@@ -269,9 +269,7 @@ const std::vector<KeyCase> kKeys = {
 
 TEST_F(CommandRoutingTest, OnlyTheAcceleratorTableKeysAct) {
     auto frame = MakeFrame();
-    frame->show();
-    QApplication::setActiveWindow(frame.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_TRUE(ShowActive(*frame));
     Recorder recorder;
     recorder.Attach(*frame);
     for (const KeyCase& key : kKeys) {
@@ -284,9 +282,7 @@ TEST_F(CommandRoutingTest, OnlyTheAcceleratorTableKeysAct) {
 
 TEST_F(CommandRoutingTest, CtrlOOpensInTheTreeOnlyWhileTheTreeHasTheFocus) {
     auto frame = MakeFrame();
-    frame->show();
-    QApplication::setActiveWindow(frame.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_TRUE(ShowActive(*frame));
     Recorder recorder;
     recorder.Attach(*frame);
 
@@ -302,9 +298,7 @@ TEST_F(CommandRoutingTest, CtrlOOpensInTheTreeOnlyWhileTheTreeHasTheFocus) {
 
 TEST_F(CommandRoutingTest, F6MovesTheFocusToTheOtherPane) {
     auto frame = MakeFrame();
-    frame->show();
-    QApplication::setActiveWindow(frame.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_TRUE(ShowActive(*frame));
     frame->LeftView()->setFocus();
     QTest::keyClick(frame->LeftView(), Qt::Key_F6);
     EXPECT_TRUE(frame->View()->hasFocus());

@@ -90,9 +90,7 @@ TEST_F(MainFrameTest, StartUpShowsTheStoredZoomFactorAndFitMode) {
 TEST_F(MainFrameTest, FitModeButtonTogglesTheSettingAndItsCaption) {
     StoreProfile(DefaultsWithSaveFolder(m_folder.Path()));
     auto frame = MakeFrame();
-    frame->show();
-    QApplication::setActiveWindow(frame.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    ASSERT_TRUE(ShowActive(*frame));
     frame->View()->setFocus();
     CFitModeButton* button = frame->FitModeButton();
     QTest::mouseClick(button, Qt::LeftButton);
