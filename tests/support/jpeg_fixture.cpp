@@ -6,6 +6,8 @@
 
 #include <jpeglib.h>
 
+#include "support/exif_builder.h"
+
 namespace snapkeep::testing {
 namespace {
 
@@ -49,16 +51,6 @@ std::string Compress(int width, int height, int components, J_COLOR_SPACE space,
     std::string result(reinterpret_cast<const char*>(buffer), size);
     std::free(buffer);
     return result;
-}
-
-void AppendShort(std::string& out, int value) {
-    out.push_back(static_cast<char>(value & 0xFF));
-    out.push_back(static_cast<char>((value >> 8) & 0xFF));
-}
-
-void AppendLong(std::string& out, std::uint32_t value) {
-    AppendShort(out, static_cast<int>(value & 0xFFFF));
-    AppendShort(out, static_cast<int>(value >> 16));
 }
 
 }  // namespace
@@ -137,37 +129,13 @@ std::string InsertSegment(std::string_view jpeg, std::size_t offset, std::uint8_
 }
 
 std::string SmallExifPayload() {
-    std::string tiff = "II";
-    AppendShort(tiff, 42);
-    AppendLong(tiff, 8);
-    // IFD0 at 8 with three entries: Make (ASCII, 9 bytes at 50), Orientation 1, the EXIF IFD at 60.
-    AppendShort(tiff, 3);
-    AppendShort(tiff, 0x010F);
-    AppendShort(tiff, 2);
-    AppendLong(tiff, 9);
-    AppendLong(tiff, 50);
-    AppendShort(tiff, 0x0112);
-    AppendShort(tiff, 3);
-    AppendLong(tiff, 1);
-    AppendLong(tiff, 1);
-    AppendShort(tiff, 0x8769);
-    AppendShort(tiff, 4);
-    AppendLong(tiff, 1);
-    AppendLong(tiff, 60);
-    AppendLong(tiff, 0);
-    tiff.append("Snapkeep\0", 10);
-    // EXIF IFD: PixelXDimension 64, PixelYDimension 48 (LONG).
-    AppendShort(tiff, 2);
-    AppendShort(tiff, 0xA002);
-    AppendShort(tiff, 4);
-    AppendLong(tiff, 1);
-    AppendLong(tiff, 64);
-    AppendShort(tiff, 0xA003);
-    AppendShort(tiff, 4);
-    AppendLong(tiff, 1);
-    AppendLong(tiff, 48);
-    AppendLong(tiff, 0);
-    return std::string("Exif\0\0", 6) + tiff;
+    const std::string app1 = ExifBuilder()
+                                 .AddAscii(Ifd::Ifd0, 0x010F, "Snapkeep")  // Make
+                                 .AddShort(Ifd::Ifd0, 0x0112, 1)           // Orientation
+                                 .AddLong(Ifd::Exif, 0xA002, 64)           // PixelXDimension
+                                 .AddLong(Ifd::Exif, 0xA003, 48)           // PixelYDimension
+                                 .BuildApp1();
+    return app1.substr(4);  // the payload starts after the marker and the length
 }
 
 std::string EncodeExifFirstJpeg(const RgbPicture& picture, int quality) {
