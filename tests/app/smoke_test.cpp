@@ -52,14 +52,18 @@ TEST_P(SmokeTest, ProgramShowsItsWindowAndEndsCleanlyOnSignal) {
     fs::create_directories(home.Path() / "runtime");
     fs::permissions(home.Path() / "runtime", fs::perms::owner_all, fs::perm_options::replace);
 
-    // xvfb-run -a looks for a free display from the number given; starting where other test runs
-    // are unlikely to look keeps two of them from taking the same display at once. A display that
-    // does not answer is given up before the program starts, and the next attempt takes another.
+    // xvfb-run -a looks for a free display from the number given (so -n must come first); starting
+    // where other test runs are unlikely to look keeps two of them from taking the same display at
+    // once. A display that does not answer is given up before the program starts, and the next
+    // attempt takes another. -noreset: by default the server resets whenever its last client
+    // disconnects, and a client connecting during that reset is refused; the script's own probes
+    // connect and disconnect while the program starts.
     ProcessResult result;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const std::string firstDisplay = std::to_string(100 + (::getpid() * 7 + attempt * 131) % 800);
-        result = RunProcess({xvfbRun, "-a", "-n", firstDisplay, SNAPKEEP_SMOKE_SCRIPT, SNAPKEEP_APP_PATH,
-                             home.Path().string(), smoke.signal, smoke.windowTitle});
+        result = RunProcess({xvfbRun, "-n", firstDisplay, "-a", "-s", "-screen 0 1280x1024x24 -noreset",
+                             SNAPKEEP_SMOKE_SCRIPT, SNAPKEEP_APP_PATH, home.Path().string(), smoke.signal,
+                             smoke.windowTitle});
         if (result.out.find("display: unavailable") == std::string::npos)
             break;
     }
