@@ -2,6 +2,7 @@
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "cli/cli_command.h"
 #include "core/exif/exif_reader.h"
@@ -15,8 +16,7 @@ namespace {
 constexpr const char* kPrefix = "snapkeep-cli date: ";
 
 // Prints one photo's line; false when its date could not be found at all.
-bool PrintDate(CExifReader& reader, const std::string& path, CommandContext& context) {
-    const ShootingDate date = GetShootingDate(reader, path);
+bool PrintDate(const ShootingDate& date, const std::string& path, CommandContext& context) {
     // One write per line: a big folder prints thousands of them.
     const std::string line = date.date + '\t' + date.source + '\t' + path + '\n';
     context.out.write(line.data(), static_cast<std::streamsize>(line.size()));
@@ -28,7 +28,7 @@ bool PrintDate(CExifReader& reader, const std::string& path, CommandContext& con
 
 // Lists the folder's photos the way the organize wizard does: every non-hidden file of the tree,
 // then only the photo extensions.
-bool PrintFolderDates(CExifReader& reader, const std::string& folder, CommandContext& context) {
+bool PrintFolderDates(const std::string& folder, CommandContext& context) {
     std::error_code error;
     std::filesystem::directory_iterator check(folder, error);
     if (error) {
@@ -37,11 +37,15 @@ bool PrintFolderDates(CExifReader& reader, const std::string& folder, CommandCon
     }
     CFolderScanner scanner;
     scanner.Scan(folder);
-    bool allDated = true;
+    std::vector<std::string> photos;
     for (const std::string& path : scanner.GetFiles()) {
         if (IsPhotoExtension(path))
-            allDated = PrintDate(reader, path, context) && allDated;
+            photos.push_back(path);
     }
+    const std::vector<ShootingDate> dates = GetShootingDates(photos);
+    bool allDated = true;
+    for (std::size_t index = 0; index < photos.size(); ++index)
+        allDated = PrintDate(dates[index], photos[index], context) && allDated;
     return allDated;
 }
 
@@ -57,12 +61,12 @@ bool PrintDates(CExifReader& reader, const std::string& path, CommandContext& co
         return false;
     }
     if (std::filesystem::is_directory(status))
-        return PrintFolderDates(reader, path, context);
+        return PrintFolderDates(path, context);
     if (!IsPhotoExtension(path)) {
         context.err << kPrefix << path << ": not a photo (the extension is not .jpg, .tif, .raw, .gif or .mpg)\n";
         return false;
     }
-    return PrintDate(reader, path, context);
+    return PrintDate(GetShootingDate(reader, path), path, context);
 }
 
 int RunDate(CommandContext& context) {

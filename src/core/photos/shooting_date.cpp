@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <string_view>
+#include <thread>
 
 #include "core/exif/exif_reader.h"
 #include "core/exif/exif_types.h"
@@ -14,6 +16,10 @@ namespace {
 
 constexpr std::string_view kDateTimeLabel = "画像の撮影日時：";
 constexpr std::size_t kDateLength = 10;  // YYYY:MM:DD
+
+// Paths a worker takes at a time: few enough to share the work evenly, enough that the threads
+// rarely meet at the shared counter.
+constexpr std::size_t kPathsPerClaim = 32;
 
 }  // namespace
 
@@ -53,6 +59,35 @@ ShootingDate GetShootingDate(CExifReader& reader, const std::string& path) {
 ShootingDate GetShootingDate(const std::string& path) {
     CExifReader reader;
     return GetShootingDate(reader, path);
+}
+
+std::vector<ShootingDate> GetShootingDates(const std::vector<std::string>& paths, unsigned workers) {
+    std::vector<ShootingDate> dates(paths.size());
+    std::atomic<std::size_t> nextClaim{0};
+    // Each worker writes only the entries of the paths it claimed.
+    const auto work = [&paths, &dates, &nextClaim] {
+        CExifReader reader;
+        for (;;) {
+            const std::size_t first = nextClaim.fetch_add(kPathsPerClaim, std::memory_order_relaxed);
+            if (first >= paths.size())
+                return;
+            const std::size_t end = std::min(first + kPathsPerClaim, paths.size());
+            for (std::size_t index = first; index < end; ++index)
+                dates[index] = GetShootingDate(reader, paths[index]);
+        }
+    };
+    if (workers == 0)
+        workers = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t claims = (paths.size() + kPathsPerClaim - 1) / kPathsPerClaim;
+    // The calling thread is one of the workers.
+    const std::size_t helpers = claims == 0 ? 0 : std::min<std::size_t>(workers, claims) - 1;
+    std::vector<std::jthread> threads;
+    threads.reserve(helpers);
+    for (std::size_t helper = 0; helper < helpers; ++helper)
+        threads.emplace_back(work);
+    work();
+    threads.clear();  // joins: the others may still be writing their last claim
+    return dates;
 }
 
 }  // namespace snapkeep

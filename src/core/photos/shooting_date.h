@@ -30,4 +30,9 @@ ShootingDate GetShootingDate(CExifReader& reader, const std::string& path);
 // The same with a reader of its own.
 ShootingDate GetShootingDate(const std::string& path);
 
+// The shooting dates of many photos, in the order of the paths. Opening the files is most of the
+// cost and overlaps well, so up to `workers` threads share the list, each with a reader of its
+// own; 0 means one per processor.
+std::vector<ShootingDate> GetShootingDates(const std::vector<std::string>& paths, unsigned workers = 0);
+
 }  // namespace snapkeep

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <regex>
@@ -139,6 +140,43 @@ TEST(ShootingDate, AReusedReaderKeepsNothingOfTheLastPhoto) {
     const ShootingDate second = GetShootingDate(reader, undated);
     EXPECT_EQ(second.date, kFileDay);
     EXPECT_EQ(second.source, "File");
+}
+
+// Many photos, each with a date of its own, a few undated ones and a few that are missing: every
+// worker count gives each path its own date, in the order of the paths.
+TEST(ShootingDates, GivesEveryPathItsOwnDateInOrderWhateverTheWorkers) {
+    TemporaryFolder folder;
+    std::vector<std::string> paths;
+    std::vector<ShootingDate> expected;
+    for (int number = 0; number < 150; ++number) {
+        const std::string name = "IMG_" + std::to_string(number) + ".JPG";
+        if (number % 37 == 5) {
+            paths.push_back((folder.Path() / name).string());  // never written
+            expected.push_back({"", "Error"});
+        } else if (number % 11 == 3) {
+            paths.push_back(WritePhoto(folder, name, ExifBuilder().AddAscii(Ifd::Ifd0, kMake, "Canon").BuildJpeg()));
+            expected.push_back({kFileDay, "File"});
+        } else {
+            char date[11];
+            std::snprintf(date, sizeof date, "%04d:%02d:%02d", 2000 + number % 30, 1 + number % 12, 1 + number % 28);
+            paths.push_back(WritePhoto(
+                folder, name,
+                ExifBuilder().AddAscii(Ifd::Ifd0, kDateTime, std::string(date) + " 12:00:00").BuildJpeg()));
+            expected.push_back({date, "Exif"});
+        }
+    }
+    for (unsigned workers : {0u, 1u, 2u, 3u, 8u}) {
+        const std::vector<ShootingDate> dates = GetShootingDates(paths, workers);
+        ASSERT_EQ(dates.size(), paths.size()) << workers << " workers";
+        for (std::size_t index = 0; index < paths.size(); ++index) {
+            EXPECT_EQ(dates[index].date, expected[index].date) << paths[index] << ", " << workers << " workers";
+            EXPECT_EQ(dates[index].source, expected[index].source) << paths[index] << ", " << workers << " workers";
+        }
+    }
+    EXPECT_TRUE(GetShootingDates({}, 4).empty());
+    const std::vector<ShootingDate> one = GetShootingDates({paths[0]}, 4);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].date, expected[0].date);
 }
 
 TEST(ShootingDate, RealCameraFilesGiveAWellFormedDate) {
