@@ -25,11 +25,12 @@ bench: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target benchmarks
 	@scripts/run-benchmarks $(BUILD_DIR)
 
-fuzz: deps
+fuzz:
+	@scripts/install-deps --fuzz
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSNAPKEEP_CORE_ONLY=ON -DSNAPKEEP_FUZZ=ON -DSNAPKEEP_BENCH=OFF >/dev/null
 	cmake --build build-fuzz -j$(JOBS) --target fuzzers
-	@echo "Fuzzers are in build-fuzz/bin; run e.g. build-fuzz/bin/fuzz_exif_reader -max_total_time=300"
+	@echo "Fuzzers are in build-fuzz/bin; run e.g. build-fuzz/bin/fuzz_jpeg -max_total_time=300 CORPUS"
 
 clean:
 	rm -rf $(BUILD_DIR) build-asan build-fuzz
