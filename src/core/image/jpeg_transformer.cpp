@@ -24,6 +24,8 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     return complete;
 }
 
+bool IsAppOrComment(unsigned char marker) { return (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE; }
+
 // For a source that starts with EXIF the library writes no JFIF header, so the EXIF segment stays
 // first, but it rewrites the pixel dimensions inside that block. The block is the photo's record
 // of how it was taken and is put back exactly as it was.
@@ -36,6 +38,34 @@ void RestoreExifBytes(std::string_view source, std::string& result) {
     const JpegSegment& copied = resultSegments.front();
     if (copied.marker == original.marker && copied.size == original.size)
         result.replace(copied.offset, copied.size, source.substr(original.offset, original.size));
+}
+
+// Any source whose first segment is an APP1 is to get no JFIF header, but the library looks at
+// the APP1's content: before an APP1 that is not EXIF (an XMP packet, say) it writes a JFIF
+// header of its own and drops the source's JFIF header. The header written is taken out and the
+// source's segments are put back as they were.
+void RemoveAddedJfif(std::string_view source, std::string& result) {
+    const std::vector<JpegSegment> resultSegments = ListHeaderSegments(result);
+    if (resultSegments.empty() || !IsJfifSegment(result, resultSegments.front()))
+        return;
+    std::string sourceRun;
+    std::string copiedRun;
+    for (const JpegSegment& segment : ListHeaderSegments(source)) {
+        if (!IsAppOrComment(segment.marker))
+            continue;
+        sourceRun.append(source.substr(segment.offset, segment.size));
+        if (!IsJfifSegment(source, segment))
+            copiedRun.append(source.substr(segment.offset, segment.size));
+    }
+    // Only when the segments after the added header are exactly the source's (less its JFIF
+    // header) is the run replaced; a header that does not match is left as the library wrote it.
+    const JpegSegment& added = resultSegments.front();
+    std::size_t runEnd = added.offset + added.size;
+    for (std::size_t index = 1; index < resultSegments.size() && IsAppOrComment(resultSegments[index].marker); ++index)
+        runEnd = resultSegments[index].offset + resultSegments[index].size;
+    const std::size_t runStart = added.offset + added.size;
+    if (result.compare(runStart, runEnd - runStart, copiedRun) == 0)
+        result.replace(added.offset, runEnd - added.offset, sourceRun);
 }
 
 }  // namespace
@@ -61,8 +91,10 @@ bool TransformJpegData(int code, std::string_view source, std::string& result) {
     }
     result.assign(reinterpret_cast<const char*>(output), outputSize);
     tjFree(output);
-    if (StartsWithApp1(source))
+    if (StartsWithApp1(source)) {
         RestoreExifBytes(source, result);
+        RemoveAddedJfif(source, result);
+    }
     return true;
 }
 

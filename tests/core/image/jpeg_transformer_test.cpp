@@ -103,6 +103,53 @@ TEST(TransformJpegData, ExifFirstWithALaterJfifKeepsItAfterTheExif) {
     EXPECT_EQ(CountJfif(result), 1);
 }
 
+// The APPn and COM segments of a JPEG header, whole and in file order.
+std::vector<std::string> AppAndCommentSegments(const std::string& jpeg) {
+    std::vector<std::string> segments;
+    for (const JpegSegment& segment : ListHeaderSegments(jpeg)) {
+        if ((segment.marker >= 0xE0 && segment.marker <= 0xEF) || segment.marker == 0xFE)
+            segments.push_back(jpeg.substr(segment.offset, segment.size));
+    }
+    return segments;
+}
+
+TEST(TransformJpegData, AnyApp1FirstSourceGetsNoJfifAndKeepsItsSegmentsAsTheyWere) {
+    // Not only EXIF: any APP1 straight after the start of image (such as an XMP packet) means
+    // the result writes no JFIF header of its own, and every segment of the source, a JFIF
+    // header of its own included, is carried over unchanged and in order.
+    const std::string xmp = std::string("http://ns.adobe.com/xap/1.0/") + '\0' + "<x:xmpmeta/>";
+    const std::string bare =
+        testing::EncodeJpeg(testing::PhotoLikePicture(32, 32), {90, testing::Sampling::Yuv420, false});
+    const std::string withJfif = testing::EncodeJpeg(testing::PhotoLikePicture(32, 32), {90});
+    struct Case {
+        const char* name;
+        std::string firstPayload;
+        bool ownJfif;
+    };
+    const Case cases[] = {
+        {"xmp", xmp, false},
+        {"xmp then jfif", xmp, true},
+        {"exif", testing::SmallExifPayload(), false},
+        {"exif then jfif", testing::SmallExifPayload(), true},
+    };
+    for (const Case& c : cases) {
+        std::string source = testing::InsertSegment(c.ownJfif ? withJfif : bare, 2, 0xE1, c.firstPayload);
+        const std::vector<JpegSegment> segments = ListHeaderSegments(source);
+        const JpegSegment& last = segments[c.ownJfif ? 1 : 0];
+        source = testing::InsertSegment(source, last.offset + last.size, 0xFE, kComment);
+        for (int code = TransformFlipHorizontal; code <= TransformRotate270; ++code) {
+            std::string result;
+            ASSERT_TRUE(TransformJpegData(code, source, result)) << c.name << " " << code;
+            EXPECT_TRUE(StartsWithApp1(result)) << c.name << " " << code;
+            EXPECT_EQ(AppAndCommentSegments(result), AppAndCommentSegments(source)) << c.name << " " << code;
+            // The picture is that of the same transform of the bare picture.
+            std::string plain;
+            ASSERT_TRUE(TransformJpegData(code, bare, plain));
+            EXPECT_EQ(testing::ReadCoefficients(result), testing::ReadCoefficients(plain)) << c.name << " " << code;
+        }
+    }
+}
+
 TEST(TransformJpegData, Rotate90ThenRotate270RestoresTheCoefficients) {
     for (const std::string& source : {ExifFirstWithComment(), JfifWithComment()}) {
         std::string turned;
