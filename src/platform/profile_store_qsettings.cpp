@@ -21,8 +21,10 @@ QSettingsProfileStore::QSettingsProfileStore(const QString& iniFile)
 
 std::string QSettingsProfileStore::GetProfileString(const std::string& section, const std::string& key,
                                                     const std::string& defaultValue) {
-    const QVariant value = m_settings->value(KeyPath(section, key));
-    if (!value.isValid() || !value.canConvert<QString>())
+    QVariant value = m_settings->value(KeyPath(section, key));
+    // Converting, not asking whether the type could convert: a list of several texts (an unquoted
+    // comma in a hand-edited file) claims it can and then gives an empty text.
+    if (!value.isValid() || !value.convert(QMetaType::fromType<QString>()))
         return defaultValue;
     return value.toString().toStdString();
 }

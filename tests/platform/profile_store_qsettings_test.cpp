@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/settings/settings_io.h"
 #include "platform/profile_store_qsettings.h"
 #include "support/temporary_folder.h"
@@ -52,6 +54,36 @@ TEST(QSettingsProfileStore, MissingOrUnreadableKeysYieldDefaultsAndKeepTheOthers
     EXPECT_EQ(loaded.Hue, 12);
     EXPECT_EQ(loaded.CompressRate, 85);
     EXPECT_EQ(loaded.BasePath, defaults.BasePath);
+}
+
+// A hand-edited profile can hold values that QSettings reads as something other than one text:
+// an unquoted comma makes a list, "@Rect(...)" a rectangle. Such a text key is unreadable and
+// takes its default; it must never become an empty save folder.
+TEST(QSettingsProfileStore, TextKeysThatAreNotOneTextYieldTheirDefaults) {
+    struct Case {
+        const char* stored;  // the line's value as written in the INI file
+        const char* loaded;  // the BasePath loaded, or nullptr for the default
+    };
+    const Case cases[] = {
+        {"/home/u/a, b", nullptr},
+        {"a,b,c", nullptr},
+        {"@Rect(1 2 3 4)", nullptr},
+        {"\"/home/u/a, b\"", "/home/u/a, b"},
+        {"@ByteArray(/home/u/bytes)", "/home/u/bytes"},
+        {"/home/u/写真", "/home/u/写真"},
+        {"", ""},
+    };
+    const VivudivovaSettings defaults = DefaultSettings("/p");
+    for (const Case& stored : cases) {
+        TemporaryFolder folder;
+        folder.WriteFile("snapkeep.ini", std::string("[VivudivovaSettings]\nBasePath=") + stored.stored +
+                                             "\nCameraPath=/media/card\n");
+        QSettingsProfileStore store(IniPath(folder));
+        VivudivovaSettings loaded;
+        LoadSettings(store, defaults, loaded);
+        EXPECT_EQ(loaded.BasePath, stored.loaded != nullptr ? stored.loaded : defaults.BasePath) << stored.stored;
+        EXPECT_EQ(loaded.CameraPath, "/media/card") << stored.stored;
+    }
 }
 
 TEST(QSettingsProfileStore, ProfileInsideAFileIsUnwritableWithoutCrashing) {
