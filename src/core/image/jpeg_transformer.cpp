@@ -2,6 +2,7 @@
 
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/image/jpeg_segments.h"
@@ -24,20 +25,27 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
     return complete;
 }
 
+constexpr unsigned char kApp1 = 0xE1;
+
 bool IsAppOrComment(unsigned char marker) { return (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE; }
 
-// For a source that starts with EXIF the library writes no JFIF header, so the EXIF segment stays
-// first, but it rewrites the pixel dimensions inside that block. The block is the photo's record
-// of how it was taken and is put back exactly as it was.
+// The library rewrites the pixel dimensions inside an EXIF block that is the source's first APPn
+// segment, wherever that block lands in the result (after the library's own Adobe segment in a
+// CMYK photo, say). The block is the photo's record of how it was taken and is put back exactly
+// as it was. The library adds no APP1 of its own, so the result's first APP1 is that block.
 void RestoreExifBytes(std::string_view source, std::string& result) {
     const std::vector<JpegSegment> sourceSegments = ListHeaderSegments(source);
-    const std::vector<JpegSegment> resultSegments = ListHeaderSegments(result);
-    if (sourceSegments.empty() || resultSegments.empty())
+    const auto original = std::find_if(sourceSegments.begin(), sourceSegments.end(),
+                                       [](const JpegSegment& segment) { return IsAppOrComment(segment.marker); });
+    if (original == sourceSegments.end() || original->marker != kApp1)
         return;
-    const JpegSegment& original = sourceSegments.front();
-    const JpegSegment& copied = resultSegments.front();
-    if (copied.marker == original.marker && copied.size == original.size)
-        result.replace(copied.offset, copied.size, source.substr(original.offset, original.size));
+    for (const JpegSegment& copied : ListHeaderSegments(result)) {
+        if (copied.marker != kApp1)
+            continue;
+        if (copied.size == original->size)
+            result.replace(copied.offset, copied.size, source.substr(original->offset, original->size));
+        return;
+    }
 }
 
 // Any source whose first segment is an APP1 is to get no JFIF header, but the library looks at
@@ -91,10 +99,9 @@ bool TransformJpegData(int code, std::string_view source, std::string& result) {
     }
     result.assign(reinterpret_cast<const char*>(output), outputSize);
     tjFree(output);
-    if (StartsWithApp1(source)) {
-        RestoreExifBytes(source, result);
+    RestoreExifBytes(source, result);
+    if (StartsWithApp1(source))
         RemoveAddedJfif(source, result);
-    }
     return true;
 }
 

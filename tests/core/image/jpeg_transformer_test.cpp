@@ -205,6 +205,42 @@ TEST(TransformJpegData, PartialEdgeBlocksAreKeptNotTrimmed) {
     }
 }
 
+TEST(TransformJpegData, ExifBlockIsCopiedByteForByteWhereverItStands) {
+    // The EXIF block names the picture's size before the turn; the library would rewrite that
+    // whenever the block is the first APPn segment, even where it does not end up first in the
+    // result (a CMYK photo gets the library's Adobe segment first) or the file does not start with
+    // it (a quantisation table comes before it).
+    const std::string cmyk = testing::EncodeAdobeCmykJpeg(32, 16, std::vector<std::uint8_t>(32 * 16 * 4, 40));
+    const std::string bare =
+        testing::EncodeJpeg(testing::PhotoLikePicture(32, 16), {90, testing::Sampling::Yuv420, false});
+    const JpegSegment firstTable = ListHeaderSegments(bare).front();
+    ASSERT_EQ(firstTable.marker, 0xDB);
+    struct Case {
+        const char* name;
+        std::string source;
+    };
+    const Case cases[] = {
+        {"cmyk, exif first", testing::InsertSegment(cmyk, 2, 0xE1, testing::SmallExifPayload())},
+        {"exif after a table",
+         testing::InsertSegment(bare, firstTable.offset + firstTable.size, 0xE1, testing::SmallExifPayload())},
+    };
+    const std::string exif = testing::InsertSegment("", 0, 0xE1, testing::SmallExifPayload());
+    for (const Case& c : cases) {
+        for (int code = TransformFlipHorizontal; code <= TransformRotate270; ++code) {
+            std::string result;
+            ASSERT_TRUE(TransformJpegData(code, c.source, result)) << c.name << " " << code;
+            int exifSegments = 0;
+            for (const JpegSegment& segment : ListHeaderSegments(result)) {
+                if (segment.marker != 0xE1)
+                    continue;
+                ++exifSegments;
+                EXPECT_EQ(result.substr(segment.offset, segment.size), exif) << c.name << " " << code;
+            }
+            EXPECT_EQ(exifSegments, 1) << c.name << " " << code;
+        }
+    }
+}
+
 TEST(TransformJpegData, GrayscaleAndCmykPhotosTurnToo) {
     const std::string gray = testing::EncodeGrayJpeg(32, 16, std::vector<std::uint8_t>(32 * 16, 128));
     const std::string cmyk = testing::EncodeAdobeCmykJpeg(32, 16, std::vector<std::uint8_t>(32 * 16 * 4, 40));
