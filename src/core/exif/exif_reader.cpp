@@ -61,7 +61,9 @@ ReadOutcome ReadAtLeast(int descriptor, unsigned char* buffer, std::size_t minim
 
 class FileDescriptor {
 public:
-    explicit FileDescriptor(const std::string& path) : m_descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    // Not blocking: a pipe named like a photo must fail the read, not wait for a writer forever.
+    explicit FileDescriptor(const std::string& path)
+        : m_descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
     ~FileDescriptor() {
         if (m_descriptor >= 0)
             ::close(m_descriptor);

@@ -2,10 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <future>
 #include <regex>
 #include <string>
 #include <vector>
@@ -127,6 +130,28 @@ TEST(ShootingDate, AFileWhoseStatusCannotBeReadGivesAnErrorAndNoDate) {
         EXPECT_EQ(date.date, "") << path;
         EXPECT_EQ(date.source, "Error") << path;
     }
+}
+
+// A folder being filed may hold a named pipe whose name looks like a photo. Opening it to look for
+// an EXIF block must not wait for a writer that never comes: it has no block, so its date is the
+// file's.
+TEST(ShootingDate, APipeNamedLikeAPhotoGetsItsFileDateWithoutWaiting) {
+    TemporaryFolder folder;
+    const std::string pipe = (folder.Path() / "DSC00001.JPG").string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    ASSERT_TRUE(snapkeep::testing::SetLastWriteDay(pipe, 2005, 3, 3));
+
+    std::future<ShootingDate> dated = std::async(std::launch::async, [&pipe] { return GetShootingDate(pipe); });
+    if (dated.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        ADD_FAILURE() << "the date lookup waited for a writer of the pipe";
+        // Become the writer it waits for, so the lookup ends and the test can finish.
+        const int writer = open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+        if (writer >= 0)
+            close(writer);
+    }
+    const ShootingDate date = dated.get();
+    EXPECT_EQ(date.date, kFileDay);
+    EXPECT_EQ(date.source, "File");
 }
 
 TEST(ShootingDate, AReusedReaderKeepsNothingOfTheLastPhoto) {
