@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/image/effects.h"
 #include "core/image/photo_image.h"
@@ -193,6 +194,120 @@ TEST(RoundFrame, PortraitUsesHalfTheWidth) {
     EXPECT_EQ(PixelAt(work, 20, 200), Grey(255 - 127));
     EXPECT_EQ(PixelAt(work, 99, 0), Grey(255));
     EXPECT_EQ(PixelAt(work, 100, 0)[0], 255);  // x < q + n: 0 × 255 / 40 + 255
+}
+
+// The frame drawers written out plainly, step by step, to compare whole pictures with.
+int Clamped(int value) { return value < 0 ? 0 : (value > 255 ? 255 : value); }
+
+void AddToPixel(const Dib24& source, Dib24& work, int x, int y, int brightness) {
+    for (int channel = 0; channel < 3; ++channel)
+        work.Row(y)[3 * x + channel] = static_cast<std::uint8_t>(Clamped(source.Row(y)[3 * x + channel] + brightness));
+}
+
+void PlainFade(const Dib24& source, Dib24& work, int n) {
+    const int w = source.Width(), h = source.Height();
+    for (int i = 0; i < h; ++i) {
+        for (int x = 0; x < w; ++x) {
+            int d = i < n ? 255 - (255 * i) / n : (i >= h - n ? (255 * (i - (h - n))) / n : 0);
+            d += x < n ? 255 - (255 * x) / n : (x >= w - n ? (255 * (x - (w - n))) / n : 0);
+            AddToPixel(source, work, x, i, d);
+        }
+    }
+}
+
+void PlainJagged(const Dib24& source, Dib24& work, int n, bool fine) {
+    const int w = source.Width(), h = source.Height();
+    if (fine)
+        n = n / 2;
+    const int half = n / 2;
+    int E = n, F = 0, S = 0, T = 1;
+    for (int i = 0; i < h; ++i) {
+        int k = F / 2, l = 0;
+        for (int x = 0; x < w; ++x) {
+            auto toggle = [&] {
+                while (k == 0) {
+                    if (l == 0) {
+                        l = 255;
+                        k = E;
+                    } else {
+                        l = 0;
+                        k = F;
+                    }
+                }
+            };
+            if (i <= half)
+                toggle();
+            if (i == h - half) {
+                E = 0;
+                F = n;
+                k = 0;
+                l = 255;
+            }
+            if (i >= h - half)
+                toggle();
+            if (x < S || x > w - S)
+                AddToPixel(source, work, x, i, 510);
+            else
+                AddToPixel(source, work, x, i, l);
+            k = k - 1;
+        }
+        if (i > h - half) {
+            E += 2;
+            F -= 2;
+        }
+        if (i < half) {
+            E -= 2;
+            F += 2;
+        }
+        S += T;
+        if (S >= half)
+            T = -1;
+        if (S <= 0)
+            T = 1;
+    }
+}
+
+void PlainRound(const Dib24& source, Dib24& work, int n) {
+    const int w = source.Width(), h = source.Height();
+    const int R = w < h ? w / 2 : h / 2;
+    const int c = h / 2;
+    for (int i = 0; i < h; ++i) {
+        const int inside = R * R - (i - c) * (i - c);
+        const int q = inside >= 0 ? R - static_cast<int>(std::sqrt(static_cast<double>(inside))) : R;
+        for (int x = 0; x < w; ++x) {
+            const int d = x < q + n ? (255 * (q - x)) / n + 255 : (x >= w - q - n ? (255 * (x - (w - q - n))) / n : 0);
+            AddToPixel(source, work, x, i, d);
+        }
+    }
+}
+
+TEST(Frames, WholePicturesMatchTheDrawersWrittenOutPlainly) {
+    // Noisy pictures (so clamping shows), landscape and portrait, widths with padded rows.
+    for (auto [width, height] : {std::pair{640, 480}, {101, 160}, {333, 517}, {517, 333}, {64, 640}, {700, 33}}) {
+        CPhotoImage image;
+        image.SetSource(MakeDib(width, height, [](int x, int y) {
+            return Bgr{(x * 37 + y * 11) % 256, (x * y + 5) % 256, (x * 3 + y * 7) % 256};
+        }));
+        image.SetEffectKind(EffectFrame);
+        for (int kind = 0; kind <= 5; ++kind) {
+            image.SetFrameKind(kind);
+            image.ApplyEffect();
+            Dib24 expected;
+            CreateDibSection24(expected, width, height);
+            switch (kind) {
+            case 0: PlainFade(image.Source(), expected, height / 16); break;
+            case 1: PlainFade(image.Source(), expected, height / 12); break;
+            case 2: PlainFade(image.Source(), expected, height / 8); break;
+            case 3: PlainJagged(image.Source(), expected, height / 16, true); break;
+            case 4: PlainJagged(image.Source(), expected, height / 16, false); break;
+            default: PlainRound(image.Source(), expected, height / 10); break;
+            }
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    ASSERT_EQ(PixelAt(image.Work(), x, y), PixelAt(expected, x, y))
+                        << width << "x" << height << " kind " << kind << " at " << x << "," << y;
+        }
+    }
 }
 
 TEST(Frames, PicturesTooLowForAFrameComeBackUnchanged) {
