@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "core/image/effects.h"
 #include "core/image/photo_image.h"
@@ -281,6 +282,35 @@ void PlainRound(const Dib24& source, Dib24& work, int n) {
     }
 }
 
+TEST(FadeFrame, DotsFollowTheGeneratorPixelByPixel) {
+    // The dots draw one value of the process's generator for every pixel the fade reaches, in
+    // row and column order; replaying the same seed gives each pixel's value.
+    for (int kind : {6, 7}) {
+        CPhotoImage image;
+        image.SetSource(MakeDib(101, 96, [](int x, int y) { return Bgr{(x * 5) % 256, (y * 3) % 256, 60}; }));
+        image.SetEffectKind(EffectFrame);
+        image.SetFrameKind(kind);
+        std::srand(4321);
+        image.ApplyEffect();
+        std::srand(4321);
+        const int n = 96 / 16;
+        for (int i = 0; i < 96; ++i) {
+            for (int x = 0; x < 101; ++x) {
+                int d = i < n ? 255 - (255 * i) / n : (i >= 96 - n ? (255 * (i - (96 - n))) / n : 0);
+                d += x < n ? 255 - (255 * x) / n : (x >= 101 - n ? (255 * (x - (101 - n))) / n : 0);
+                if (kind == 7 && d != 0)
+                    d = (d * NextRandom15() * 3) / 32767;
+                Bgr expected;
+                for (int channel = 0; channel < 3; ++channel)
+                    expected[channel] = Clamped(PixelAt(image.Source(), x, i)[channel] + d);
+                if (kind == 6 && d != 0 && (NextRandom15() * 100) / 32767 > 90)
+                    expected = Grey(255);
+                ASSERT_EQ(PixelAt(image.Work(), x, i), expected) << "kind " << kind << " at " << x << "," << i;
+            }
+        }
+    }
+}
+
 TEST(Frames, WholePicturesMatchTheDrawersWrittenOutPlainly) {
     // Noisy pictures (so clamping shows), landscape and portrait, widths with padded rows.
     for (auto [width, height] : {std::pair{640, 480}, {101, 160}, {333, 517}, {517, 333}, {64, 640}, {700, 33}}) {
@@ -342,6 +372,34 @@ TEST(GlassBlocks, EachBlockGetsOneBrighteningWithinTheDepth) {
             for (int y = blockRow * 40; y < blockRow * 40 + 40; ++y)
                 for (int x = blockColumn * 40; x < blockColumn * 40 + 40; ++x)
                     ASSERT_EQ(PixelAt(work, x, y), first) << x << "," << y;
+        }
+    }
+}
+
+TEST(GlassBlocks, EachPixelTakesItsBlocksTableEntry) {
+    // Block row i / B starts ((i / B) × w) / B entries into the table, block column x / B adds
+    // to that; the entry r brightens by (r × f) / 32767. 650 wide is no multiple of 16 blocks, and
+    // the 8-wide blocks of the tall picture run past the table's end and wrap.
+    struct Case {
+        int width, height, kind, depth;
+    };
+    for (const Case& c : {Case{650, 200, 0, 73}, Case{101, 90, 1, 100}, Case{64, 2100, 2, 40}}) {
+        CPhotoImage image;
+        image.SetSource(MakeDib(c.width, c.height, [](int x, int y) { return Bgr{(x + y) % 200, 30, 250}; }));
+        image.SetEffectKind(EffectGlass);
+        image.SetGlassKind(c.kind);
+        image.SetGlassDepth(c.depth);
+        image.ApplyEffect();
+        const int block = c.width / (c.kind == 0 ? 16 : (c.kind == 1 ? 12 : 8));
+        const int strength = (c.depth * 256) / 100;
+        for (int i = 0; i < c.height; ++i) {
+            for (int x = 0; x < c.width; ++x) {
+                const int index = (x / block + ((i / block) * c.width) / block) % kRandomTableSize;
+                const int d = (image.Randoms()[static_cast<std::size_t>(index)] * strength) / 32767;
+                const Bgr source = PixelAt(image.Source(), x, i);
+                const Bgr expected{Clamped(source[0] + d), Clamped(source[1] + d), Clamped(source[2] + d)};
+                ASSERT_EQ(PixelAt(image.Work(), x, i), expected) << c.width << "x" << c.height << " at " << x << "," << i;
+            }
         }
     }
 }
