@@ -8,6 +8,7 @@
 #include "core/photos/camera_folder.h"
 #include "core/photos/folder_entries.h"
 #include "core/photos/folder_scanner.h"
+#include "core/photos/photo_names.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep {
@@ -160,6 +161,27 @@ TEST_F(FindPhotoFolderTest, ReturnsAFolderThatHoldsAPhoto) {
     EXPECT_TRUE(found == PathOf("DCIM/100ABCDE") || found == PathOf("DCIM/101ABCDE")) << found;
 }
 
+// The first photo of a depth-first walk in file-system order decides, and the walk stops there: a
+// sub-folder met before a photo file of the same folder is searched first and wins if it holds one.
+TEST_F(FindPhotoFolderTest, ReturnsTheFolderOfTheFirstPhotoOfADepthFirstWalk) {
+    for (const char* relative : {"DCIM/TOP_0001.JPG", "DCIM/100ABCDE/notes.txt", "DCIM/100ABCDE/deep/DSC00001.JPG",
+                                 "DCIM/100ABCDE/DSC00002.JPG", "DCIM/101ABCDE/DSC00003.JPG", "DCIM/MISC/readme.txt",
+                                 "DCIM/MISC/sub/anim.gif", "DCIM/102ABCDE/.hidden.jpg"})
+        Write(relative);
+
+    // The standard library's recursive walk is pre-order in the order readdir returns entries.
+    std::string expected;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(PathOf("DCIM"))) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_directory() && name.front() != '.' && PassesPhotoFolderTest(entry.path().string())) {
+            expected = entry.path().parent_path().string();
+            break;
+        }
+    }
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(FindPhotoFolder(PathOf("DCIM")), expected);
+}
+
 using ListCameraFolderTest = FolderWalkTest;
 
 TEST_F(ListCameraFolderTest, ListsCameraPhotoNamesOfOneFolderOnly) {
@@ -179,6 +201,23 @@ TEST_F(ListCameraFolderTest, ListsCameraPhotoNamesOfOneFolderOnly) {
     }
     // Hidden names and folders are not filtered: only the name counts.
     EXPECT_EQ(Sorted(names), Sorted({"DSC00001.JPG", "clip.mpg", "anim.GIF", ".hidden.jpg", "100_JPG"}));
+}
+
+TEST_F(ListCameraFolderTest, KeepsTheFileSystemOrder) {
+    for (const char* name : {"DSC00001.JPG", "notes.txt", "DSC00002.JPG", "MVI_0003.MPG", "DSC00004.JPG",
+                             "anim.gif", "DSC00005.JPG", "IMG.Jpg", "DSC00006.JPG"})
+        Write(name);
+
+    std::vector<std::string> expected;
+    for (const fs::directory_entry& entry : fs::directory_iterator(m_folder.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (IsCameraPhotoName(name))
+            expected.push_back(name);
+    }
+    std::vector<std::string> names;
+    for (const CameraFolderEntry& entry : ListCameraFolder(Root()))
+        names.push_back(entry.name);
+    EXPECT_EQ(names, expected);
 }
 
 TEST_F(ListCameraFolderTest, AFolderThatCannotBeListedYieldsNothing) {
