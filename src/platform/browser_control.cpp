@@ -177,6 +177,7 @@ void BrowserControl::Load(const QString& location) {
 void BrowserControl::Show(quint64 navigation, const QString& location) {
     if (location.isEmpty()) {
         m_locationUrl.clear();
+        m_shownLocation.clear();
         m_kind = PageKind::Blank;
         m_photoView->Clear();
         m_pages->setCurrentWidget(m_blank);
@@ -185,6 +186,7 @@ void BrowserControl::Show(quint64 navigation, const QString& location) {
     }
     if (location.startsWith(QStringLiteral("about:"), Qt::CaseInsensitive)) {
         m_locationUrl = location;
+        m_shownLocation = location;
         if (const std::optional<PhotoPage> page = ParsePhotoPage(location)) {
             ShowPhoto(navigation, *page, PageKind::Photo);
             return;
@@ -195,6 +197,7 @@ void BrowserControl::Show(quint64 navigation, const QString& location) {
     }
     if (location.startsWith(QStringLiteral("qrc:"), Qt::CaseInsensitive) || location.startsWith(QStringLiteral(":/"))) {
         m_locationUrl = location;
+        m_shownLocation = location;
         const QString resource = location.startsWith(u':') ? location : location.mid(3);
         QFile file(resource);
         if (file.open(QIODevice::ReadOnly))
@@ -207,6 +210,7 @@ void BrowserControl::Show(quint64 navigation, const QString& location) {
     if (location.contains(QStringLiteral("://")) && !location.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)) {
         // Web addresses need a web engine, which this control is not.
         m_locationUrl = location;
+        m_shownLocation = location;
         ShowError(location);
         Complete(navigation);
         return;
@@ -216,7 +220,8 @@ void BrowserControl::Show(quint64 navigation, const QString& location) {
 
 void BrowserControl::ShowPath(quint64 navigation, const QString& path) {
     const QFileInfo info(path);
-    m_locationUrl = FileLocationUrl(info.exists() ? info.absoluteFilePath() : path);
+    m_shownLocation = info.exists() ? info.absoluteFilePath() : path;
+    m_locationUrl = FileLocationUrl(m_shownLocation);
     if (!info.exists()) {
         ShowError(path);
     } else if (info.isDir()) {
@@ -306,7 +311,7 @@ void BrowserControl::ShowPhoto(quint64 navigation, const PhotoPage& page, PageKi
     // The page appears at once on its background; the photo follows when it has been read.
     m_photoView->SetPage(page, QImage());
     m_pages->setCurrentWidget(m_photoView);
-    emit NavigateComplete(m_locationUrl);
+    emit NavigateComplete(m_shownLocation);
     if (navigation != m_navigation)
         return;
     m_photoNavigation = navigation;
@@ -319,16 +324,16 @@ void BrowserControl::FinishPhoto() {
         return;
     m_photoView->SetPage(m_pendingPage, m_photoReader.result());
     m_readyState = kReadyStateComplete;
-    emit DocumentComplete(m_locationUrl);
+    emit DocumentComplete(m_shownLocation);
 }
 
 void BrowserControl::Complete(quint64 navigation) {
-    emit NavigateComplete(m_locationUrl);
+    emit NavigateComplete(m_shownLocation);
     // A handler of NavigateComplete may already have gone on to another page.
     if (navigation != m_navigation)
         return;
     m_readyState = kReadyStateComplete;
-    emit DocumentComplete(m_locationUrl);
+    emit DocumentComplete(m_shownLocation);
 }
 
 }  // namespace snapkeep::platform

@@ -27,8 +27,10 @@ class QUrl;
 // again reloads it without adding to the history.
 // Navigate() announces BeforeNavigate at once and loads afterwards from the event loop:
 // NavigateComplete when the page is in place, DocumentComplete (ready state 4) when its content
-// (the photo) is loaded. Both carry LocationURL(): the "about:" text itself, or "file://" and the
-// path for local paths. Back and forward move in the history without adding to it.
+// (the photo) is loaded. Both carry the location shown: the "about:" text itself, or for a local
+// path the plain path with its escapes decoded, so that a receiver can read the status of the
+// folder or file it names. LocationURL() gives the same page as "file://" and the path. Back and
+// forward move in the history without adding to it.
 namespace snapkeep::platform {
 
 class PhotoPageView;
@@ -97,6 +99,7 @@ private:
     BrowserHistory m_history;
     QString m_location;
     QString m_locationUrl;
+    QString m_shownLocation;  // what NavigateComplete and DocumentComplete carry
     int m_readyState = kReadyStateUninitialized;
     quint64 m_navigation = 0;
     quint64 m_photoNavigation = 0;  // the navigation whose photo is being read

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
 #include <QScrollBar>
@@ -233,8 +234,8 @@ TEST_F(BrowserControlTest, SignalsCarryTheLocationAndHistoryMovesBackAndForward)
     const QString albumUrl = QStringLiteral("file://") + QString(album).replace(QLatin1Char(' '), QStringLiteral("%20"));
     EXPECT_EQ(browser.LocationURL(), albumUrl);
     EXPECT_TRUE(browser.LocationURL().startsWith(QStringLiteral("file:///")));
-    EXPECT_EQ(navigated.at(0).at(0).toString(), albumUrl);
-    EXPECT_EQ(completed.at(0).at(0).toString(), albumUrl);
+    EXPECT_EQ(navigated.at(0).at(0).toString(), album);
+    EXPECT_EQ(completed.at(0).at(0).toString(), album);
     EXPECT_EQ(browser.CurrentPageKind(), BrowserControl::PageKind::Folder);
 
     NavigateAndWait(page);
@@ -274,7 +275,7 @@ TEST_F(BrowserControlTest, ANewerNavigationSupersedesOneStillLoading) {
     QTest::qWait(50);
     ASSERT_EQ(completed.count(), 1);
     EXPECT_EQ(navigated.count(), 1);
-    EXPECT_EQ(completed.at(0).at(0).toString(), QStringLiteral("file://") + Q(folder.Path()));
+    EXPECT_EQ(completed.at(0).at(0).toString(), Q(folder.Path()));
     EXPECT_EQ(browser.CurrentPageKind(), BrowserControl::PageKind::Folder);
 }
 
@@ -333,6 +334,46 @@ TEST_F(BrowserControlTest, PlainPathsWithEscapedSpacesAndTheEmptyLocation) {
     EXPECT_EQ(browser.CurrentPageKind(), BrowserControl::PageKind::Blank);
     EXPECT_TRUE(browser.LocationURL().isEmpty());
     EXPECT_EQ(browser.ReadyState(), BrowserControl::kReadyStateComplete);
+}
+
+// The picture view reads the status of the location a completed navigation reports, to tell a
+// folder from a photo page or file: a folder must arrive as a path that can be read, also when
+// it was navigated to with its spaces written as "%20"; only LocationURL() is a "file://" URL.
+TEST_F(BrowserControlTest, CompletedNavigationsReportALocationWhoseStatusCanBeRead) {
+    fs::create_directories(folder.Path() / "my album/2004.08.01");
+    const QString album = Q(folder.Path() / "my album");
+    const QString dated = Q(folder.Path() / "my album/2004.08.01");
+    const QString photo = WritePhoto("my album/a b.png", {40, 30}, Qt::red);
+    const fs::path notes = folder.WriteFile("my album/notes.txt", "text");
+    const auto escaped = [](QString path) { return path.replace(QLatin1Char(' '), QStringLiteral("%20")); };
+    const QString page = ZoomPage(escaped(photo), QStringLiteral("1.0"));
+    const struct {
+        const char* name;
+        QString location;
+        QString reported;
+        QString url;
+        bool folder;
+    } cases[] = {
+        {"folder with escaped spaces", escaped(album), album, QStringLiteral("file://") + escaped(album), true},
+        {"folder as written", album, album, QStringLiteral("file://") + escaped(album), true},
+        {"folder with a period", dated, dated, QStringLiteral("file://") + escaped(dated), true},
+        {"file URL of a folder", QStringLiteral("file://") + escaped(album), album,
+         QStringLiteral("file://") + escaped(album), true},
+        {"text file", escaped(Q(notes)), Q(notes), QStringLiteral("file://") + escaped(Q(notes)), false},
+        {"photo page", page, page, page, false},
+    };
+    for (const auto& c : cases) {
+        QSignalSpy navigated(&browser, &BrowserControl::NavigateComplete);
+        QSignalSpy completed(&browser, &BrowserControl::DocumentComplete);
+        NavigateAndWait(c.location);
+        ASSERT_EQ(navigated.count(), 1) << c.name;
+        ASSERT_EQ(completed.count(), 1) << c.name;
+        const QString reported = navigated.at(0).at(0).toString();
+        EXPECT_EQ(reported, c.reported) << c.name;
+        EXPECT_EQ(completed.at(0).at(0).toString(), c.reported) << c.name;
+        EXPECT_EQ(QFileInfo(reported).isDir(), c.folder) << c.name;
+        EXPECT_EQ(browser.LocationURL(), c.url) << c.name;
+    }
 }
 
 TEST_F(BrowserControlTest, LeftClicksOnAPageAreAnnouncedBeforeThePageHandlesThem) {
