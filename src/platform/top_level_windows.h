@@ -20,7 +20,8 @@ using WindowId = quint32;  // 0: no window
 class TopLevelWindows {
 public:
     virtual ~TopLevelWindows() = default;
-    // The first top-level window whose title contains text (case-sensitive), or 0.
+    // The first top-level window whose title contains text (case-sensitive), or 0; an empty text
+    // finds no window.
     virtual WindowId FindWindowByTitle(const QString& text) = 0;
     // Brings the window to the top and gives it the focus.
     virtual bool RaiseWindow(WindowId window) = 0;

@@ -38,6 +38,10 @@ public:
     ~X11Windows() override { xcb_disconnect(m_connection); }
 
     WindowId FindWindowByTitle(const QString& text) override {
+        // Every title contains the empty text; a caller with no name to look for must find nothing
+        // rather than the first window (which it might then close).
+        if (text.isEmpty())
+            return 0;
         for (xcb_window_t window : Windows()) {
             if (Title(window).contains(text))
                 return window;

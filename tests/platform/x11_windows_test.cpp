@@ -53,6 +53,8 @@ TEST(X11Windows, WithoutAWindowManagerFindsAndClosesAWindowDirectly) {
     }
     ASSERT_NE(found, 0u) << windows->WindowTitles().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(windows->FindWindowByTitle(QStringLiteral("no such title")), 0u);
+    // An empty name (a folder path without a separator) must not pick some window to close.
+    EXPECT_EQ(windows->FindWindowByTitle(QString()), 0u);
     EXPECT_TRUE(windows->RaiseWindow(found));
     EXPECT_TRUE(windows->CloseWindow(found));
     for (int attempt = 0; attempt < 100 && window.closeRequests == 0; ++attempt)
@@ -161,6 +163,7 @@ TEST(X11Windows, WithAWindowManagerAsksItToActivateAndClose) {
     std::unique_ptr<TopLevelWindows> windows = CreateTopLevelWindows();
     const WindowId found = windows->FindWindowByTitle(QStringLiteral("の窓"));
     ASSERT_EQ(found, manager.Client());
+    EXPECT_EQ(windows->FindWindowByTitle(QString()), 0u);
     EXPECT_EQ(windows->WindowTitles(), QStringList{QStringLiteral("EWMH の窓")});
 
     ASSERT_TRUE(windows->RaiseWindow(found));
