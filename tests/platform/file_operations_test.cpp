@@ -234,6 +234,14 @@ TEST_F(FileOperations, TrailingSeparatorsNameTheFolderItself) {
     EXPECT_EQ(DeletePath(nullptr, Q(folder.Path() / "to/album") + QStringLiteral("/"), DeleteMode::Permanently), Result::Done);
     EXPECT_TRUE(fs::is_empty(folder.Path() / "to"));
     EXPECT_TRUE(dialogs.MessageBoxes().at(0).text.startsWith(QStringLiteral("フォルダ「album」")));
+    // To the trash too: the folder arrives there whole, under its own name.
+    Write("old/b.jpg", "b");
+    dialogs.AnswerMessageBox(IDYES);
+    EXPECT_EQ(DeletePath(nullptr, Q(folder.Path() / "old") + QStringLiteral("/"), DeleteMode::ToTrash), Result::Done);
+    EXPECT_FALSE(fs::exists(folder.Path() / "old"));
+    EXPECT_EQ(ReadWholeFile(TrashFolder() / "files" / "old" / "b.jpg"), "b");
+    EXPECT_EQ(dialogs.MessageBoxes().back().text, QStringLiteral("フォルダ「old」とその内容すべてをごみ箱に移しますか？"));
+    fs::remove_all(TrashFolder());
 }
 
 TEST_F(FileOperations, CopyTakesTheWholeFolderAndKeepsTimes) {
