@@ -24,6 +24,22 @@ namespace {
 // The part of a text file shown; the rest is cut off.
 constexpr qint64 kLargestTextShown = 1 << 20;
 
+// Qt refuses to decode an image of more than 128 MB by default: at four bytes a pixel that is
+// about 33 million pixels, fewer than many cameras and phones take. Photos of up to 256 million
+// pixels are read; the limit still stops a file that claims an absurd size.
+constexpr int kLargestPhotoMegabytes = 1024;
+
+void AllowCameraSizedPhotos() {
+    // Qt keeps one limit for the whole process; it is raised once, never lowered.
+    static const bool raised = [] {
+        const int limit = QImageReader::allocationLimit();
+        if (limit != 0 && limit < kLargestPhotoMegabytes)
+            QImageReader::setAllocationLimit(kLargestPhotoMegabytes);
+        return true;
+    }();
+    (void)raised;
+}
+
 bool IsHtmlFile(const QFileInfo& info) {
     const QString suffix = info.suffix().toLower();
     return suffix == u"html" || suffix == u"htm";
@@ -36,12 +52,15 @@ bool IsTextFile(const QString& path) {
 }  // namespace
 
 QImage ReadPhoto(const QString& path) {
+    AllowCameraSizedPhotos();
     QImageReader reader(path);
     reader.setAutoTransform(true);
     return reader.read();
 }
 
 BrowserControl::BrowserControl(QWidget* parent) : QWidget(parent) {
+    // Before any photo is read on a worker.
+    AllowCameraSizedPhotos();
     m_pages = new QStackedLayout(this);
     m_pages->setContentsMargins(0, 0, 0, 0);
 

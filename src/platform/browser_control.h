@@ -119,7 +119,8 @@ private:
     QFutureWatcher<QImage> m_photoReader;
 };
 
-// Reads a photo, turned upright as its EXIF orientation says; a null image when it cannot be read.
+// Reads a photo of up to 256 million pixels, turned upright as its EXIF orientation says; a null
+// image when it cannot be read.
 QImage ReadPhoto(const QString& path);
 
 }  // namespace snapkeep::platform

@@ -137,6 +137,22 @@ TEST(ReadPhoto, CameraPhotosAreTurnedUprightAsTheirOrientationSays) {
     EXPECT_TRUE(ReadPhoto(Q(cameraFolder / "no such photo.jpg")).isNull());
 }
 
+// Phones and many cameras take photos of more than 33 million pixels, more than Qt decodes by
+// default (128 MB at four bytes a pixel).
+TEST(ReadPhoto, PhotosOfModernCamerasAreReadWhole) {
+    TemporaryFolder folder;
+    const QSize size(8192, 4400);  // 36 million pixels, 144 MB as decoded
+    QImage photo(size, QImage::Format_RGB32);
+    photo.fill(QColor(200, 30, 30));
+    const QString path = Q(folder.Path() / "DSC00001.JPG");
+    ASSERT_TRUE(photo.save(path, "JPEG", 20));
+    photo = QImage();
+    const QImage read = ReadPhoto(path);
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(read.size(), size);
+    EXPECT_NEAR(QColor(read.pixel(4000, 2000)).red(), 200, 8);
+}
+
 class BrowserControlTest : public ::testing::Test {
 protected:
     void SetUp() override {
