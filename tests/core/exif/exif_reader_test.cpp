@@ -118,6 +118,50 @@ TEST(ExifReader, NextIfdOffsetZeroMeansNoIfd1) {
     EXPECT_EQ(EntryLinesOf(builder), Lines{kDateTimeLine});
 }
 
+// IFD1 is the last IFD walked: a further IFD linked after it gives no lines, while an EXIF pointer
+// inside it is followed like one in IFD0. The further IFD hides in the data of an SSHORT array
+// (whose own line shows no value), so the test can point at it.
+TEST(ExifReader, Ifd1FollowsAnExifPointerButNotItsNextIfd) {
+    const ExifBuilder bytes;
+    const std::string hiddenIfd = bytes.Short(1) + bytes.Short(0x0112) + bytes.Short(3) + bytes.Long(1) + bytes.Short(3) +
+                                  bytes.Short(0) + bytes.Long(0);
+    // The layout does not depend on the link's value, so a first build tells where the hidden IFD lies.
+    const auto build = [&hiddenIfd](bool pointerInIfd1, std::uint32_t hiddenOffset) {
+        ExifBuilder builder;
+        builder.AddAscii(Ifd::Ifd0, 0x0132, "2004:07:12 21:00:00")
+            .AddShort(Ifd::Ifd1, 0x0103, 6)
+            .AddRaw(Ifd::Ifd1, 0x9214, kTypeSignedShort, static_cast<std::uint32_t>(hiddenIfd.size() / 2), hiddenIfd);
+        if (pointerInIfd1)
+            builder.AddLong(Ifd::Ifd1, 0x8769, hiddenOffset);
+        else
+            builder.SetNextIfdOffset(Ifd::Ifd1, hiddenOffset);
+        return builder;
+    };
+    const auto hiddenOffset = [&](bool pointerInIfd1) {
+        return static_cast<std::uint32_t>(build(pointerInIfd1, 0).BuildTiff().find(hiddenIfd));
+    };
+    const Lines ifd1Lines{kDateTimeLine, "圧縮の種類：\t\t6", "被写体エリア：\t"};
+
+    EXPECT_EQ(EntryLinesOf(build(false, hiddenOffset(false))), ifd1Lines);
+
+    Lines withPointer = ifd1Lines;
+    withPointer.push_back("Exif IFDへのポインタ：\t\t" + std::to_string(hiddenOffset(true)));
+    withPointer.push_back("画像方向：\t\t\t3");
+    EXPECT_EQ(EntryLinesOf(build(true, hiddenOffset(true))), withPointer);
+}
+
+// A code outside its table renders as the empty text; the entry keeps its line with an empty value.
+TEST(ExifReader, CodeOutsideItsTableKeepsItsLineWithAnEmptyValue) {
+    ExifBuilder builder;
+    builder.AddShort(Ifd::Exif, 0x8822, 9)
+        .AddShort(Ifd::Exif, 0x9208, 5)
+        .AddRaw(Ifd::Exif, 0xA300, kTypeUndefined, 1, "\x02")
+        .AddShort(Ifd::Exif, 0xA402, 3);
+    EXPECT_EQ(EntryLinesOf(builder),
+              (Lines{"Exif IFDへのポインタ：\t\t" + std::to_string(builder.IfdOffset(Ifd::Exif)), "露出プログラム：\t\t",
+                     "光源：\t\t\t", "ファイルソース：\t\t", "露光モード：\t\t"}));
+}
+
 // The same data in both byte orders: every kind of entry the reader treats differently.
 ExifBuilder RichBlock(ByteOrder order) {
     ExifBuilder builder(order);
