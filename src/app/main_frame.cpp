@@ -207,12 +207,13 @@ void CMainFrame::RegisterOwnCommands() {
     m_commands.Set(HomePage, [this] { ShowHomePage(); });
     m_commands.Set(Back, [this] { platform::PostCommand(m_view, Back); });
     m_commands.Set(Forward, [this] { platform::PostCommand(m_view, Forward); });
+    // Posted: the tree starts or stops the slideshow after the command has returned.
     m_commands.Set(SlideshowStart, [this] {
-        platform::SendWindowMessage(m_leftView, platform::kMessageSlideshow, platform::kSlideshowStart,
+        platform::PostWindowMessage(m_leftView, platform::kMessageSlideshow, platform::kSlideshowStart,
                                     Settings().DspTime);
     });
     m_commands.Set(SlideshowStop, [this] {
-        platform::SendWindowMessage(m_leftView, platform::kMessageSlideshow, platform::kSlideshowStop, 0);
+        platform::PostWindowMessage(m_leftView, platform::kMessageSlideshow, platform::kSlideshowStop, 0);
     });
 }
 

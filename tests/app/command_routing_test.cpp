@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -233,6 +234,39 @@ TEST_F(CommandRoutingTest, BackAndForwardArePostedToThePictureView) {
     EXPECT_TRUE(viewCommands.empty());
     QCoreApplication::processEvents();
     EXPECT_EQ(viewCommands, (std::vector<int>{32793, 32794}));
+}
+
+// Counts the queued calls that reach one object: a posted message arrives as one, a sent one
+// runs at once without any.
+class QueuedCallCounter : public QObject {
+public:
+    explicit QueuedCallCounter(QObject* watched) : m_watched(watched) { watched->installEventFilter(this); }
+    ~QueuedCallCounter() override { m_watched->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_watched && event->type() == QEvent::MetaCall)
+            ++count;
+        return false;
+    }
+
+private:
+    QObject* m_watched;
+};
+
+TEST_F(CommandRoutingTest, SlideshowStartAndStopArePostedToTheFolderTree) {
+    auto frame = MakeFrame();
+    QCoreApplication::processEvents();
+    for (int id : {32799, 32801}) {
+        SCOPED_TRACE(id);
+        QueuedCallCounter tree(frame->LeftView());
+        EXPECT_TRUE(frame->IsCommandEnabled(id));
+        frame->OnCommand(id);
+        EXPECT_EQ(tree.count, 0);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(tree.count, 1);
+    }
 }
 
 struct KeyCase {
