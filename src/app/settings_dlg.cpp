@@ -5,6 +5,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+
+#include <limits>
+#include <optional>
 
 #include "app/app_globals.h"
 #include "app/dialog_font.h"
@@ -26,6 +30,20 @@ constexpr int kMaximumInterval = 10;
 
 QString ControlName(int id) {
     return QStringLiteral("Control%1").arg(id);
+}
+
+// The interval as typed, or nothing when it is not a whole number. A number too large for an int
+// is still a number: it comes back clamped, so the range check refuses it, not the number check.
+std::optional<int> ParseInterval(const QString& typed) {
+    const QString text = typed.trimmed();
+    bool isInteger = false;
+    const int value = text.toInt(&isInteger);
+    if (isInteger)
+        return value;
+    static const QRegularExpression digits(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!digits.match(text).hasMatch())
+        return std::nullopt;
+    return text.startsWith(QLatin1Char('-')) ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
 }
 
 // Tells the user about a bad value and puts the caret back into its box.
@@ -115,12 +133,12 @@ bool CSettingsDlg::UpdateData(bool saveAndValidate) {
     m_basePath = m_basePathEdit->text();
     m_cameraPath = m_cameraPathEdit->text();
     m_compressPath = m_compressPathEdit->text();
-    bool isInteger = false;
-    const int interval = m_intervalEdit->text().trimmed().toInt(&isInteger);
-    if (!isInteger) {
+    const std::optional<int> parsed = ParseInterval(m_intervalEdit->text());
+    if (!parsed) {
         RejectValue(this, m_intervalEdit, QStringLiteral("整数を入力してください。"));
         return false;
     }
+    const int interval = *parsed;
     m_interval = interval;
     if (interval < kMinimumInterval || interval > kMaximumInterval) {
         RejectValue(this, m_intervalEdit,

@@ -139,12 +139,19 @@ TEST_F(SettingsDialogTest, IntervalMustBeAnIntegerFromOneToTen) {
         {"0", "1 から 10 までの整数を入力してください。"},
         {"11", "1 から 10 までの整数を入力してください。"},
         {"-3", "1 から 10 までの整数を入力してください。"},
+        // Whole numbers too large for an int are still whole numbers, only out of range.
+        {"99999999999", "1 から 10 までの整数を入力してください。"},
+        {"-99999999999", "1 から 10 までの整数を入力してください。"},
+        {"+11", "1 から 10 までの整数を入力してください。"},
+        {"1e1", "整数を入力してください。"},
+        {"99999999999x", "整数を入力してください。"},
         {"abc", "整数を入力してください。"},
         {"", "整数を入力してください。"},
         {"2.5", "整数を入力してください。"},
         {"1", ""},
         {"10", ""},
         {" 7 ", ""},
+        {"+5", ""},
     };
     for (const IntervalCase& interval : cases) {
         SCOPED_TRACE(interval.typed);
