@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -127,6 +128,65 @@ TEST_F(SettingsDialogTest, CancelKeepsTheProfileAsItWas) {
     });
     EXPECT_EQ(Settings(), m_stored);
     EXPECT_EQ(StoredProfile(), m_stored);
+}
+
+// The text of the label on the same line as the control, to its left.
+QString LabelBeside(QDialog& dialog, QWidget* control) {
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        const QRect area = label->geometry();
+        const QRect target = control->geometry();
+        if (area.right() < target.left() && area.top() < target.bottom() && target.top() < area.bottom())
+            return label->text();
+    }
+    return {};
+}
+
+TEST_F(SettingsDialogTest, RowsAreCameraSaveShrinkZoomAndIntervalWithTheirLabelsAndButtons) {
+    const struct {
+        int edit;
+        const char* label;
+        int browse;  // 0: none
+    } rows[] = {
+        {1002, "カメラパス", 1004}, {1000, "保存パス", 1003}, {1005, "縮小パス", 1006},
+        {1001, "拡大/縮小率", 0},   {1007, "表示間隔", 0},
+    };
+    RunWith([&](QDialog& dialog) {
+        auto& settings = static_cast<CSettingsDlg&>(dialog);
+        int previousTop = -1;
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.label);
+            QWidget* edit = settings.Control(row.edit);
+            if (edit == nullptr) {
+                ADD_FAILURE() << "no control " << row.edit;
+                continue;
+            }
+            EXPECT_GT(edit->geometry().top(), previousTop);
+            previousTop = edit->geometry().top();
+            EXPECT_EQ(LabelBeside(dialog, edit), QString::fromUtf8(row.label));
+            if (row.browse != 0) {
+                auto* button = qobject_cast<QPushButton*>(settings.Control(row.browse));
+                if (button == nullptr) {
+                    ADD_FAILURE() << "no button " << row.browse;
+                    continue;
+                }
+                EXPECT_EQ(button->text(), QStringLiteral("パス"));
+                EXPECT_GT(button->geometry().left(), edit->geometry().right());
+            }
+        }
+        QStringList buttons;
+        QPushButton* defaultButton = nullptr;
+        for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+            if (button->text() != QStringLiteral("パス"))
+                buttons << button->text();
+            if (button->isDefault())
+                defaultButton = button;
+        }
+        buttons.sort();
+        EXPECT_EQ(buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("ｷｬﾝｾﾙ")}));
+        EXPECT_TRUE(defaultButton != nullptr && defaultButton->text() == QStringLiteral("OK"));
+        return int(QDialog::Rejected);
+    });
+    EXPECT_EQ(m_dialogs.ModalDialogs().size(), 1u);
 }
 
 struct IntervalCase {
