@@ -127,7 +127,9 @@ void CMainFrame::CreateToolBar() {
     m_toolBar->setObjectName(QStringLiteral("ToolBar128"));
     m_toolBar->setIconSize(QSize(24, 19));
     m_toolBar->setMovable(true);
-    m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    // The frame takes docked bars only along its top; dragged elsewhere, the toolbar floats.
+    m_toolBar->setAllowedAreas(Qt::TopToolBarArea);
+    m_toolBar->setFloatable(true);
     for (const ToolBarEntry& entry : MainToolBar()) {
         if (entry.id == 0) {
             m_toolBar->addSeparator();

@@ -59,6 +59,12 @@ TEST_F(MainFrameTest, WindowIs950By620WithTheTreeOn250PixelsAtTheLeft) {
     EXPECT_EQ(splitter->sizes().front(), 250);
     EXPECT_EQ(frame->dockWidgetArea(frame->WorkBarHost()), Qt::BottomDockWidgetArea);
     EXPECT_EQ(frame->toolBarArea(frame->ToolBar()), Qt::TopToolBarArea);
+    // Bars dock only where the frame takes them: the toolbar at the top (or floating), the work
+    // bar at the bottom.
+    EXPECT_EQ(frame->ToolBar()->allowedAreas(), Qt::TopToolBarArea);
+    EXPECT_TRUE(frame->ToolBar()->isMovable());
+    EXPECT_TRUE(frame->ToolBar()->isFloatable());
+    EXPECT_EQ(frame->WorkBarHost()->allowedAreas(), Qt::BottomDockWidgetArea);
 }
 
 TEST_F(MainFrameTest, StartsWithTheDefaultsOnAnEmptyProfile) {
