@@ -42,6 +42,9 @@ QString UntitledTitle() {
 
 CMainFrame::CMainFrame() {
     setObjectName(QStringLiteral("CMainFrame"));
+    // No menu of bars on a right click: the work bar is always shown, and the toolbar is shown
+    // and hidden by its menu item alone.
+    setContextMenuPolicy(Qt::NoContextMenu);
     FolderTree = nullptr;
     PictureView = nullptr;
     HomePageWindow = nullptr;

@@ -3,12 +3,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <atomic>
@@ -123,6 +126,43 @@ TEST_F(MainFrameTest, ToolbarCommandHidesAndShowsTheToolbarAndTicksItsMenuItem) 
     frame->OnCommand(59392);
     EXPECT_TRUE(frame->ToolBar()->isVisible());
     EXPECT_TRUE(item->isChecked());
+}
+
+// Right-clicks the widget; true when a menu popped up (it is closed again).
+bool ContextMenuOpens(QWidget* widget) {
+    bool opened = false;
+    QTimer::singleShot(0, [&opened] {
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            opened = true;
+            popup->close();
+        }
+    });
+    const QPoint point(2, 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, widget->mapToGlobal(point));
+    QApplication::sendEvent(widget, &event);
+    QCoreApplication::processEvents();
+    return opened;
+}
+
+TEST_F(MainFrameTest, NoRightClickMenuHidesTheBars) {
+    auto frame = MakeFrame();
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+    const struct {
+        const char* name;
+        QWidget* widget;
+    } places[] = {
+        {"toolbar", frame->ToolBar()},
+        {"zoom label", frame->ZoomLabel()},
+        {"work bar host", frame->WorkBarHost()},
+        {"menu bar", frame->menuBar()},
+    };
+    for (const auto& place : places) {
+        SCOPED_TRACE(place.name);
+        EXPECT_FALSE(ContextMenuOpens(place.widget));
+    }
+    EXPECT_TRUE(frame->WorkBarHost()->isVisible());
+    EXPECT_TRUE(frame->ToolBar()->isVisible());
 }
 
 TEST_F(MainFrameTest, FitModeButtonAndZoomLabelLieOverTheBlankButtons) {
