@@ -85,7 +85,7 @@ bool CMainFrame::Create() {
     m_zoomLabel->setObjectName(QStringLiteral("ZoomLabel"));
     m_zoomLabel->setProperty("controlId", controls::ZoomLabel);
     m_zoomLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_zoomLabel->setAlignment(Qt::AlignCenter);
+    m_zoomLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_zoomLabel->show();
     SetZoomLabel(QString::fromStdString(Settings().Rate));
 

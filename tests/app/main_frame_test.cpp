@@ -73,6 +73,9 @@ TEST_F(MainFrameTest, WindowIs950By620WithTheTreeOn250PixelsAtTheLeft) {
 TEST_F(MainFrameTest, StartsWithTheDefaultsOnAnEmptyProfile) {
     auto frame = MakeFrame();
     EXPECT_EQ(frame->ZoomLabel()->text(), QStringLiteral("0.4倍"));
+    // A sunken plain text label, its text centred only from top to bottom.
+    EXPECT_EQ(frame->ZoomLabel()->alignment(), Qt::AlignLeft | Qt::AlignVCenter);
+    EXPECT_EQ(frame->ZoomLabel()->frameShadow(), QFrame::Sunken);
     EXPECT_EQ(Settings(), UserDefaultSettings());
     EXPECT_FALSE(frame->FitModeButton()->isChecked());
     EXPECT_EQ(frame->FitModeButton()->text(), QStringLiteral("手動"));
