@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <limits>
 #include <string>
 
 #include "core/photos/dated_tree.h"
+#include "core/photos/local_time_text.h"
 
 namespace snapkeep {
 namespace {
@@ -30,6 +32,22 @@ TEST(DatedTree, NamesTodaysFoldersAndText) {
 TEST(DatedTree, UsesTheLocalDayAtBothEndsOfIt) {
     EXPECT_EQ(GetTodayText(LocalTime(2005, 12, 31, 23, 59)), "2005年12月31日");
     EXPECT_EQ(GetTodayText(LocalTime(2006, 1, 1, 0, 0)), "2006年01月01日");
+}
+
+// A date text is empty when the time has no local date or the text would not fit 128 bytes.
+TEST(DatedTree, ADateThatCannotBeFormattedGivesAnEmptyText) {
+    const std::time_t now = LocalTime(2004, 7, 2, 21, 0);
+    const std::time_t beyondAnyYear = std::numeric_limits<std::time_t>::max();
+    EXPECT_EQ(FormatLocalTime(beyondAnyYear, "%Y:%m:%d"), "");
+    EXPECT_EQ(GetTodayText(beyondAnyYear), "");
+    EXPECT_EQ(GetTodayFolder("/save", beyondAnyYear), "/save/");
+    EXPECT_EQ(GetThisMonthFolder("/save", beyondAnyYear), "/save/");
+
+    // 127 bytes and the terminating zero fill the buffer exactly; one more byte does not fit.
+    const std::string fits = std::string(117, 'x') + "%Y:%m:%d";
+    EXPECT_EQ(FormatLocalTime(now, fits.c_str()), std::string(117, 'x') + "2004:07:02");
+    const std::string tooLong = std::string(118, 'x') + "%Y:%m:%d";
+    EXPECT_EQ(FormatLocalTime(now, tooLong.c_str()), "");
 }
 
 struct DateFolderCase {
