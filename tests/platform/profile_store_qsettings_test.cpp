@@ -36,6 +36,28 @@ TEST(QSettingsProfileStore, RoundTripKeepsEveryKeyAndJapaneseText) {
         EXPECT_NE(ini.find(key), std::string::npos) << key;
 }
 
+// Every key is written, also those that still hold their defaults, so the profile is complete
+// after the first save.
+TEST(QSettingsProfileStore, SavingAFreshProfileWritesEveryKey) {
+    TemporaryFolder folder;
+    {
+        QSettingsProfileStore store(IniPath(folder));
+        SaveSettings(store, DefaultSettings("/p"));
+    }
+    QSettings written(IniPath(folder), QSettings::IniFormat);
+    written.beginGroup(QStringLiteral("VivudivovaSettings"));
+    QStringList expected = {
+        "BasePath", "CameraPath", "Rate", "DspTime", "CompressPath", "CompressDenom", "CompressRate", "SameFolder",
+        "ExifCheck", "Hue", "Saturation", "Value", "Color", "PicWindow", "Delete", "Edge", "Depth", "Sharp",
+        "ModMode", "CopyMode", "FrameMode", "MosaicMode", "MosaicRate"};
+    expected.sort();
+    QStringList keys = written.childKeys();
+    keys.sort();
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(written.value(QStringLiteral("CameraPath")), QVariant(QString()));
+    EXPECT_EQ(written.value(QStringLiteral("Saturation")).toString(), QStringLiteral("40"));
+}
+
 TEST(QSettingsProfileStore, MissingOrUnreadableKeysYieldDefaultsAndKeepTheOthers) {
     TemporaryFolder folder;
     folder.WriteFile("snapkeep.ini",
