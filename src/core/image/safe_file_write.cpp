@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 namespace snapkeep {
 namespace {
@@ -61,17 +62,30 @@ bool WriteAll(int descriptor, std::string_view bytes) {
 }  // namespace
 
 bool WriteFileSafely(const std::string& destination, std::string_view bytes, const std::string& preferredTemporary) {
+    std::string target = destination;
+    std::string preferred = preferredTemporary;
+    // Renaming over a symbolic link would replace the link and leave the photo it names as it was.
+    struct stat link;
+    if (::lstat(destination.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (char* resolved = ::realpath(destination.c_str(), nullptr)) {
+            target = resolved;
+            std::free(resolved);
+            // The temporary must be in the folder it is renamed within.
+            if (FolderOf(preferred) != FolderOf(target))
+                preferred.clear();
+        }
+    }
     std::string temporary;
-    const int descriptor = CreateTemporary(destination, preferredTemporary, temporary);
+    const int descriptor = CreateTemporary(target, preferred, temporary);
     if (descriptor < 0)
         return false;
     bool written = WriteAll(descriptor, bytes);
     struct stat existing;
-    if (written && ::stat(destination.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+    if (written && ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
         written = ::fchmod(descriptor, existing.st_mode & 07777) == 0;
     if (::close(descriptor) != 0)
         written = false;
-    if (!written || std::rename(temporary.c_str(), destination.c_str()) != 0) {
+    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }

@@ -53,6 +53,19 @@ TEST(WriteFileSafely, UsesThePreferredTemporaryOnlyWhenFree) {
     EXPECT_FALSE(fs::exists(freeName));
 }
 
+TEST(WriteFileSafely, ReplacesTheFileALinkNamesAndKeepsTheLink) {
+    TemporaryFolder folder;
+    const fs::path photo = folder.WriteFile("photos/a.jpg", "old");
+    fs::create_directory(folder.Path() / "album");
+    const fs::path link = folder.Path() / "album" / "a.jpg";
+    fs::create_symlink("../photos/a.jpg", link);
+    ASSERT_TRUE(WriteFileSafely(link.string(), "replaced", (folder.Path() / "album" / "atmp.jpg").string()));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadWholeFile(photo), "replaced");
+    EXPECT_EQ(FilesIn(folder.Path() / "album"), 1u);
+    EXPECT_EQ(FilesIn(folder.Path() / "photos"), 1u);
+}
+
 TEST(WriteFileSafely, FailureLeavesTheDestinationAndNoTemporary) {
     TemporaryFolder folder;
     // A folder where the file should be: the rename fails after the bytes were written.
