@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string_view>
+#include <system_error>
 #include <thread>
 
 #include "core/exif/exif_reader.h"
@@ -83,8 +84,13 @@ std::vector<ShootingDate> GetShootingDates(const std::vector<std::string>& paths
     const std::size_t helpers = claims == 0 ? 0 : std::min<std::size_t>(workers, claims) - 1;
     std::vector<std::jthread> threads;
     threads.reserve(helpers);
-    for (std::size_t helper = 0; helper < helpers; ++helper)
-        threads.emplace_back(work);
+    for (std::size_t helper = 0; helper < helpers; ++helper) {
+        try {
+            threads.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer workers: the calling thread takes whatever is left
+        }
+    }
     work();
     threads.clear();  // joins: the others may still be writing their last claim
     return dates;
