@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -64,6 +70,26 @@ TEST(ExifReader, MissingFileAndFolderCannotBeOpened) {
     const auto file = folder.WriteFile("plain.txt", "text");
     EXPECT_FALSE(reader.ProcessFile((file / "photo.jpg").string()));
     EXPECT_TRUE(reader.GetLines().empty());
+}
+
+// A named pipe that nobody writes to is not a photo: it must read as an empty file at once, not
+// hold the reader (and the window or walk that called it) waiting for a writer.
+TEST(ExifReader, PipeWithoutWriterReadsAsEmptyWithoutWaiting) {
+    TemporaryFolder folder;
+    const std::string pipe = (folder.Path() / kPhotoName).string();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    CExifReader reader;
+    std::future<bool> read = std::async(std::launch::async, [&] { return reader.ProcessFile(pipe); });
+    if (read.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        ADD_FAILURE() << "the reader waited for a writer of the pipe";
+        // Become the writer it waits for, so the read ends and the test can finish.
+        const int writer = open(pipe.c_str(), O_WRONLY | O_CLOEXEC);
+        if (writer >= 0)
+            close(writer);
+    }
+    EXPECT_FALSE(read.get());
+    EXPECT_TRUE(reader.GetLines().empty());
+    EXPECT_EQ(reader.GetResult(), ExifReadResult::NotJpeg);
 }
 
 TEST(ExifReader, DateTimeLineFollowsTheFileLine) {
