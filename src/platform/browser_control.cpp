@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <mutex>
+
 #include "platform/photo_page_view.h"
 #include "platform/properties_dialog.h"
 #include "platform/text_decoding.h"
@@ -31,13 +33,12 @@ constexpr int kLargestPhotoMegabytes = 1024;
 
 void AllowCameraSizedPhotos() {
     // Qt keeps one limit for the whole process; it is raised once, never lowered.
-    static const bool raised = [] {
+    static std::once_flag raised;
+    std::call_once(raised, [] {
         const int limit = QImageReader::allocationLimit();
         if (limit != 0 && limit < kLargestPhotoMegabytes)
             QImageReader::setAllocationLimit(kLargestPhotoMegabytes);
-        return true;
-    }();
-    (void)raised;
+    });
 }
 
 bool IsHtmlFile(const QFileInfo& info) {
