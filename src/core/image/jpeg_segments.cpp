@@ -5,6 +5,8 @@ namespace {
 
 constexpr unsigned char kStartOfScan = 0xDA;
 constexpr unsigned char kApp0 = 0xE0;
+constexpr unsigned char kApp15 = 0xEF;
+constexpr unsigned char kComment = 0xFE;
 
 unsigned char ByteAt(std::string_view bytes, std::size_t offset) { return static_cast<unsigned char>(bytes[offset]); }
 
@@ -31,6 +33,8 @@ std::vector<JpegSegment> ListHeaderSegments(std::string_view jpeg) {
     }
     return segments;
 }
+
+bool IsAppOrComment(unsigned char marker) { return (marker >= kApp0 && marker <= kApp15) || marker == kComment; }
 
 bool IsJfifSegment(std::string_view jpeg, const JpegSegment& segment) {
     return segment.marker == kApp0 && segment.size >= 9 && jpeg.substr(segment.offset + 4, 5) == std::string_view("JFIF\0", 5);

@@ -17,6 +17,9 @@ struct JpegSegment {
 // early (returning what it found) at data that does not parse as segments.
 std::vector<JpegSegment> ListHeaderSegments(std::string_view jpeg);
 
+// An application segment (APP0 to APP15) or a comment: the segments a lossless transform copies.
+bool IsAppOrComment(unsigned char marker);
+
 // A JFIF header: APP0 whose data starts with "JFIF" and a zero byte.
 bool IsJfifSegment(std::string_view jpeg, const JpegSegment& segment);
 

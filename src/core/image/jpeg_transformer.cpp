@@ -27,8 +27,6 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
 
 constexpr unsigned char kApp1 = 0xE1;
 
-bool IsAppOrComment(unsigned char marker) { return (marker >= 0xE0 && marker <= 0xEF) || marker == 0xFE; }
-
 // The library rewrites the pixel dimensions inside an EXIF block that is the source's first APPn
 // segment, wherever that block lands in the result (after the library's own Adobe segment in a
 // CMYK photo, say). The block is the photo's record of how it was taken and is put back exactly
