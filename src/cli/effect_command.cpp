@@ -1,5 +1,6 @@
 #include <map>
 #include <ostream>
+#include <system_error>
 
 #include "cli/cli_command.h"
 #include "cli/image_arguments.h"
@@ -27,8 +28,10 @@ int Usage(CommandContext& context, const std::string& problem) {
 }
 
 // The effect's parameters, from the options or else from the settings the retouch window uses.
+// False with a usage message for a bad option; `refused` tells why the image did not take values
+// that came from the settings.
 bool SetParameters(CPhotoImage& picture, int kind, const ParsedArguments& parsed, const VivudivovaSettings& settings,
-                   std::string& error) {
+                   std::string& error, std::error_code& refused) {
     int a = 0, b = 0, c = 0;
     switch (kind) {
     case EffectSharpen:
@@ -36,23 +39,19 @@ bool SetParameters(CPhotoImage& picture, int kind, const ParsedArguments& parsed
         if (!IntegerOption(parsed, "--a", 0, 100, settings.Sharp, a, error) ||
             !IntegerOption(parsed, "--b", 0, 100, 0, b, error))
             return false;
-        picture.SetEffectParams(a, b, 0);
-        return true;
+        break;
     case EffectPencil:
         if (!IntegerOption(parsed, "--a", 0, 100, settings.Edge, a, error) ||
             !IntegerOption(parsed, "--b", 0, 100, settings.Depth, b, error))
             return false;
-        picture.SetEffectParams(a, b, 0);
-        return true;
+        break;
     case EffectHsv:
-        // Like the retouch window, which keeps these numbers in the settings the effect reads,
-        // the whole slider ranges are taken, negative hues included.
+        // The whole slider ranges of the retouch window, negative hues included.
         if (!IntegerOption(parsed, "--a", -180, 180, settings.Hue, a, error) ||
             !IntegerOption(parsed, "--b", -100, 100, settings.Saturation, b, error) ||
             !IntegerOption(parsed, "--c", -100, 100, settings.Value, c, error))
             return false;
-        picture.SetHsvAdjustment({a, b, c});
-        return true;
+        break;
     case EffectFrame:
         if (!IntegerOption(parsed, "--frame", 0, 7, settings.FrameMode, a, error))
             return false;
@@ -68,6 +67,8 @@ bool SetParameters(CPhotoImage& picture, int kind, const ParsedArguments& parsed
     default:
         return true;
     }
+    refused = picture.SetEffectParams(a, b, c);
+    return true;
 }
 
 // What the retouch window does with one photo: decode at 1/scale, apply one effect, save the
@@ -96,19 +97,28 @@ int RunEffect(CommandContext& context) {
     CPhotoImage picture;
     picture.SetEffectKind(kind->second);
     int scale = 0;
-    if (!SetParameters(picture, kind->second, parsed, settings, error) ||
+    std::error_code refused;
+    if (!SetParameters(picture, kind->second, parsed, settings, error, refused) ||
         !IntegerOption(parsed, "--scale", 1, 8, settings.CompressDenom, scale, error))
         return Usage(context, error);
     if (scale != 1 && scale != 2 && scale != 4 && scale != 8)
         return Usage(context, "--scale takes 1, 2, 4 or 8");
-
-    if (!picture.LoadJpeg(input, scale)) {
-        context.err << kName << input << ": " << WhyNotAPhoto(input) << "\n";
+    // The options are checked against the ranges already; only a value from the settings can be refused.
+    if (refused) {
+        context.err << kName << "the effect's value from the settings: " << DescribeError(refused) << "\n";
         return 1;
     }
-    picture.ApplyEffect();
-    if (picture.SaveJpeg(output, settings.CompressRate, picture.Work()) != SaveJpegDone) {
-        context.err << kName << "cannot write " << output << "\n";
+
+    if (const std::error_code loaded = picture.LoadJpeg(input, scale)) {
+        context.err << kName << input << ": " << DescribeError(loaded) << "\n";
+        return 1;
+    }
+    if (const std::error_code applied = picture.ApplyEffect()) {
+        context.err << kName << input << ": " << DescribeError(applied) << "\n";
+        return 1;
+    }
+    if (const std::error_code saved = picture.SaveJpeg(output, settings.CompressRate, picture.Work())) {
+        context.err << kName << "cannot write " << output << ": " << DescribeError(saved) << "\n";
         return 1;
     }
     context.out << output << "\n";

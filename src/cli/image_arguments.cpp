@@ -1,9 +1,10 @@
 #include "cli/image_arguments.h"
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
-#include <filesystem>
-#include <system_error>
 
+#include "core/image/image_error.h"
 
 namespace snapkeep::cli {
 
@@ -59,13 +60,25 @@ std::string OutputNameFor(const std::string& path, const std::string& suffix) {
     return path.substr(0, dot) + suffix;
 }
 
-std::string WhyNotAPhoto(const std::string& path) {
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return "is a folder, not a file";
-    if (!std::filesystem::exists(path, error))
-        return "no such file";
-    return "not a JPEG file, or damaged";
+std::string DescribeError(const std::error_code& error) {
+    if (error.category() == std::generic_category() || error.category() == std::system_category()) {
+        switch (error.value()) {
+        case ENOENT: return "no such file";
+        case EISDIR: return "is a folder, not a file";
+        case EACCES:
+        case EPERM: return "permission denied";
+        case ENOSPC:
+        case EDQUOT: return "no space left on the disk";
+        case EROFS: return "the disk is read-only";
+        case ENOTDIR: return "a part of the path is not a folder";
+        case ENAMETOOLONG: return "the name is too long";
+        default: break;
+        }
+    }
+    std::string text = error.message();
+    if (!text.empty())
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
 }
 
 }  // namespace snapkeep::cli

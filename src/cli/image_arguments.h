@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace snapkeep::cli {
@@ -28,7 +29,8 @@ bool IntegerOption(const ParsedArguments& parsed, const std::string& name, int l
 // gives "/p/IMG_1s.jpg". Empty when the file name has no '.'.
 std::string OutputNameFor(const std::string& path, const std::string& suffix);
 
-// Why a file could not be read as a photo, for messages.
-std::string WhyNotAPhoto(const std::string& path);
+// A failure's reason in the words of the tool's messages ("no such file", "not a JPEG file, or
+// damaged", "no space left on the disk").
+std::string DescribeError(const std::error_code& error);
 
 }  // namespace snapkeep::cli

@@ -1,9 +1,5 @@
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <ostream>
-#include <system_error>
 
 #include "cli/cli_command.h"
 #include "cli/image_arguments.h"
@@ -21,19 +17,6 @@ const std::map<std::string, int>& Operations() {
         {"transverse", TransformTransverse},
     };
     return operations;
-}
-
-// Tells a damaged or foreign file from an output that cannot be written.
-std::string WhyNotTransformed(const std::string& path, int code, const std::string& written) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        return WhyNotAPhoto(path);
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::string transformed;
-    if (!TransformJpegData(code, bytes, transformed))
-        return "not a JPEG file, or damaged";
-    return "cannot write " + written;
 }
 
 int Usage(CommandContext& context, const std::string& problem) {
@@ -68,9 +51,12 @@ int RunRotate(CommandContext& context) {
             status = 1;
             continue;
         }
-        if (!transformer.TransformFile(operation->second, path, otherPath)) {
-            const std::string written = transformer.KeepOriginal() ? otherPath : path;
-            context.err << kName << path << ": " << WhyNotTransformed(path, operation->second, written) << "\n";
+        const TransformResult result = transformer.TransformFile(operation->second, path, otherPath);
+        if (result.error) {
+            context.err << kName << path << ": ";
+            if (result.inDestination)
+                context.err << "cannot write " << (transformer.KeepOriginal() ? otherPath : path) << ": ";
+            context.err << DescribeError(result.error) << "\n";
             status = 1;
             continue;
         }

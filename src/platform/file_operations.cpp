@@ -5,18 +5,20 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <filesystem>
 #include <system_error>
 
+#include "core/files/file_descriptor.h"
+#include "core/files/read_write.h"
+#include "core/files/staged_file.h"
 #include "platform/long_work.h"
 #include "platform/user_dialogs.h"
 #include "platform/volume_root.h"
@@ -107,14 +109,34 @@ FileOperationResult Fail(QWidget* owner, const QString& caption, const QString& 
     return Fail(owner, caption, what + QLatin1Char('\n') + ReasonText(error));
 }
 
-// A name beside target that nothing uses, for building a copy before it takes its real name.
+// A hidden name beside target that nothing uses, for building a copy before it takes its real name.
 fs::path StagingPathFor(const fs::path& target) {
-    for (;;) {
-        const QString suffix = QString::number(QRandomGenerator::global()->generate(), 16);
-        fs::path candidate = target.parent_path() / ("." + target.filename().string() + ".part-" + suffix.toStdString());
-        if (!Exists(candidate))
-            return candidate;
+    return fs::path(files::TemporaryPathBeside(target.string()));
+}
+
+// Copies a regular file into a staged file beside target, keeping its times, and flushes it to
+// the disk; placing it is the caller's step.
+bool StageFileCopy(const fs::path& source, const fs::path& target, files::StagedFile& staged, std::error_code& error) {
+    const files::FileDescriptor in = files::OpenFile(source.string(), O_RDONLY | O_NONBLOCK, error);
+    struct stat status {};
+    if (error || ::fstat(in.Get(), &status) != 0) {
+        if (!error)
+            error = files::LastError();
+        return false;
     }
+    off_t copied = 0;
+    error = staged.Create(target.string());
+    if (!error)
+        error = files::CopyAll(in.Get(), staged.Descriptor(), copied);
+    if (!error && copied != status.st_size)
+        error = std::make_error_code(std::errc::io_error);
+    if (error)
+        return false;
+    // A time that cannot be kept does not spoil the copy.
+    const struct timespec times[2] = {status.st_atim, status.st_mtim};
+    ::futimens(staged.Descriptor(), times);
+    error = staged.Finish();
+    return !error;
 }
 
 void RemoveQuietly(const fs::path& path) {
@@ -167,18 +189,7 @@ bool CopyEntry(const fs::path& source, const fs::path& target, std::error_code& 
 
 // Renames without ever replacing an entry that appeared at the destination meanwhile.
 bool RenameNoReplace(const fs::path& source, const fs::path& destination, std::error_code& error) {
-    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS) {
-        error = std::error_code(errno, std::generic_category());
-        return false;
-    }
-    // The file system cannot refuse replacement itself: check first.
-    if (Exists(destination) && !SameEntry(source, destination)) {
-        error = std::make_error_code(std::errc::file_exists);
-        return false;
-    }
-    fs::rename(source, destination, error);
+    error = files::RenameWithoutReplacing(source.string(), destination.string());
     return !error;
 }
 
@@ -272,14 +283,27 @@ FileOperationResult TransferPath(QWidget* owner, const QString& sourceText, cons
     }
 
     // Build the copy under a hidden name first, so a failure never leaves a partial file under
-    // the real name and the file being replaced stays until the new one is complete.
-    const fs::path staging = StagingPathFor(target);
+    // the real name and the file being replaced stays until the new one is complete. A single
+    // file goes through a staged write, flushed to the disk before it takes the name.
+    const bool singleFile = fs::is_regular_file(fs::symlink_status(source, error));
+    error.clear();
+    files::StagedFile stagedFile;
+    fs::path staging;
     const QString doing = QStringLiteral("「%1」を%2しています…").arg(NameOf(source), verb);
     const bool copied = RunLongWork(owner, doing, Cancellable::Yes, [&](const std::atomic<bool>& cancel) {
+        if (singleFile) {
+            if (cancel) {
+                error = std::make_error_code(std::errc::operation_canceled);
+                return false;
+            }
+            return StageFileCopy(source, target, stagedFile, error);
+        }
+        staging = StagingPathFor(target);
         return CopyEntry(source, staging, error, cancel);
     });
     if (!copied) {
-        RemoveQuietly(staging);
+        if (!staging.empty())
+            RemoveQuietly(staging);
         if (error == std::errc::operation_canceled)
             return FileOperationResult::Cancelled;
         return Fail(owner, caption, what, error);
@@ -289,14 +313,19 @@ FileOperationResult TransferPath(QWidget* owner, const QString& sourceText, cons
         backup = StagingPathFor(target);
         fs::rename(target, backup, error);
         if (error) {
-            RemoveQuietly(staging);
+            if (!staging.empty())
+                RemoveQuietly(staging);
             return Fail(owner, caption, what, error);
         }
     }
-    if (!RenameNoReplace(staging, target, error)) {
-        RemoveQuietly(staging);
+    const bool placed = singleFile ? !(error = stagedFile.Place(target.string(), files::Placement::NeverReplace))
+                                   : RenameNoReplace(staging, target, error);
+    if (!placed) {
+        if (!staging.empty())
+            RemoveQuietly(staging);
+        std::error_code ignored;
         if (!backup.empty())
-            fs::rename(backup, target, error);
+            fs::rename(backup, target, ignored);
         return Fail(owner, caption, what, error);
     }
     if (move) {

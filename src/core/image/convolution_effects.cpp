@@ -24,6 +24,17 @@ inline double KernelSum(const std::uint8_t* below, const std::uint8_t* middle, c
     return sum;
 }
 
+// The three source rows around each interior row and the work row it writes, handed to `each`
+// row by row. Kernel row r weighs memory row y - 1 + r: "below" is the row before in memory.
+template <typename RowFunction>
+void ForEachInteriorRow(const std::uint8_t* source, std::uint8_t* work, int width, int height, RowFunction&& each) {
+    const std::size_t stride = Dib24::StrideFor(width);
+    for (int y = 1; y < height - 1; ++y) {
+        const std::uint8_t* middle = source + stride * static_cast<std::size_t>(y);
+        each(middle - stride, middle, middle + stride, work + stride * static_cast<std::size_t>(y));
+    }
+}
+
 }  // namespace
 
 void CopyPicture(const std::uint8_t* source, std::uint8_t* work, int width, int height) {
@@ -31,27 +42,20 @@ void CopyPicture(const std::uint8_t* source, std::uint8_t* work, int width, int 
 }
 
 void Convolve3x3(const std::uint8_t* source, std::uint8_t* work, int width, int height, const Kernel3x3& kernel) {
-    const std::size_t stride = Dib24::StrideFor(width);
-    // Kernel row r weighs memory row y - 1 + r: "below" is the row before in memory.
-    for (int y = 1; y < height - 1; ++y) {
-        const std::uint8_t* middle = source + stride * static_cast<std::size_t>(y);
-        const std::uint8_t* below = middle - stride;
-        const std::uint8_t* above = middle + stride;
-        std::uint8_t* out = work + stride * static_cast<std::size_t>(y);
-        const std::size_t end = 3 * static_cast<std::size_t>(width - 1);
-        for (std::size_t offset = 3; offset < end; ++offset)
-            out[offset] = ClampToByte(static_cast<long long>(KernelSum(below, middle, above, offset, kernel)));
-    }
+    const std::size_t end = 3 * static_cast<std::size_t>(width - 1);
+    ForEachInteriorRow(source, work, width, height,
+                       [&](const std::uint8_t* below, const std::uint8_t* middle, const std::uint8_t* above,
+                           std::uint8_t* out) {
+                           for (std::size_t offset = 3; offset < end; ++offset)
+                               out[offset] = ClampToByte(
+                                   static_cast<long long>(KernelSum(below, middle, above, offset, kernel)));
+                       });
 }
 
 void PencilSketch(const std::uint8_t* source, std::uint8_t* work, int width, int height, int edgeThreshold,
                   int density, const Kernel3x3& gradient3, const Kernel3x3& gradient4) {
-    const std::size_t stride = Dib24::StrideFor(width);
-    for (int y = 1; y < height - 1; ++y) {
-        const std::uint8_t* middle = source + stride * static_cast<std::size_t>(y);
-        const std::uint8_t* below = middle - stride;
-        const std::uint8_t* above = middle + stride;
-        std::uint8_t* out = work + stride * static_cast<std::size_t>(y);
+    ForEachInteriorRow(source, work, width, height, [&](const std::uint8_t* below, const std::uint8_t* middle,
+                                                        const std::uint8_t* above, std::uint8_t* out) {
         for (int x = 1; x < width - 1; ++x) {
             const std::size_t pixel = 3 * static_cast<std::size_t>(x);
             bool edge = false;
@@ -64,7 +68,7 @@ void PencilSketch(const std::uint8_t* source, std::uint8_t* work, int width, int
             const std::uint8_t shade = (edge || dark) ? 0 : 255;
             out[pixel] = out[pixel + 1] = out[pixel + 2] = shade;
         }
-    }
+    });
 }
 
 }  // namespace snapkeep

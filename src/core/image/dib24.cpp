@@ -1,8 +1,8 @@
 #include "core/image/dib24.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <new>
 
 namespace snapkeep {
 
@@ -30,8 +30,9 @@ bool CreateDibSection24(Dib24& bitmap, int width, int height) {
         return true;
     }
     bitmap.Release();
-    // Value-initialised: a new picture starts black, with zero padding.
-    std::unique_ptr<std::uint8_t[]> bits(new (std::nothrow) std::uint8_t[stride * static_cast<std::size_t>(height)]());
+    // Zeroed: a new picture starts black, with zero padding. A large block comes straight from
+    // the system, already zero, so nothing is written until the picture is drawn.
+    Dib24::Pixels bits(static_cast<std::uint8_t*>(std::calloc(stride * static_cast<std::size_t>(height), 1)));
     if (!bits)
         return false;
     bitmap.m_bits = std::move(bits);

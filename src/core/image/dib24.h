@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace snapkeep {
@@ -39,7 +40,13 @@ public:
 private:
     friend bool CreateDibSection24(Dib24& bitmap, int width, int height);
 
-    std::unique_ptr<std::uint8_t[]> m_bits;
+    struct FreePixels {
+        void operator()(std::uint8_t* bits) const { std::free(bits); }
+    };
+    // Allocated with calloc, which fails with a null pointer instead of throwing.
+    using Pixels = std::unique_ptr<std::uint8_t, FreePixels>;
+
+    Pixels m_bits;
     int m_width = 0;
     int m_height = 0;
 };

@@ -1,7 +1,10 @@
 #include "core/image/jpeg_decoder.h"
 
+#include <jerror.h>
+
 #include <algorithm>
 
+#include "core/image/image_error.h"
 #include "core/image/jpeg_error.h"
 
 namespace snapkeep {
@@ -51,16 +54,17 @@ int SupportedScaleDenominator(int denominator) {
     return 1;
 }
 
-bool DecodeJpegFile(std::FILE* file, int denominator, Dib24& bitmap) {
+std::error_code DecodeJpegFile(std::FILE* file, int denominator, Dib24& bitmap) {
     jpeg_decompress_struct decoder;
     JpegErrorManager errors;
     decoder.err = InstallJpegErrorManager(errors);
     // Everything the decoder allocates lives in its own pools, so destroying it frees all;
     // no C++ object with a destructor is live across the jump.
     if (setjmp(errors.returnPoint)) {
+        const int code = errors.library.msg_code;
         jpeg_destroy_decompress(&decoder);
         bitmap.Release();
-        return false;
+        return code == JERR_OUT_OF_MEMORY ? ImageError::NoMemory : ImageError::NotJpeg;
     }
     jpeg_create_decompress(&decoder);
     jpeg_stdio_src(&decoder, file);
@@ -84,7 +88,7 @@ bool DecodeJpegFile(std::FILE* file, int denominator, Dib24& bitmap) {
     const int height = static_cast<int>(decoder.output_height);
     if (!CreateDibSection24(bitmap, width, height)) {
         jpeg_destroy_decompress(&decoder);
-        return false;
+        return ImageError::NoMemory;
     }
     // The first decoded row is the top row of the picture: the last row in memory.
     if (direct) {
@@ -113,7 +117,7 @@ bool DecodeJpegFile(std::FILE* file, int denominator, Dib24& bitmap) {
     }
     jpeg_finish_decompress(&decoder);
     jpeg_destroy_decompress(&decoder);
-    return true;
+    return {};
 }
 
 }  // namespace snapkeep

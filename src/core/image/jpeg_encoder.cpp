@@ -1,59 +1,86 @@
 #include "core/image/jpeg_encoder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <new>
+#include <optional>
 
+#include <jerror.h>
+
+#include "core/files/file_descriptor.h"
+#include "core/files/read_write.h"
+#include "core/files/staged_file.h"
+#include "core/image/image_error.h"
 #include "core/image/jpeg_error.h"
 
 namespace snapkeep {
 namespace {
 
 constexpr int kRowsPerWrite = 16;
+constexpr std::size_t kOutputBufferSize = 1 << 16;
 
-// Only a regular file we were writing is removed: a device such as /dev/full stays.
-void RemovePartialOutput(const std::string& path) {
-    struct stat status;
-    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-        std::remove(path.c_str());
+// The library's destination: a buffer emptied into a file descriptor. A failed write is kept
+// here for the caller and ends the encoding through the error handler.
+struct DescriptorDestination {
+    jpeg_destination_mgr library;  // first, so that the library's pointer is also ours
+    int descriptor = -1;
+    std::error_code writeError;
+    JOCTET buffer[kOutputBufferSize];
+};
+
+DescriptorDestination& DestinationOf(j_compress_ptr encoder) {
+    return *reinterpret_cast<DescriptorDestination*>(encoder->dest);
 }
 
-}  // namespace
+void WriteOrFail(j_compress_ptr encoder, std::size_t count) {
+    DescriptorDestination& destination = DestinationOf(encoder);
+    destination.writeError = files::WriteAll(
+        destination.descriptor, std::string_view(reinterpret_cast<const char*>(destination.buffer), count));
+    if (destination.writeError)
+        ERREXIT(encoder, JERR_FILE_WRITE);
+    destination.library.next_output_byte = destination.buffer;
+    destination.library.free_in_buffer = kOutputBufferSize;
+}
 
-int EncodeJpegFile(const std::string& path, int quality, const Dib24& bitmap, const ColorAdjustment* adjustment) {
-    if (bitmap.Empty())
-        return SaveJpegNoPicture;
+extern "C" void StartBuffer(j_compress_ptr encoder) {
+    DescriptorDestination& destination = DestinationOf(encoder);
+    destination.library.next_output_byte = destination.buffer;
+    destination.library.free_in_buffer = kOutputBufferSize;
+}
+
+extern "C" boolean EmptyBuffer(j_compress_ptr encoder) {
+    WriteOrFail(encoder, kOutputBufferSize);
+    return TRUE;
+}
+
+extern "C" void WriteRest(j_compress_ptr encoder) {
+    WriteOrFail(encoder, kOutputBufferSize - DestinationOf(encoder).library.free_in_buffer);
+}
+
+// Encodes into the destination's descriptor. The destination lives in the caller's frame, so that
+// what the callbacks record survives the library's jump back here.
+std::error_code EncodeInto(DescriptorDestination& destination, int quality, const Dib24& bitmap,
+                           const ColorAdjuster* adjuster) {
     const int width = bitmap.Width();
     const int height = bitmap.Height();
-
-    // Adjusted pixels go through a buffer of a few rows; plain ones are read from the bitmap.
-    std::uint8_t* const adjusted =
-        adjustment != nullptr ? new (std::nothrow) std::uint8_t[static_cast<std::size_t>(width) * 3 * kRowsPerWrite]
-                              : nullptr;
-    if (adjustment != nullptr && adjusted == nullptr)
-        return SaveJpegNoMemory;
-    std::FILE* const file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        std::fprintf(stderr, "can't open %s\n", path.c_str());
-        delete[] adjusted;
-        return SaveJpegCannotCreate;
-    }
-    const ColorAdjuster adjuster(adjustment != nullptr ? *adjustment : ColorAdjustment{});
-
     jpeg_compress_struct encoder;
     JpegErrorManager errors;
     encoder.err = InstallJpegErrorManager(errors);
+    // Everything the encoder allocates lives in its own pools, so destroying it frees all.
     if (setjmp(errors.returnPoint)) {
+        const int code = errors.library.msg_code;
         jpeg_destroy_compress(&encoder);
-        std::fclose(file);
-        RemovePartialOutput(path);
-        delete[] adjusted;
-        return SaveJpegEncoderError;
+        if (destination.writeError)
+            return destination.writeError;
+        return code == JERR_OUT_OF_MEMORY ? make_error_code(ImageError::NoMemory)
+                                          : make_error_code(ImageError::CannotEncode);
     }
     jpeg_create_compress(&encoder);
-    jpeg_stdio_dest(&encoder, file);
+    destination.library.init_destination = StartBuffer;
+    destination.library.empty_output_buffer = EmptyBuffer;
+    destination.library.term_destination = WriteRest;
+    encoder.dest = &destination.library;
     encoder.image_width = static_cast<JDIMENSION>(width);
     encoder.image_height = static_cast<JDIMENSION>(height);
     encoder.input_components = 3;
@@ -63,6 +90,12 @@ int EncodeJpegFile(const std::string& path, int quality, const Dib24& bitmap, co
     jpeg_set_quality(&encoder, quality, TRUE);
     jpeg_start_compress(&encoder, TRUE);
 
+    // Adjusted pixels go through a few rows from the encoder's pool; plain ones are read from the
+    // bitmap itself.
+    JSAMPARRAY adjusted = adjuster == nullptr
+                              ? nullptr
+                              : (*encoder.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&encoder), JPOOL_IMAGE,
+                                                             static_cast<JDIMENSION>(width) * 3, kRowsPerWrite);
     JSAMPROW rows[kRowsPerWrite];
     while (encoder.next_scanline < encoder.image_height) {
         const int first = static_cast<int>(encoder.next_scanline);
@@ -71,9 +104,8 @@ int EncodeJpegFile(const std::string& path, int quality, const Dib24& bitmap, co
         for (int k = 0; k < count; ++k) {
             const std::uint8_t* source = bitmap.Row(height - 1 - (first + k));
             if (adjusted != nullptr) {
-                std::uint8_t* target = adjusted + static_cast<std::size_t>(k) * width * 3;
-                adjuster.BgrToAdjustedBgr(source, target, width);
-                rows[k] = target;
+                adjuster->BgrToAdjustedBgr(source, adjusted[k], width);
+                rows[k] = adjusted[k];
             } else {
                 rows[k] = const_cast<std::uint8_t*>(source);
             }
@@ -82,12 +114,45 @@ int EncodeJpegFile(const std::string& path, int quality, const Dib24& bitmap, co
     }
     jpeg_finish_compress(&encoder);
     jpeg_destroy_compress(&encoder);
-    delete[] adjusted;
-    if (std::fclose(file) != 0) {
-        RemovePartialOutput(path);
-        return SaveJpegEncoderError;
+    return {};
+}
+
+// A device or pipe has no file to stage; it takes the bytes as they come.
+bool IsStream(const std::string& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
+}
+
+}  // namespace
+
+std::error_code EncodeJpegFile(const std::string& path, int quality, const Dib24& bitmap,
+                               const ColorAdjustment* adjustment) {
+    if (bitmap.Empty())
+        return ImageError::NoPicture;
+    std::optional<ColorAdjuster> adjuster;
+    if (adjustment != nullptr)
+        adjuster.emplace(*adjustment);
+    DescriptorDestination destination;
+
+    if (IsStream(path)) {
+        std::error_code error;
+        files::FileDescriptor stream = files::OpenFile(path, O_WRONLY | O_TRUNC, error);
+        if (error)
+            return error;
+        destination.descriptor = stream.Get();
+        error = EncodeInto(destination, quality, bitmap, adjuster ? &*adjuster : nullptr);
+        const std::error_code closed = stream.Close();
+        return error ? error : closed;
     }
-    return SaveJpegDone;
+    // As opening the name for writing would, a link at the name leads to the file it names.
+    const std::string target = files::FollowLinkAtName(path);
+    files::StagedFile staged;
+    if (const std::error_code error = staged.Create(target))
+        return error;
+    destination.descriptor = staged.Descriptor();
+    if (const std::error_code error = EncodeInto(destination, quality, bitmap, adjuster ? &*adjuster : nullptr))
+        return error;
+    return staged.Place(target, files::Placement::Replace);
 }
 
 }  // namespace snapkeep

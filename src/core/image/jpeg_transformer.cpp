@@ -3,27 +3,15 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <memory>
 
+#include "core/files/read_write.h"
+#include "core/files/staged_file.h"
+#include "core/image/image_error.h"
 #include "core/image/jpeg_segments.h"
-#include "core/image/safe_file_write.h"
 
 namespace snapkeep {
 namespace {
-
-bool ReadWholeFile(const std::string& path, std::string& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr)
-        return false;
-    bytes.clear();
-    char buffer[1 << 16];
-    std::size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, count);
-    const bool complete = std::ferror(file) == 0;
-    std::fclose(file);
-    return complete;
-}
 
 constexpr unsigned char kApp1 = 0xE1;
 
@@ -74,73 +62,78 @@ void RemoveAddedJfif(std::string_view source, std::string& result) {
         result.replace(added.offset, runEnd - added.offset, sourceRun);
 }
 
+struct TransformHandleCloser {
+    void operator()(void* handle) const { tjDestroy(handle); }
+};
+struct TransformBufferFree {
+    void operator()(unsigned char* buffer) const { tjFree(buffer); }
+};
+
 }  // namespace
 
-bool TransformJpegData(int code, std::string_view source, std::string& result) {
-    if (code < TransformFlipHorizontal || code > TransformRotate270 || source.empty())
-        return false;
-    tjhandle handle = tjInitTransform();
-    if (handle == nullptr)
-        return false;
+std::error_code TransformJpegData(int code, std::string_view source, std::string& result) {
+    if (code < TransformFlipHorizontal || code > TransformRotate270)
+        return ImageError::UnknownTransform;
+    if (source.empty())
+        return ImageError::NotJpeg;
+    const std::unique_ptr<void, TransformHandleCloser> handle(tjInitTransform());
+    if (!handle)
+        return ImageError::NoMemory;
     tjtransform transform{};
     transform.op = code;
     unsigned char* output = nullptr;
     unsigned long outputSize = 0;
     // Any error, warnings included (a truncated file is only a warning to the library), fails:
     // a damaged photo must not replace the original.
-    const int status = tjTransform(handle, reinterpret_cast<const unsigned char*>(source.data()), source.size(), 1,
-                                   &output, &outputSize, &transform, 0);
-    tjDestroy(handle);
-    if (status != 0 || output == nullptr) {
-        tjFree(output);
-        return false;
-    }
+    const int status = tjTransform(handle.get(), reinterpret_cast<const unsigned char*>(source.data()), source.size(),
+                                   1, &output, &outputSize, &transform, 0);
+    const std::unique_ptr<unsigned char, TransformBufferFree> owned(output);
+    if (status != 0 || output == nullptr)
+        return ImageError::NotJpeg;
     result.assign(reinterpret_cast<const char*>(output), outputSize);
-    tjFree(output);
     RestoreExifBytes(source, result);
     if (StartsWithApp1(source))
         RemoveAddedJfif(source, result);
-    return true;
+    return {};
 }
 
-bool CJpegTransformer::TransformInto(int code, const std::string& source, const std::string& destination,
-                                     const std::string& preferredTemporary) {
+TransformResult CJpegTransformer::TransformJpeg(int code, const std::string& source, const std::string& destination) {
     std::string input;
     std::string output;
-    if (!ReadWholeFile(source, input) || !TransformJpegData(code, input, output))
-        return false;
-    return WriteFileSafely(destination, output, preferredTemporary);
+    if (const std::error_code error = files::ReadFile(source, input))
+        return {error, false};
+    if (const std::error_code error = TransformJpegData(code, input, output))
+        return {error, false};
+    // A link at the destination stays a link: the file it names is the one replaced.
+    const std::string target = files::FollowLinkAtName(destination);
+    return {files::WriteFileStaged(target, output, files::Placement::Replace), true};
 }
 
-bool CJpegTransformer::TransformJpeg(int code, const std::string& source, const std::string& destination) {
-    return TransformInto(code, source, destination, {});
+TransformResult CJpegTransformer::TransformFile(int code, const std::string& path, const std::string& otherPath) {
+    // Replacing the photo goes through a hidden temporary beside it, so the other path is needed
+    // only for keeping the original.
+    return TransformJpeg(code, path, m_keepOriginal ? otherPath : path);
 }
 
-bool CJpegTransformer::TransformFile(int code, const std::string& path, const std::string& otherPath) {
-    if (m_keepOriginal)
-        return TransformJpeg(code, path, otherPath);
-    return TransformInto(code, path, path, otherPath);
-}
-
-bool CJpegTransformer::FlipHorizontal(const std::string& path, const std::string& otherPath) {
+TransformResult CJpegTransformer::FlipHorizontal(const std::string& path, const std::string& otherPath) {
     return TransformFile(TransformFlipHorizontal, path, otherPath);
 }
-bool CJpegTransformer::FlipVertical(const std::string& path, const std::string& otherPath) {
+TransformResult CJpegTransformer::FlipVertical(const std::string& path, const std::string& otherPath) {
     return TransformFile(TransformFlipVertical, path, otherPath);
 }
-bool CJpegTransformer::Transpose(const std::string& path, const std::string& otherPath) {
+TransformResult CJpegTransformer::Transpose(const std::string& path, const std::string& otherPath) {
     return TransformFile(TransformTranspose, path, otherPath);
 }
-bool CJpegTransformer::Transverse(const std::string& path, const std::string& otherPath) {
+TransformResult CJpegTransformer::Transverse(const std::string& path, const std::string& otherPath) {
     return TransformFile(TransformTransverse, path, otherPath);
 }
-bool CJpegTransformer::Rotate90(const std::string& path, const std::string& otherPath) {
+TransformResult CJpegTransformer::Rotate90(const std::string& path, const std::string& otherPath) {
     return TransformFile(TransformRotate90, path, otherPath);
 }
-bool CJpegTransformer::Rotate180(const std::string& path, const std::string& otherPath) {
+TransformResult CJpegTransformer::Rotate180(const std::string& path, const std::string& otherPath) {
     return TransformFile(TransformRotate180, path, otherPath);
 }
-bool CJpegTransformer::Rotate270(const std::string& path, const std::string& otherPath) {
+TransformResult CJpegTransformer::Rotate270(const std::string& path, const std::string& otherPath) {
     return TransformFile(TransformRotate270, path, otherPath);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace snapkeep {
 
@@ -19,39 +20,45 @@ enum JpegTransformCode : int {
 // Transforms JPEG data in memory by rearranging its DCT coefficients: no quality is lost and
 // every APPn and COM segment is carried over in order. A source that starts with an EXIF APP1
 // keeps it as the first segment, byte for byte; a JFIF source ends up with one JFIF header.
-// Partial edge blocks are left as the library leaves them (no trimming). False on any error.
-bool TransformJpegData(int code, std::string_view source, std::string& result);
+// Partial edge blocks are left as the library leaves them (no trimming). Fails with
+// ImageError::UnknownTransform for a code outside 1..7, ImageError::NotJpeg for data the library
+// cannot transform without error (a truncated file included), ImageError::NoMemory.
+[[nodiscard]] std::error_code TransformJpegData(int code, std::string_view source, std::string& result);
+
+// How a transform of a file ended: empty `error` on success; otherwise why, and whether the
+// failure came while writing the result (the destination) or from the source.
+struct TransformResult {
+    std::error_code error;
+    bool inDestination = false;
+};
 
 // Rotates and mirrors JPEG files, either into a second file or in place.
 class CJpegTransformer {
 public:
-    virtual ~CJpegTransformer() = default;
-
     // True: the result goes to the other path and the photo stays. False: the photo is replaced.
     void SetKeepOriginal(bool keep) { m_keepOriginal = keep; }
     bool KeepOriginal() const { return m_keepOriginal; }
 
-    // Writes the transformed source to the destination. The destination only ever holds a
-    // complete file: on failure it keeps what it held before.
-    bool TransformJpeg(int code, const std::string& source, const std::string& destination);
+    // Writes the transformed source to the destination through a staged write: the destination
+    // only ever holds a complete file, and on failure keeps what it held before. A file replaced
+    // keeps its permission bits; a link at the destination stays and the file it names is replaced.
+    [[nodiscard]] TransformResult TransformJpeg(int code, const std::string& source, const std::string& destination);
 
     // Keeping the original: TransformJpeg(code, path, otherPath). Replacing it: the transformed
-    // photo is written under a temporary name (otherPath when no file has that name) and renamed
-    // over the photo; on failure the photo is unchanged. No temporary file remains either way.
-    bool TransformFile(int code, const std::string& path, const std::string& otherPath);
+    // photo is written under a hidden temporary name beside it and renamed over the photo; on
+    // failure the photo is unchanged. No temporary file remains either way, and a file at
+    // otherPath is never touched.
+    [[nodiscard]] TransformResult TransformFile(int code, const std::string& path, const std::string& otherPath);
 
-    bool FlipHorizontal(const std::string& path, const std::string& otherPath);
-    bool FlipVertical(const std::string& path, const std::string& otherPath);
-    bool Transpose(const std::string& path, const std::string& otherPath);
-    bool Transverse(const std::string& path, const std::string& otherPath);
-    bool Rotate90(const std::string& path, const std::string& otherPath);
-    bool Rotate180(const std::string& path, const std::string& otherPath);
-    bool Rotate270(const std::string& path, const std::string& otherPath);
+    [[nodiscard]] TransformResult FlipHorizontal(const std::string& path, const std::string& otherPath);
+    [[nodiscard]] TransformResult FlipVertical(const std::string& path, const std::string& otherPath);
+    [[nodiscard]] TransformResult Transpose(const std::string& path, const std::string& otherPath);
+    [[nodiscard]] TransformResult Transverse(const std::string& path, const std::string& otherPath);
+    [[nodiscard]] TransformResult Rotate90(const std::string& path, const std::string& otherPath);
+    [[nodiscard]] TransformResult Rotate180(const std::string& path, const std::string& otherPath);
+    [[nodiscard]] TransformResult Rotate270(const std::string& path, const std::string& otherPath);
 
 private:
-    bool TransformInto(int code, const std::string& source, const std::string& destination,
-                       const std::string& preferredTemporary);
-
     bool m_keepOriginal = true;
 };
 

@@ -1,7 +1,11 @@
 #include "core/image/photo_image.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 
+#include "core/files/file_descriptor.h"
+#include "core/files/file_stream.h"
+#include "core/image/image_error.h"
 #include "core/image/jpeg_decoder.h"
 
 namespace snapkeep {
@@ -14,57 +18,71 @@ CPhotoImage::CPhotoImage()
     RefillRandomTable(m_randomTable);
 }
 
-bool CPhotoImage::LoadJpeg(const std::string& path, int denominator) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        m_source.Release();
-        return false;
-    }
-    const bool decoded = DecodeJpegFile(file, denominator, m_source);
-    std::fclose(file);
-    if (!decoded)
-        return false;
+std::error_code CPhotoImage::LoadJpeg(const std::string& path, int denominator) {
+    m_source.Release();
+    std::error_code error;
+    files::FileDescriptor file = files::OpenFile(path, O_RDONLY, error);
+    if (error)
+        return error;
+    // A folder opens like a file but reads as nothing; it is told as what it is.
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0)
+        return files::LastError();
+    if (S_ISDIR(status.st_mode))
+        return std::make_error_code(std::errc::is_a_directory);
+    const files::FileStream stream = files::OpenStream(std::move(file), "rb", error);
+    if (error)
+        return error;
+    if (const std::error_code decoded = DecodeJpegFile(stream.get(), denominator, m_source))
+        return decoded;
     m_width = m_source.Width();
     m_height = m_source.Height();
-    return true;
+    return {};
 }
 
-int CPhotoImage::SaveJpeg(const std::string& path, int quality, const Dib24& bitmap,
-                          const ColorAdjustment* adjustment) {
+std::error_code CPhotoImage::SaveJpeg(const std::string& path, int quality, const Dib24& bitmap,
+                                      const ColorAdjustment* adjustment) {
     m_width = bitmap.Width();
     m_height = bitmap.Height();
     return EncodeJpegFile(path, quality, bitmap, adjustment);
 }
 
-int CPhotoImage::SetEffectParams(int a, int b, int c) {
-    if (a < 0 || a > 100)
-        return 0;
+std::error_code CPhotoImage::SetEffectParams(int a, int b, int c) {
+    // The colour effect's first value is the hue, which turns either way round the circle.
+    const int lowest = m_effectKind == EffectHsv ? -180 : 0;
+    const int highest = m_effectKind == EffectHsv ? 180 : 100;
+    if (a < lowest || a > highest)
+        return ImageError::ValueOutOfRange;
     switch (m_effectKind) {
     case EffectSharpen: {
         const double neighbour = -0.3 - 0.002 * b;
         m_sharpenKernel[0][1] = m_sharpenKernel[1][0] = m_sharpenKernel[1][2] = m_sharpenKernel[2][1] = neighbour;
         m_sharpenKernel[1][1] = 2 + 0.015 * a;
-        return 1;
+        return {};
     }
     case EffectPencil:
         m_pencilEdge = a;
         m_pencilDensity = b;
-        return 1;
+        return {};
     case EffectSoft:
-        return 1;
+        return {};
     case EffectHsv:
         m_hsvAdjustment = {a, b, c};
-        return 1;
+        return {};
     default:
-        return 0;
+        return ImageError::NoEffectValues;
     }
 }
 
-int CPhotoImage::ApplyEffect() {
+std::error_code CPhotoImage::ApplyEffect() {
     m_width = m_source.Width();
     m_height = m_source.Height();
+    if (m_source.Empty()) {
+        m_work.Release();
+        return ImageError::NoPicture;
+    }
     if (!CreateDibSection24(m_work, m_width, m_height))
-        return 0;
+        return ImageError::NoMemory;
     const std::uint8_t* source = m_source.Bits();
     std::uint8_t* work = m_work.Bits();
     switch (m_effectKind) {
@@ -80,7 +98,7 @@ int CPhotoImage::ApplyEffect() {
     case EffectGlass: GlassBlocks(source, work, m_width, m_height, m_glassKind, m_glassDepth, m_randomTable); break;
     default: break;
     }
-    return 0;
+    return {};
 }
 
 }  // namespace snapkeep

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "core/image/color_adjustment.h"
 #include "core/image/dib24.h"
 #include "core/image/effects.h"
+#include "core/image/image_error.h"
 #include "core/image/jpeg_encoder.h"
 
 namespace snapkeep {
@@ -26,25 +28,32 @@ enum EffectKind : std::int32_t {
 class CPhotoImage {
 public:
     CPhotoImage();
-    virtual ~CPhotoImage() = default;
     CPhotoImage(const CPhotoImage&) = delete;
     CPhotoImage& operator=(const CPhotoImage&) = delete;
 
+    // Every operation that can fail returns why as a std::error_code (empty on success): the file
+    // system's reason as a std::errc value, the image engine's own as an ImageError.
+
     // Decodes the file into the source picture at 1/denominator (1, 2, 4 or 8) of its size.
-    // On failure the source picture is left empty.
-    bool LoadJpeg(const std::string& path, int denominator);
+    // On failure the source picture is left empty; a folder fails with std::errc::is_a_directory,
+    // data the decoder cannot read with ImageError::NotJpeg.
+    [[nodiscard]] std::error_code LoadJpeg(const std::string& path, int denominator);
 
     // Writes the bitmap (usually the source or the work picture) as a JPEG file; with an
-    // adjustment every pixel passes through it. 0 or a negative SaveJpegResult.
-    int SaveJpeg(const std::string& path, int quality, const Dib24& bitmap,
-                 const ColorAdjustment* adjustment = nullptr);
+    // adjustment every pixel passes through it. See EncodeJpegFile for how the file is written.
+    [[nodiscard]] std::error_code SaveJpeg(const std::string& path, int quality, const Dib24& bitmap,
+                                           const ColorAdjustment* adjustment = nullptr);
 
-    // Sets the current effect's parameters from the three slider values; 1 when the effect took
-    // them, 0 when `a` is outside 0..100 or the effect has no such parameters.
-    int SetEffectParams(int a, int b, int c);
+    // Sets the current effect's parameters from the three slider values. `a` must lie in 0..100,
+    // or for the colour effect, where it is the hue, in -180..180: otherwise nothing changes and
+    // the result is ImageError::ValueOutOfRange. Effects whose fields the caller sets directly
+    // (auto level, frame, glass) give ImageError::NoEffectValues.
+    std::error_code SetEffectParams(int a, int b, int c);
 
-    // Renders the current effect from the source picture into a new work picture. Returns 0.
-    int ApplyEffect();
+    // Renders the current effect from the source picture into a new work picture. Without a
+    // source picture the work picture is left empty (ImageError::NoPicture); ImageError::NoMemory
+    // when the work picture cannot be made.
+    std::error_code ApplyEffect();
 
     // The shown result becomes the source of the next effect (the work picture takes the old source).
     void SwapSourceAndWork() { std::swap(m_source, m_work); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 
 namespace snapkeep {
 
@@ -19,7 +20,11 @@ enum class CopyResult {
 // bytes differ, the photo goes under the first free name of NAME_1.EXT, NAME_2.EXT, ..., and a
 // name on that road that already holds the same bytes counts as filed. The copy keeps the source's
 // last-write time. When filedAs is given it receives the path the photo lies under afterwards
-// (unchanged on failure).
-CopyResult CopyPhotoInto(const std::string& source, const std::string& folder, std::string* filedAs = nullptr);
+// (unchanged on failure). When failure is given it receives why a copy Failed (and is cleared
+// otherwise): the file system's reason, std::errc::is_a_directory or invalid_argument for a
+// source that is a folder or not a regular file, io_error for a source whose size changed while
+// it was copied.
+CopyResult CopyPhotoInto(const std::string& source, const std::string& folder, std::string* filedAs = nullptr,
+                         std::error_code* failure = nullptr);
 
 }  // namespace snapkeep

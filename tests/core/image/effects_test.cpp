@@ -5,6 +5,7 @@
 #include "core/image/effects.h"
 #include "core/image/photo_image.h"
 #include "dib_helpers.h"
+#include "support/error_code_assertions.h"
 
 namespace snapkeep {
 namespace {
@@ -14,6 +15,7 @@ using testing::FlatDib;
 using testing::MakeDib;
 using testing::PaddingIsZero;
 using testing::PixelAt;
+using testing::Succeeded;
 
 bool IsBorder(const Dib24& dib, int x, int y) {
     return x == 0 || y == 0 || x == dib.Width() - 1 || y == dib.Height() - 1;
@@ -28,7 +30,7 @@ struct Rendered {
 void Render(Rendered& rendered, Dib24 source, int kind) {
     rendered.image.SetSource(std::move(source));
     rendered.image.SetEffectKind(kind);
-    EXPECT_EQ(rendered.image.ApplyEffect(), 0);
+    EXPECT_TRUE(Succeeded(rendered.image.ApplyEffect()));
 }
 
 // Interior pixels take `interior`, border pixels are black.
@@ -206,16 +208,16 @@ TEST(AdjustHsv, EachOutputRowComesFromTheSameInputRow) {
 TEST(SetEffectParams, FirstValueOutsideRangeChangesNothing) {
     CPhotoImage image;
     image.SetEffectKind(EffectPencil);
-    EXPECT_EQ(image.SetEffectParams(30, 40, 0), 1);
-    EXPECT_EQ(image.SetEffectParams(-1, 70, 0), 0);
-    EXPECT_EQ(image.SetEffectParams(101, 70, 0), 0);
+    EXPECT_TRUE(Succeeded(image.SetEffectParams(30, 40, 0)));
+    EXPECT_EQ(image.SetEffectParams(-1, 70, 0), ImageError::ValueOutOfRange);
+    EXPECT_EQ(image.SetEffectParams(101, 70, 0), ImageError::ValueOutOfRange);
     EXPECT_EQ(image.PencilEdge(), 30);
     EXPECT_EQ(image.PencilDensity(), 40);
 }
 
 TEST(SetEffectParams, SetsTheSharpenKernel) {
     CPhotoImage image;
-    EXPECT_EQ(image.SetEffectParams(100, 50, 0), 1);
+    EXPECT_TRUE(Succeeded(image.SetEffectParams(100, 50, 0)));
     const Kernel3x3& kernel = image.SharpenKernel();
     EXPECT_DOUBLE_EQ(kernel[1][1], 3.5);
     for (auto [r, c] : {std::pair{0, 1}, {1, 0}, {1, 2}, {2, 1}})
@@ -225,7 +227,8 @@ TEST(SetEffectParams, SetsTheSharpenKernel) {
 }
 
 TEST(SetEffectParams, ResultByEffectKind) {
-    const int results[] = {0, 1, 1, 1, 1, 0, 0, 0, 0};  // kinds 0..8
+    const std::error_code none = ImageError::NoEffectValues;
+    const std::error_code results[] = {none, {}, {}, {}, {}, none, none, none, none};  // kinds 0..8
     for (int kind = 0; kind <= 8; ++kind) {
         CPhotoImage image;
         image.SetEffectKind(kind);
@@ -235,6 +238,24 @@ TEST(SetEffectParams, ResultByEffectKind) {
     image.SetEffectKind(EffectHsv);
     image.SetEffectParams(10, 20, 30);
     EXPECT_EQ(image.HsvAdjustment(), (ColorAdjustment{10, 20, 30}));
+}
+
+// For the colour effect the first value is the hue, which turns either way round the circle.
+TEST(SetEffectParams, TheColourEffectTakesHuesFromMinus180To180) {
+    CPhotoImage image;
+    image.SetEffectKind(EffectHsv);
+    EXPECT_TRUE(Succeeded(image.SetEffectParams(-180, -20, 30)));
+    EXPECT_EQ(image.HsvAdjustment(), (ColorAdjustment{-180, -20, 30}));
+    EXPECT_TRUE(Succeeded(image.SetEffectParams(180, 0, 0)));
+    EXPECT_EQ(image.SetEffectParams(-181, 0, 0), ImageError::ValueOutOfRange);
+    EXPECT_EQ(image.SetEffectParams(181, 0, 0), ImageError::ValueOutOfRange);
+    EXPECT_EQ(image.HsvAdjustment(), (ColorAdjustment{180, 0, 0}));
+    // The other effects keep 0..100.
+    for (int kind : {EffectSharpen, EffectPencil, EffectSoft}) {
+        image.SetEffectKind(kind);
+        EXPECT_EQ(image.SetEffectParams(-1, 0, 0), ImageError::ValueOutOfRange) << kind;
+        EXPECT_EQ(image.SetEffectParams(101, 0, 0), ImageError::ValueOutOfRange) << kind;
+    }
 }
 
 TEST(ApplyEffect, UnknownKindLeavesABlackPictureOfTheSameSize) {
@@ -251,7 +272,7 @@ TEST(ApplyEffect, UnknownKindLeavesABlackPictureOfTheSameSize) {
 
 TEST(ApplyEffect, WithoutASourceLeavesNoWorkPicture) {
     CPhotoImage image;
-    EXPECT_EQ(image.ApplyEffect(), 0);
+    EXPECT_EQ(image.ApplyEffect(), ImageError::NoPicture);
     EXPECT_TRUE(image.Work().Empty());
 }
 

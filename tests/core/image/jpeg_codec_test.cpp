@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/image/image_error.h"
 #include "core/image/jpeg_segments.h"
 #include "core/image/photo_image.h"
 #include "dib_helpers.h"
+#include "support/error_code_assertions.h"
 #include "support/jpeg_fixture.h"
 #include "support/temporary_folder.h"
 
@@ -19,6 +21,7 @@ using testing::Bgr;
 using testing::MakeDib;
 using testing::PixelAt;
 using testing::ReadWholeFile;
+using testing::Succeeded;
 using testing::TemporaryFolder;
 
 void ExpectNear(const Bgr& actual, const Bgr& expected, int tolerance) {
@@ -57,7 +60,7 @@ TEST_F(ScaledLoad, SizesAreTheLibrarysScaledSizesRoundedUp) {
     };
     for (const Case& c : cases) {
         CPhotoImage image;
-        ASSERT_TRUE(image.LoadJpeg(*c.path, c.denominator)) << c.denominator;
+        ASSERT_TRUE(Succeeded(image.LoadJpeg(*c.path, c.denominator))) << c.denominator;
         EXPECT_EQ(image.Source().Width(), c.width) << *c.path << " 1/" << c.denominator;
         EXPECT_EQ(image.Source().Height(), c.height) << *c.path << " 1/" << c.denominator;
         EXPECT_EQ(image.Width(), c.width);
@@ -67,7 +70,7 @@ TEST_F(ScaledLoad, SizesAreTheLibrarysScaledSizesRoundedUp) {
 
 TEST_F(ScaledLoad, PaddingOfWidth101StaysZeroAndColoursArrive) {
     CPhotoImage image;
-    ASSERT_TRUE(image.LoadJpeg(s_odd, 1));
+    ASSERT_TRUE(Succeeded(image.LoadJpeg(s_odd, 1)));
     EXPECT_TRUE(testing::PaddingIsZero(image.Source()));
     ExpectNear(PixelAt(image.Source(), 100, 0), {30, 20, 10}, 3);
 }
@@ -80,7 +83,7 @@ TEST(LoadJpeg, FirstDecodedRowIsTheLastRowInMemory) {
     TemporaryFolder folder;
     const fs::path path = folder.WriteFile("rows.jpg", testing::EncodeJpeg(picture, {100, testing::Sampling::Yuv444}));
     CPhotoImage image;
-    ASSERT_TRUE(image.LoadJpeg(path.string(), 1));
+    ASSERT_TRUE(Succeeded(image.LoadJpeg(path.string(), 1)));
     ExpectNear(PixelAt(image.Source(), 5, 31), {0, 0, 255}, 4);  // top row of the picture: red
     ExpectNear(PixelAt(image.Source(), 5, 0), {255, 0, 0}, 4);   // bottom row: blue
 }
@@ -92,7 +95,7 @@ TEST(LoadJpeg, GrayscaleArrivesAsEqualChannels) {
     TemporaryFolder folder;
     const fs::path path = folder.WriteFile("gray.jpg", testing::EncodeGrayJpeg(16, 8, levels));
     CPhotoImage image;
-    ASSERT_TRUE(image.LoadJpeg(path.string(), 1));
+    ASSERT_TRUE(Succeeded(image.LoadJpeg(path.string(), 1)));
     for (int x = 0; x < 16; ++x) {
         const Bgr pixel = PixelAt(image.Source(), x, 3);
         EXPECT_EQ(pixel[0], pixel[1]);
@@ -113,26 +116,26 @@ TEST(LoadJpeg, AdobeCmykIsConvertedToRgb) {
     TemporaryFolder folder;
     const fs::path path = folder.WriteFile("cmyk.jpg", testing::EncodeAdobeCmykJpeg(16, 8, ink));
     CPhotoImage image;
-    ASSERT_TRUE(image.LoadJpeg(path.string(), 1));
+    ASSERT_TRUE(Succeeded(image.LoadJpeg(path.string(), 1)));
     ExpectNear(PixelAt(image.Source(), 2, 4), {0, 0, 255}, 6);
     ExpectNear(PixelAt(image.Source(), 13, 4), {255, 255, 0}, 6);
 }
 
-TEST(LoadJpeg, FailuresLeaveTheSourceEmpty) {
+TEST(LoadJpeg, FailuresLeaveTheSourceEmptyAndSayWhy) {
     TemporaryFolder folder;
     const std::string good = testing::EncodeJpeg(testing::PhotoLikePicture(64, 64));
-    const fs::path cases[] = {
-        folder.Path() / "missing.jpg",
-        folder.WriteFile("text.jpg", "this is not a JPEG file at all"),
-        folder.WriteFile("empty.jpg", ""),
-        folder.WriteFile("truncated.jpg", good.substr(0, good.size() / 2)),
-        folder.WriteFile("header-only.jpg", good.substr(0, 20)),
-        folder.Path(),
+    const std::pair<fs::path, std::error_code> cases[] = {
+        {folder.Path() / "missing.jpg", std::make_error_code(std::errc::no_such_file_or_directory)},
+        {folder.WriteFile("text.jpg", "this is not a JPEG file at all"), ImageError::NotJpeg},
+        {folder.WriteFile("empty.jpg", ""), ImageError::NotJpeg},
+        {folder.WriteFile("truncated.jpg", good.substr(0, good.size() / 2)), ImageError::NotJpeg},
+        {folder.WriteFile("header-only.jpg", good.substr(0, 20)), ImageError::NotJpeg},
+        {folder.Path(), std::make_error_code(std::errc::is_a_directory)},
     };
-    for (const fs::path& path : cases) {
+    for (const auto& [path, reason] : cases) {
         CPhotoImage image;
-        ASSERT_TRUE(image.LoadJpeg((folder.WriteFile("fine.jpg", good)).string(), 1));
-        EXPECT_FALSE(image.LoadJpeg(path.string(), 2)) << path;
+        ASSERT_TRUE(Succeeded(image.LoadJpeg((folder.WriteFile("fine.jpg", good)).string(), 1)));
+        EXPECT_EQ(image.LoadJpeg(path.string(), 2), reason) << path;
         EXPECT_TRUE(image.Source().Empty()) << path;
     }
 }
@@ -149,7 +152,7 @@ protected:
 TEST_F(SaveJpegTest, WritesABaselineJfifFileOfTheBitmap) {
     CPhotoImage image;
     const fs::path path = m_folder.Path() / "out.jpg";
-    ASSERT_EQ(image.SaveJpeg(path.string(), 95, Picture()), SaveJpegDone);
+    ASSERT_TRUE(Succeeded(image.SaveJpeg(path.string(), 95, Picture())));
     EXPECT_EQ(image.Width(), 101);
     EXPECT_EQ(image.Height(), 40);
     const std::string bytes = ReadWholeFile(path);
@@ -176,16 +179,16 @@ TEST_F(SaveJpegTest, PaddingBytesNeverReachTheFile) {
     CPhotoImage image;
     const fs::path cleanPath = m_folder.Path() / "clean.jpg";
     const fs::path dirtyPath = m_folder.Path() / "dirty.jpg";
-    ASSERT_EQ(image.SaveJpeg(cleanPath.string(), 80, clean), SaveJpegDone);
-    ASSERT_EQ(image.SaveJpeg(dirtyPath.string(), 80, dirty), SaveJpegDone);
+    ASSERT_TRUE(Succeeded(image.SaveJpeg(cleanPath.string(), 80, clean)));
+    ASSERT_TRUE(Succeeded(image.SaveJpeg(dirtyPath.string(), 80, dirty)));
     EXPECT_EQ(ReadWholeFile(cleanPath), ReadWholeFile(dirtyPath));
 }
 
 TEST_F(SaveJpegTest, QualityIsPassedToTheEncoder) {
     CPhotoImage image;
     const Dib24 picture = MakeDib(200, 200, [](int x, int y) { return Bgr{(x * y) % 256, (x + y) % 256, x ^ y}; });
-    ASSERT_EQ(image.SaveJpeg((m_folder.Path() / "q10.jpg").string(), 10, picture), SaveJpegDone);
-    ASSERT_EQ(image.SaveJpeg((m_folder.Path() / "q95.jpg").string(), 95, picture), SaveJpegDone);
+    ASSERT_TRUE(Succeeded(image.SaveJpeg((m_folder.Path() / "q10.jpg").string(), 10, picture)));
+    ASSERT_TRUE(Succeeded(image.SaveJpeg((m_folder.Path() / "q95.jpg").string(), 95, picture)));
     EXPECT_LT(fs::file_size(m_folder.Path() / "q10.jpg") * 2, fs::file_size(m_folder.Path() / "q95.jpg"));
 }
 
@@ -195,8 +198,8 @@ TEST_F(SaveJpegTest, ColourAdjustmentChangesThePixelsOnlyWhenAsked) {
     const fs::path plain = m_folder.Path() / "plain.jpg";
     const fs::path adjusted = m_folder.Path() / "adjusted.jpg";
     const ColorAdjustment shift{120, 0, 0};
-    ASSERT_EQ(image.SaveJpeg(plain.string(), 100, picture), SaveJpegDone);
-    ASSERT_EQ(image.SaveJpeg(adjusted.string(), 100, picture, &shift), SaveJpegDone);
+    ASSERT_TRUE(Succeeded(image.SaveJpeg(plain.string(), 100, picture)));
+    ASSERT_TRUE(Succeeded(image.SaveJpeg(adjusted.string(), 100, picture, &shift)));
     const Rgb expected = ColorAdjuster(shift).Adjust(200, 100, 50);
     const testing::RgbPicture plainPicture = testing::DecodeJpeg(ReadWholeFile(plain));
     const std::uint8_t* plainPixel = plainPicture.At(16, 16);
@@ -213,9 +216,9 @@ TEST_F(SaveJpegTest, ColourAdjustmentChangesThePixelsOnlyWhenAsked) {
 TEST_F(SaveJpegTest, ExifOfALoadedPhotoIsNotCarriedOver) {
     const fs::path source = m_folder.WriteFile("exif.jpg", testing::EncodeExifFirstJpeg(testing::PhotoLikePicture(64, 48)));
     CPhotoImage image;
-    ASSERT_TRUE(image.LoadJpeg(source.string(), 1));
+    ASSERT_TRUE(Succeeded(image.LoadJpeg(source.string(), 1)));
     const fs::path saved = m_folder.Path() / "saved.jpg";
-    ASSERT_EQ(image.SaveJpeg(saved.string(), 60, image.Source()), SaveJpegDone);
+    ASSERT_TRUE(Succeeded(image.SaveJpeg(saved.string(), 60, image.Source())));
     const std::string bytes = ReadWholeFile(saved);
     EXPECT_FALSE(StartsWithApp1(bytes));
     const auto segments = ListHeaderSegments(bytes);
@@ -233,38 +236,63 @@ TEST_F(SaveJpegTest, LongPathsWork) {
     const fs::path path = folder / "long-name-beyond-256-bytes.jpg";
     ASSERT_GT(path.string().size(), 300u);
     CPhotoImage image;
-    EXPECT_EQ(image.SaveJpeg(path.string(), 70, Picture()), SaveJpegDone);
+    EXPECT_TRUE(Succeeded(image.SaveJpeg(path.string(), 70, Picture())));
     EXPECT_TRUE(fs::exists(path));
 }
 
-TEST_F(SaveJpegTest, FailuresAreNegativeAndLeaveNoFile) {
+TEST_F(SaveJpegTest, FailuresSayWhyAndLeaveNoFile) {
     CPhotoImage image;
     const fs::path missingFolder = m_folder.Path() / "no-such-folder" / "out.jpg";
+    // The core prints nothing: the reason is in the result.
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(image.SaveJpeg(missingFolder.string(), 60, Picture()), SaveJpegCannotCreate);
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "can't open " + missingFolder.string() + "\n");
+    EXPECT_EQ(image.SaveJpeg(missingFolder.string(), 60, Picture()), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_FALSE(fs::exists(missingFolder.parent_path()));
 
     const fs::path plainFile = m_folder.WriteFile("plain", "x");
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(image.SaveJpeg((plainFile / "out.jpg").string(), 60, Picture()), SaveJpegCannotCreate);
-    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(image.SaveJpeg((plainFile / "out.jpg").string(), 60, Picture()), std::errc::not_a_directory);
 
     const fs::path empty = m_folder.Path() / "empty.jpg";
-    EXPECT_LT(image.SaveJpeg(empty.string(), 60, Dib24()), 0);
+    EXPECT_EQ(image.SaveJpeg(empty.string(), 60, Dib24()), ImageError::NoPicture);
     EXPECT_FALSE(fs::exists(empty));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()), 1);
 }
 
-TEST_F(SaveJpegTest, WriteErrorIsNegativeAndTouchesOnlyRegularFiles) {
+TEST_F(SaveJpegTest, WriteErrorOfADeviceIsReportedAndTheDeviceStays) {
     struct stat before;
     if (::stat("/dev/full", &before) != 0 || !S_ISCHR(before.st_mode))
         GTEST_SKIP() << "/dev/full is not available";
     CPhotoImage image;
     const Dib24 large = MakeDib(600, 600, [](int x, int y) { return Bgr{x % 256, y % 256, (x * y) % 256}; });
-    EXPECT_EQ(image.SaveJpeg("/dev/full", 95, large), SaveJpegEncoderError);
+    EXPECT_EQ(image.SaveJpeg("/dev/full", 95, large), std::errc::no_space_on_device);
     struct stat after;
     ASSERT_EQ(::stat("/dev/full", &after), 0);
     EXPECT_TRUE(S_ISCHR(after.st_mode));
+}
+
+TEST_F(SaveJpegTest, AFailedEncodeLeavesTheFileAtTheNameAndNoTemporary) {
+    const fs::path path = m_folder.WriteFile("out.jpg", "the earlier result");
+    // Wider than a JPEG may be: the library refuses it after the staged file was made.
+    const Dib24 tooWide = MakeDib(70000, 1, [](int, int) { return Bgr{1, 2, 3}; });
+    CPhotoImage image;
+    EXPECT_EQ(image.SaveJpeg(path.string(), 60, tooWide), ImageError::CannotEncode);
+    EXPECT_EQ(ReadWholeFile(path), "the earlier result");
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(SaveJpegTest, ReplacingKeepsTheFilesPermissionsAndALinkLeadsToItsFile) {
+    const fs::path path = m_folder.WriteFile("out.jpg", "the earlier result");
+    ::chmod(path.c_str(), 0640);
+    const fs::path link = m_folder.Path() / "link.jpg";
+    fs::create_symlink("out.jpg", link);
+    CPhotoImage image;
+    ASSERT_TRUE(Succeeded(image.SaveJpeg(link.string(), 60, Picture())));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(testing::DecodeJpeg(ReadWholeFile(path)).width, 101);
+    struct stat status {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()), 2);
 }
 
 TEST(CameraJpegs, DecodeAtFullAndEighthSize) {
@@ -278,15 +306,15 @@ TEST(CameraJpegs, DecodeAtFullAndEighthSize) {
             continue;
         CPhotoImage full;
         CPhotoImage eighth;
-        const bool fullDecoded = full.LoadJpeg(entry.path().string(), 1);
-        EXPECT_EQ(eighth.LoadJpeg(entry.path().string(), 8), fullDecoded) << entry.path();
+        const bool fullDecoded = !full.LoadJpeg(entry.path().string(), 1);
+        EXPECT_EQ(!eighth.LoadJpeg(entry.path().string(), 8), fullDecoded) << entry.path();
         if (!fullDecoded)
             continue;
         ++decoded;
         EXPECT_EQ(eighth.Width(), (full.Width() + 7) / 8) << entry.path();
         EXPECT_EQ(eighth.Height(), (full.Height() + 7) / 8) << entry.path();
         TemporaryFolder output;
-        EXPECT_EQ(eighth.SaveJpeg((output.Path() / "s.jpg").string(), 60, eighth.Source()), SaveJpegDone);
+        EXPECT_TRUE(Succeeded(eighth.SaveJpeg((output.Path() / "s.jpg").string(), 60, eighth.Source())));
     }
     EXPECT_GT(decoded, 50);
 }

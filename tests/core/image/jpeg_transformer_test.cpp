@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
+#include "core/image/image_error.h"
 #include "core/image/jpeg_segments.h"
 #include "core/image/jpeg_transformer.h"
 #include "core/image/photo_image.h"
+#include "support/error_code_assertions.h"
 #include "support/jpeg_fixture.h"
 #include "support/temporary_folder.h"
 
@@ -13,6 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadWholeFile;
+using testing::Succeeded;
 using testing::TemporaryFolder;
 
 const std::string kComment = "a comment of the photographer";
@@ -55,7 +60,7 @@ TEST_P(EveryTransform, ExifFirstStaysFirstAndByteIdentical) {
     const std::string source = ExifFirstWithComment();
     const JpegSegment sourceExif = ListHeaderSegments(source).front();
     std::string result;
-    ASSERT_TRUE(TransformJpegData(GetParam(), source, result));
+    ASSERT_TRUE(Succeeded(TransformJpegData(GetParam(), source, result)));
     ASSERT_TRUE(StartsWithApp1(result));
     const JpegSegment resultExif = ListHeaderSegments(result).front();
     EXPECT_EQ(result.substr(resultExif.offset, resultExif.size), source.substr(sourceExif.offset, sourceExif.size));
@@ -67,7 +72,7 @@ TEST_P(EveryTransform, ExifFirstStaysFirstAndByteIdentical) {
 
 TEST_P(EveryTransform, JfifSourceKeepsExactlyOneJfifHeader) {
     std::string result;
-    ASSERT_TRUE(TransformJpegData(GetParam(), JfifWithComment(), result));
+    ASSERT_TRUE(Succeeded(TransformJpegData(GetParam(), JfifWithComment(), result)));
     EXPECT_EQ(CountJfif(result), 1);
     EXPECT_TRUE(IsJfifSegment(result, ListHeaderSegments(result).front()));
     EXPECT_TRUE(HasSegment(result, 0xFE, kComment));
@@ -75,7 +80,7 @@ TEST_P(EveryTransform, JfifSourceKeepsExactlyOneJfifHeader) {
 
 TEST_P(EveryTransform, DimensionsFollowTheOperation) {
     std::string result;
-    ASSERT_TRUE(TransformJpegData(GetParam(), JfifWithComment(), result));
+    ASSERT_TRUE(Succeeded(TransformJpegData(GetParam(), JfifWithComment(), result)));
     const testing::RgbPicture picture = testing::DecodeJpeg(result);
     const bool turnsSides = GetParam() == TransformTranspose || GetParam() == TransformTransverse ||
                             GetParam() == TransformRotate90 || GetParam() == TransformRotate270;
@@ -94,7 +99,7 @@ TEST(TransformJpegData, ExifFirstWithALaterJfifKeepsItAfterTheExif) {
     source = testing::InsertSegment(source, ListHeaderSegments(source)[1].offset + header.size, 0xFE, kComment);
     ASSERT_EQ(ListHeaderSegments(source)[1].marker, 0xE0);
     std::string result;
-    ASSERT_TRUE(TransformJpegData(TransformRotate180, source, result));
+    ASSERT_TRUE(Succeeded(TransformJpegData(TransformRotate180, source, result)));
     const auto segments = ListHeaderSegments(result);
     ASSERT_GE(segments.size(), 3u);
     EXPECT_EQ(result.substr(segments[0].offset, segments[0].size), source.substr(exif.offset, exif.size));
@@ -139,12 +144,12 @@ TEST(TransformJpegData, AnyApp1FirstSourceGetsNoJfifAndKeepsItsSegmentsAsTheyWer
         source = testing::InsertSegment(source, last.offset + last.size, 0xFE, kComment);
         for (int code = TransformFlipHorizontal; code <= TransformRotate270; ++code) {
             std::string result;
-            ASSERT_TRUE(TransformJpegData(code, source, result)) << c.name << " " << code;
+            ASSERT_TRUE(Succeeded(TransformJpegData(code, source, result))) << c.name << " " << code;
             EXPECT_TRUE(StartsWithApp1(result)) << c.name << " " << code;
             EXPECT_EQ(AppAndCommentSegments(result), AppAndCommentSegments(source)) << c.name << " " << code;
             // The picture is that of the same transform of the bare picture.
             std::string plain;
-            ASSERT_TRUE(TransformJpegData(code, bare, plain));
+            ASSERT_TRUE(Succeeded(TransformJpegData(code, bare, plain)));
             EXPECT_EQ(testing::ReadCoefficients(result), testing::ReadCoefficients(plain)) << c.name << " " << code;
         }
     }
@@ -154,8 +159,8 @@ TEST(TransformJpegData, Rotate90ThenRotate270RestoresTheCoefficients) {
     for (const std::string& source : {ExifFirstWithComment(), JfifWithComment()}) {
         std::string turned;
         std::string back;
-        ASSERT_TRUE(TransformJpegData(TransformRotate90, source, turned));
-        ASSERT_TRUE(TransformJpegData(TransformRotate270, turned, back));
+        ASSERT_TRUE(Succeeded(TransformJpegData(TransformRotate90, source, turned)));
+        ASSERT_TRUE(Succeeded(TransformJpegData(TransformRotate270, turned, back)));
         EXPECT_NE(testing::ReadCoefficients(turned), testing::ReadCoefficients(source));
         EXPECT_EQ(testing::ReadCoefficients(back), testing::ReadCoefficients(source));
     }
@@ -167,8 +172,8 @@ TEST(TransformJpegData, EachMirrorTwiceRestoresThePicture) {
                      TransformRotate180}) {
         std::string once;
         std::string twice;
-        ASSERT_TRUE(TransformJpegData(code, source, once));
-        ASSERT_TRUE(TransformJpegData(code, once, twice));
+        ASSERT_TRUE(Succeeded(TransformJpegData(code, source, once)));
+        ASSERT_TRUE(Succeeded(TransformJpegData(code, once, twice)));
         EXPECT_EQ(testing::ReadCoefficients(twice), testing::ReadCoefficients(source)) << code;
         EXPECT_EQ(testing::DecodeJpeg(twice).rgb, testing::DecodeJpeg(source).rgb) << code;
     }
@@ -180,8 +185,8 @@ TEST(TransformJpegData, Rotate90TurnsClockwise) {
         return x < 16 ? std::vector<int>{255, 0, 0} : std::vector<int>{0, 0, 255};
     });
     std::string result;
-    ASSERT_TRUE(TransformJpegData(TransformRotate90, testing::EncodeJpeg(picture, {100, testing::Sampling::Yuv444}),
-                                  result));
+    ASSERT_TRUE(Succeeded(TransformJpegData(TransformRotate90, testing::EncodeJpeg(picture, {100, testing::Sampling::Yuv444}),
+                                  result)));
     const testing::RgbPicture turned = testing::DecodeJpeg(result);
     ASSERT_EQ(turned.width, 16);
     ASSERT_EQ(turned.height, 32);
@@ -196,7 +201,7 @@ TEST(TransformJpegData, PartialEdgeBlocksAreKeptNotTrimmed) {
     const std::string source = testing::EncodeJpeg(testing::PhotoLikePicture(65, 49), {90});
     for (int code = TransformFlipHorizontal; code <= TransformRotate270; ++code) {
         std::string result;
-        ASSERT_TRUE(TransformJpegData(code, source, result)) << code;
+        ASSERT_TRUE(Succeeded(TransformJpegData(code, source, result))) << code;
         const testing::RgbPicture picture = testing::DecodeJpeg(result);
         const bool turnsSides = code == TransformTranspose || code == TransformTransverse ||
                                 code == TransformRotate90 || code == TransformRotate270;
@@ -228,7 +233,7 @@ TEST(TransformJpegData, ExifBlockIsCopiedByteForByteWhereverItStands) {
     for (const Case& c : cases) {
         for (int code = TransformFlipHorizontal; code <= TransformRotate270; ++code) {
             std::string result;
-            ASSERT_TRUE(TransformJpegData(code, c.source, result)) << c.name << " " << code;
+            ASSERT_TRUE(Succeeded(TransformJpegData(code, c.source, result))) << c.name << " " << code;
             int exifSegments = 0;
             for (const JpegSegment& segment : ListHeaderSegments(result)) {
                 if (segment.marker != 0xE1)
@@ -247,9 +252,9 @@ TEST(TransformJpegData, GrayscaleAndCmykPhotosTurnToo) {
     TemporaryFolder folder;
     for (const std::string& source : {gray, cmyk}) {
         std::string result;
-        ASSERT_TRUE(TransformJpegData(TransformRotate270, source, result));
+        ASSERT_TRUE(Succeeded(TransformJpegData(TransformRotate270, source, result)));
         CPhotoImage turned;
-        ASSERT_TRUE(turned.LoadJpeg(folder.WriteFile("turned.jpg", result).string(), 1));
+        ASSERT_TRUE(Succeeded(turned.LoadJpeg(folder.WriteFile("turned.jpg", result).string(), 1)));
         EXPECT_EQ(turned.Width(), 16);
         EXPECT_EQ(turned.Height(), 32);
     }
@@ -258,11 +263,11 @@ TEST(TransformJpegData, GrayscaleAndCmykPhotosTurnToo) {
 TEST(TransformJpegData, RefusesBadInputAndUnknownCodes) {
     const std::string good = JfifWithComment();
     std::string result;
-    EXPECT_FALSE(TransformJpegData(0, good, result));
-    EXPECT_FALSE(TransformJpegData(8, good, result));
-    EXPECT_FALSE(TransformJpegData(TransformRotate90, "", result));
-    EXPECT_FALSE(TransformJpegData(TransformRotate90, "not a JPEG", result));
-    EXPECT_FALSE(TransformJpegData(TransformRotate90, good.substr(0, good.size() / 2), result));
+    EXPECT_EQ(TransformJpegData(0, good, result), ImageError::UnknownTransform);
+    EXPECT_EQ(TransformJpegData(8, good, result), ImageError::UnknownTransform);
+    EXPECT_EQ(TransformJpegData(TransformRotate90, "", result), ImageError::NotJpeg);
+    EXPECT_EQ(TransformJpegData(TransformRotate90, "not a JPEG", result), ImageError::NotJpeg);
+    EXPECT_EQ(TransformJpegData(TransformRotate90, good.substr(0, good.size() / 2), result), ImageError::NotJpeg);
 }
 
 class TransformFileTest : public ::testing::Test {
@@ -271,7 +276,7 @@ protected:
         m_photo = m_folder.WriteFile("a.jpg", ExifFirstWithComment());
         m_other = m_folder.Path() / "ar.jpg";
         m_original = ReadWholeFile(m_photo);
-        EXPECT_TRUE(TransformJpegData(TransformRotate180, m_original, m_turned));
+        EXPECT_TRUE(Succeeded(TransformJpegData(TransformRotate180, m_original, m_turned)));
     }
 
     TemporaryFolder m_folder;
@@ -284,7 +289,7 @@ protected:
 TEST_F(TransformFileTest, KeepingWritesTheOtherPathAndLeavesThePhoto) {
     CJpegTransformer transformer;
     transformer.SetKeepOriginal(true);
-    ASSERT_TRUE(transformer.Rotate180(m_photo.string(), m_other.string()));
+    ASSERT_TRUE(Succeeded(transformer.Rotate180(m_photo.string(), m_other.string()).error));
     EXPECT_EQ(ReadWholeFile(m_photo), m_original);
     EXPECT_EQ(ReadWholeFile(m_other), m_turned);
     EXPECT_EQ(FilesIn(m_folder.Path()), 2u);
@@ -294,12 +299,14 @@ TEST_F(TransformFileTest, KeepingReplacesAnEarlierResultButNotOnFailure) {
     m_folder.WriteFile("ar.jpg", "an earlier result");
     CJpegTransformer transformer;
     transformer.SetKeepOriginal(true);
-    ASSERT_TRUE(transformer.Rotate180(m_photo.string(), m_other.string()));
+    ASSERT_TRUE(Succeeded(transformer.Rotate180(m_photo.string(), m_other.string()).error));
     EXPECT_EQ(ReadWholeFile(m_other), m_turned);
 
     const fs::path broken = m_folder.WriteFile("b.jpg", "not a JPEG");
     const fs::path brokenOther = m_folder.WriteFile("br.jpg", "kept");
-    EXPECT_FALSE(transformer.Rotate90(broken.string(), brokenOther.string()));
+    const TransformResult refused = transformer.Rotate90(broken.string(), brokenOther.string());
+    EXPECT_EQ(refused.error, ImageError::NotJpeg);
+    EXPECT_FALSE(refused.inDestination);
     EXPECT_EQ(ReadWholeFile(brokenOther), "kept");
     EXPECT_EQ(FilesIn(m_folder.Path()), 4u);
 }
@@ -307,7 +314,7 @@ TEST_F(TransformFileTest, KeepingReplacesAnEarlierResultButNotOnFailure) {
 TEST_F(TransformFileTest, ReplacingTurnsThePhotoAndLeavesNoCopy) {
     CJpegTransformer transformer;
     transformer.SetKeepOriginal(false);
-    ASSERT_TRUE(transformer.Rotate180(m_photo.string(), m_other.string()));
+    ASSERT_TRUE(Succeeded(transformer.Rotate180(m_photo.string(), m_other.string()).error));
     EXPECT_EQ(ReadWholeFile(m_photo), m_turned);
     EXPECT_FALSE(fs::exists(m_other));
     EXPECT_EQ(FilesIn(m_folder.Path()), 1u);
@@ -318,8 +325,8 @@ TEST_F(TransformFileTest, ReplacingNeverTouchesAnExistingFileAtTheOtherPath) {
         const fs::path users = m_folder.WriteFile(name, "the user's own photo");
         CJpegTransformer transformer;
         transformer.SetKeepOriginal(false);
-        ASSERT_TRUE(transformer.FlipHorizontal(m_photo.string(), users.string()));
-        ASSERT_TRUE(transformer.FlipHorizontal(m_photo.string(), users.string()));
+        ASSERT_TRUE(Succeeded(transformer.FlipHorizontal(m_photo.string(), users.string()).error));
+        ASSERT_TRUE(Succeeded(transformer.FlipHorizontal(m_photo.string(), users.string()).error));
         EXPECT_EQ(ReadWholeFile(users), "the user's own photo");
         EXPECT_EQ(testing::ReadCoefficients(ReadWholeFile(m_photo)), testing::ReadCoefficients(m_original));
         fs::remove(users);
@@ -338,7 +345,9 @@ TEST_F(TransformFileTest, ReplacingFailuresLeaveThePhotoAndNoTemporary) {
         const fs::path photo = m_folder.WriteFile(c.name, c.bytes);
         CJpegTransformer transformer;
         transformer.SetKeepOriginal(false);
-        EXPECT_FALSE(transformer.Rotate90(photo.string(), (m_folder.Path() / "xr.jpg").string())) << c.name;
+        EXPECT_EQ(transformer.Rotate90(photo.string(), (m_folder.Path() / "xr.jpg").string()).error,
+                  ImageError::NotJpeg)
+            << c.name;
         EXPECT_EQ(ReadWholeFile(photo), c.bytes) << c.name;
         EXPECT_FALSE(fs::exists(m_folder.Path() / "xr.jpg"));
         fs::remove(photo);
@@ -350,11 +359,52 @@ TEST_F(TransformFileTest, UnwritableDestinationFails) {
     const fs::path plainFile = m_folder.WriteFile("plain", "x");
     CJpegTransformer transformer;
     transformer.SetKeepOriginal(true);
-    EXPECT_FALSE(transformer.Rotate90(m_photo.string(), (plainFile / "ar.jpg").string()));
-    EXPECT_FALSE(transformer.Rotate90((m_folder.Path() / "missing.jpg").string(), m_other.string()));
+    const TransformResult unwritable = transformer.Rotate90(m_photo.string(), (plainFile / "ar.jpg").string());
+    EXPECT_EQ(unwritable.error, std::errc::not_a_directory);
+    EXPECT_TRUE(unwritable.inDestination);
+    const TransformResult missing = transformer.Rotate90((m_folder.Path() / "missing.jpg").string(), m_other.string());
+    EXPECT_EQ(missing.error, std::errc::no_such_file_or_directory);
+    EXPECT_FALSE(missing.inDestination);
     transformer.SetKeepOriginal(false);
-    EXPECT_FALSE(transformer.Rotate90((m_folder.Path() / "missing.jpg").string(), m_other.string()));
+    EXPECT_EQ(transformer.Rotate90((m_folder.Path() / "missing.jpg").string(), m_other.string()).error,
+              std::errc::no_such_file_or_directory);
     EXPECT_EQ(ReadWholeFile(m_photo), m_original);
+    EXPECT_EQ(FilesIn(m_folder.Path()), 2u);
+}
+
+TEST_F(TransformFileTest, ReplacingKeepsThePhotosPermissionBits) {
+    ::chmod(m_photo.c_str(), 0640);
+    CJpegTransformer transformer;
+    transformer.SetKeepOriginal(false);
+    ASSERT_TRUE(Succeeded(transformer.Rotate180(m_photo.string(), m_other.string()).error));
+    EXPECT_EQ(ReadWholeFile(m_photo), m_turned);
+    struct stat status {};
+    ASSERT_EQ(::stat(m_photo.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+// A photo reached through a link is turned where it lies; the link stays a link.
+TEST_F(TransformFileTest, ReplacingThroughALinkTurnsThePhotoItNames) {
+    fs::create_directory(m_folder.Path() / "album");
+    const fs::path link = m_folder.Path() / "album" / "a.jpg";
+    fs::create_symlink("../a.jpg", link);
+    CJpegTransformer transformer;
+    transformer.SetKeepOriginal(false);
+    ASSERT_TRUE(Succeeded(transformer.Rotate180(link.string(), (m_folder.Path() / "album" / "ar.jpg").string()).error));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadWholeFile(m_photo), m_turned);
+    EXPECT_EQ(FilesIn(m_folder.Path() / "album"), 1u);
+    EXPECT_EQ(FilesIn(m_folder.Path()), 2u);  // the photo and the album
+}
+
+TEST_F(TransformFileTest, AFolderAtTheDestinationIsLeftAndReported) {
+    fs::create_directory(m_other);
+    CJpegTransformer transformer;
+    transformer.SetKeepOriginal(true);
+    const TransformResult result = transformer.Rotate90(m_photo.string(), m_other.string());
+    EXPECT_EQ(result.error, std::errc::is_a_directory);
+    EXPECT_TRUE(result.inDestination);
+    EXPECT_TRUE(fs::is_directory(m_other));
     EXPECT_EQ(FilesIn(m_folder.Path()), 2u);
 }
 
@@ -369,7 +419,7 @@ TEST(CameraJpegs, TransformsKeepTheMarkersOfRealPhotos) {
             continue;
         const std::string source = ReadWholeFile(entry.path());
         std::string turned;
-        if (!TransformJpegData(TransformRotate90, source, turned))
+        if (TransformJpegData(TransformRotate90, source, turned))
             continue;
         ++transformed;
         EXPECT_LE(CountJfif(turned), 1) << entry.path();

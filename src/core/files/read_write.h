@@ -1,0 +1,30 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace snapkeep::files {
+
+// Reads from the descriptor's position to the end of the file, appending to `bytes`.
+std::error_code ReadAll(int descriptor, std::string& bytes);
+
+// Opens the file and reads it whole into `bytes` (replacing what it held). A folder is refused
+// with "is a directory".
+std::error_code ReadFile(const std::string& path, std::string& bytes);
+
+// Reads up to `size` bytes at `offset` without moving the descriptor's position; `count` is what
+// was read, less than `size` only at the end of the file.
+std::error_code ReadAt(int descriptor, char* buffer, std::size_t size, off_t offset, std::size_t& count);
+
+// Writes every byte, retrying short writes and interruptions.
+std::error_code WriteAll(int descriptor, std::string_view bytes);
+
+// Copies from the source's start to its end into the target at the target's position; `copied`
+// is the number of bytes written.
+std::error_code CopyAll(int source, int target, off_t& copied);
+
+}  // namespace snapkeep::files

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "core/files/file_descriptor.h"
+
+namespace snapkeep::files {
+
+// How a finished file takes its name.
+enum class Placement {
+    Replace,       // whatever has the name is replaced in one step (a file keeps its permission bits)
+    NeverReplace,  // a name that is taken fails with "file exists", and nothing is replaced
+};
+
+// A file written under a hidden temporary name in the folder of the file it is to become, and
+// given its real name only when complete and flushed to the disk, so that no one ever sees a
+// partial file under a real name:
+//
+//     StagedFile staged;
+//     std::error_code error = staged.Create(path);
+//     if (!error) error = staged.Write(bytes);
+//     if (!error) error = staged.Place(path, Placement::Replace);
+//
+// The temporary is named ".NAME.snapkeep-XXXXXXXX" after the target's name, so that folder walks
+// skip it and the temporaries of one target can be told apart. Whatever has not been placed when
+// the object goes away is removed.
+class StagedFile {
+public:
+    StagedFile() = default;
+    ~StagedFile();
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&& other) noexcept;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // Creates a new empty temporary beside `target` (never touching an existing file).
+    std::error_code Create(const std::string& target);
+
+    // The open temporary, for writers that produce their bytes piece by piece.
+    int Descriptor() const { return m_file.Get(); }
+    const std::string& TemporaryPath() const { return m_temporary; }
+
+    std::error_code Write(std::string_view bytes);
+
+    // Flushes the bytes to the disk (fsync) and closes the temporary. Place does it when needed.
+    std::error_code Finish();
+
+    // Gives the finished file the name `path`, which must be in the temporary's folder. With
+    // NeverReplace a taken name fails with std::errc::file_exists and the staged file stays, to
+    // be placed under another name.
+    std::error_code Place(const std::string& path, Placement placement);
+
+private:
+    void Remove();
+
+    FileDescriptor m_file;
+    std::string m_temporary;  // empty when there is nothing to remove
+};
+
+// The whole staged write in one call: `bytes` become the file at `path`, or on failure whatever
+// was at `path` stays as it was and no temporary remains.
+std::error_code WriteFileStaged(const std::string& path, std::string_view bytes, Placement placement);
+
+// Renames `from` to `to` (any kind of entry, in one file system) unless something has the name
+// `to`, in which case it fails with std::errc::file_exists; the check and the rename are one step
+// where the file system allows it.
+std::error_code RenameWithoutReplacing(const std::string& from, const std::string& to);
+
+// A free hidden name beside `target` in the form the staged writes use, for work that builds a
+// whole folder before placing it.
+std::string TemporaryPathBeside(const std::string& target);
+
+// When a symbolic link has the name, the path of the file it finally names; otherwise the path
+// itself (also for a link whose target is missing).
+std::string FollowLinkAtName(const std::string& path);
+
+}  // namespace snapkeep::files
