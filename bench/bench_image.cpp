@@ -97,7 +97,7 @@ void BM_Decode(benchmark::State& state) {
     const double cpuBefore = CpuSeconds(RUSAGE_SELF);
     for (auto _ : state) {
         for (const std::string& photo : g_set->photos) {
-            if (!image.LoadJpeg(photo, denominator))
+            if (image.LoadJpeg(photo, denominator))
                 state.SkipWithError("decode failed");
         }
     }
@@ -117,8 +117,8 @@ void BM_Shrink(benchmark::State& state) {
     const double cpuBefore = CpuSeconds(RUSAGE_SELF);
     for (auto _ : state) {
         for (const std::string& photo : g_set->photos) {
-            if (!image.LoadJpeg(photo, 2) ||
-                image.SaveJpeg(OutputFor(photo, "s.jpg"), 60, image.Source(), colour ? &adjustment : nullptr) != 0)
+            if (image.LoadJpeg(photo, 2) ||
+                image.SaveJpeg(OutputFor(photo, "s.jpg"), 60, image.Source(), colour ? &adjustment : nullptr))
                 state.SkipWithError("shrink failed");
         }
     }
@@ -146,7 +146,7 @@ void BM_Rotate90(benchmark::State& state) {
     const double cpuBefore = CpuSeconds(RUSAGE_SELF);
     for (auto _ : state) {
         for (const std::string& photo : g_set->photos) {
-            if (!transformer.Rotate90(photo, OutputFor(photo, "r.jpg")))
+            if (transformer.Rotate90(photo, OutputFor(photo, "r.jpg")).error)
                 state.SkipWithError("rotation failed");
         }
     }
@@ -170,7 +170,7 @@ BENCHMARK(BM_Jpegtran)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations
 // One effect over a 2000 × 1500 picture; the counter gives the time per megapixel.
 void BM_Effect(benchmark::State& state) {
     CPhotoImage image;
-    if (!image.LoadJpeg(g_set->photos.front(), 2)) {
+    if (image.LoadJpeg(g_set->photos.front(), 2)) {
         state.SkipWithError("decode failed");
         return;
     }

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/files/file_stream.h"
 #include "core/image/dib24.h"
 #include "core/image/jpeg_decoder.h"
 #include "core/image/jpeg_transformer.h"
@@ -50,11 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (ReadHeaderSize(jpeg, width, height) && static_cast<long long>(width) * height > kMostPixels)
         return 0;
 
-    std::FILE* file = fmemopen(const_cast<char*>(jpeg.data()), jpeg.size(), "rb");
-    if (file != nullptr) {
+    const snapkeep::files::FileStream file(fmemopen(const_cast<char*>(jpeg.data()), jpeg.size(), "rb"));
+    if (file) {
         snapkeep::Dib24 bitmap;
-        const bool decoded = snapkeep::DecodeJpegFile(file, denominator, bitmap);
-        std::fclose(file);
+        const bool decoded = !snapkeep::DecodeJpegFile(file.get(), denominator, bitmap);
         if (decoded == bitmap.Empty())
             __builtin_trap();
         if (decoded && width > 0 &&
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     std::string transformed;
-    if (snapkeep::TransformJpegData(code, jpeg, transformed) && !transformed.starts_with("\xFF\xD8"))
+    if (!snapkeep::TransformJpegData(code, jpeg, transformed) && !transformed.starts_with("\xFF\xD8"))
         __builtin_trap();
     return 0;
 }

@@ -4,35 +4,23 @@
 #include <string>
 #include <vector>
 
+#include "cli_command_fixture.h"
 #include "support/jpeg_fixture.h"
-#include "support/run_process.h"
-#include "support/temporary_folder.h"
 
 namespace snapkeep::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-class CliEffect : public ::testing::Test {
+class CliEffect : public CliCommandTest {
 protected:
-    ProcessResult Run(std::vector<std::string> arguments) const {
-        arguments.insert(arguments.begin(), {SNAPKEEP_CLI_PATH, "effect"});
-        return RunProcess(arguments, {"HOME=" + m_home.Path().string(),
-                                      "XDG_CONFIG_HOME=" + (m_home.Path() / "config").string()});
-    }
-    void WriteProfile(const std::string& lines) const {
-        m_home.WriteFile("config/Vivudivova/snapkeep.ini", "[VivudivovaSettings]\n" + lines);
-    }
-    std::string Output(const std::string& name) const { return (m_photos.Path() / name).string(); }
-
-    TemporaryFolder m_home;
-    TemporaryFolder m_photos;
+    CliEffect() : CliCommandTest("effect") {}
 };
 
 TEST_F(CliEffect, EveryEffectWritesThePictureAtTheScale) {
     const std::string photo = m_photos.WriteFile("a.jpg", EncodeJpeg(PhotoLikePicture(128, 96))).string();
     for (const char* kind : {"sharpen", "pencil", "soft", "hsv", "autolevel", "frame", "glass"}) {
-        const std::string output = Output(std::string(kind) + "m.jpg");
+        const std::string output = PathOf(std::string(kind) + "m.jpg");
         const ProcessResult result = Run({kind, photo, output});
         EXPECT_EQ(result.status, 0) << kind << ": " << result.err;
         EXPECT_EQ(result.out, output + "\n");
@@ -44,52 +32,79 @@ TEST_F(CliEffect, EveryEffectWritesThePictureAtTheScale) {
 
 TEST_F(CliEffect, FrameKindFromTheOption) {
     const std::string photo = m_photos.WriteFile("a.jpg", EncodeJpeg(FlatPicture(160, 160, 60, 60, 60), {100})).string();
-    ASSERT_EQ(Run({"frame", "--frame", "2", "--scale", "1", photo, Output("f.jpg")}).status, 0);
-    const RgbPicture framed = DecodeJpeg(ReadWholeFile(Output("f.jpg")));
+    ASSERT_EQ(Run({"frame", "--frame", "2", "--scale", "1", photo, PathOf("f.jpg")}).status, 0);
+    const RgbPicture framed = DecodeJpeg(ReadWholeFile(PathOf("f.jpg")));
     EXPECT_GT(framed.At(0, 0)[0], 240);    // corner: white
     EXPECT_NEAR(framed.At(80, 80)[0], 60, 4);  // middle: unchanged
 }
 
 TEST_F(CliEffect, HsvTakesNegativeHues) {
     const std::string photo = m_photos.WriteFile("red.jpg", EncodeJpeg(FlatPicture(32, 32, 240, 0, 0), {100})).string();
-    ASSERT_EQ(Run({"hsv", "--a", "-180", "--b", "0", "--c", "0", "--scale", "1", photo, Output("c.jpg")}).status, 0);
-    const RgbPicture cyan = DecodeJpeg(ReadWholeFile(Output("c.jpg")));
+    ASSERT_EQ(Run({"hsv", "--a", "-180", "--b", "0", "--c", "0", "--scale", "1", photo, PathOf("c.jpg")}).status, 0);
+    const RgbPicture cyan = DecodeJpeg(ReadWholeFile(PathOf("c.jpg")));
     EXPECT_LT(cyan.At(16, 16)[0], 30);
     EXPECT_GT(cyan.At(16, 16)[1], 200);
     EXPECT_GT(cyan.At(16, 16)[2], 200);
 }
 
+TEST_F(CliEffect, HsvTakesANegativeHueFromTheSettings) {
+    WriteProfile("Hue=-180\nSaturation=0\nValue=0\n");
+    const std::string photo = m_photos.WriteFile("red.jpg", EncodeJpeg(FlatPicture(32, 32, 240, 0, 0), {100})).string();
+    const ProcessResult result = Run({"hsv", "--scale", "1", photo, PathOf("c.jpg")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const RgbPicture cyan = DecodeJpeg(ReadWholeFile(PathOf("c.jpg")));
+    EXPECT_LT(cyan.At(16, 16)[0], 30);
+    EXPECT_GT(cyan.At(16, 16)[1], 200);
+}
+
+// A value from the settings that the effect refuses is told, not silently replaced.
+TEST_F(CliEffect, AValueTheEffectRefusesIsReported) {
+    WriteProfile("Sharp=150\n");
+    const std::string photo = m_photos.WriteFile("a.jpg", EncodeJpeg(PhotoLikePicture(32, 32))).string();
+    const ProcessResult result = Run({"sharpen", photo, PathOf("s.jpg")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find("value out of range"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(PathOf("s.jpg")));
+}
+
 TEST_F(CliEffect, SavesAtTheProfilesQuality) {
     const std::string photo = m_photos.WriteFile("a.jpg", EncodeJpeg(PhotoLikePicture(256, 256), {95})).string();
     WriteProfile("CompressRate=10\n");
-    ASSERT_EQ(Run({"soft", "--scale", "1", photo, Output("low.jpg")}).status, 0);
+    ASSERT_EQ(Run({"soft", "--scale", "1", photo, PathOf("low.jpg")}).status, 0);
     WriteProfile("CompressRate=95\n");
-    ASSERT_EQ(Run({"soft", "--scale", "1", photo, Output("high.jpg")}).status, 0);
-    EXPECT_LT(fs::file_size(Output("low.jpg")) * 2, fs::file_size(Output("high.jpg")));
+    ASSERT_EQ(Run({"soft", "--scale", "1", photo, PathOf("high.jpg")}).status, 0);
+    EXPECT_LT(fs::file_size(PathOf("low.jpg")) * 2, fs::file_size(PathOf("high.jpg")));
 }
 
 TEST_F(CliEffect, FailuresAreReported) {
     const std::string photo = m_photos.WriteFile("a.jpg", EncodeJpeg(PhotoLikePicture(32, 32))).string();
     const std::string text = m_photos.WriteFile("notes.jpg", "not a photo").string();
-    const ProcessResult notJpeg = Run({"soft", text, Output("x.jpg")});
+    const ProcessResult notJpeg = Run({"soft", text, PathOf("x.jpg")});
     EXPECT_EQ(notJpeg.status, 1);
     EXPECT_NE(notJpeg.err.find(text + ": not a JPEG file, or damaged"), std::string::npos) << notJpeg.err;
-    EXPECT_FALSE(fs::exists(Output("x.jpg")));
+    EXPECT_FALSE(fs::exists(PathOf("x.jpg")));
 
     const std::string unwritable = m_photos.WriteFile("plain", "x").string() + "/out.jpg";
     const ProcessResult cannotWrite = Run({"soft", photo, unwritable});
     EXPECT_EQ(cannotWrite.status, 1);
-    EXPECT_NE(cannotWrite.err.find("cannot write " + unwritable), std::string::npos) << cannotWrite.err;
+    EXPECT_NE(cannotWrite.err.find("cannot write " + unwritable + ": a part of the path is not a folder"),
+              std::string::npos)
+        << cannotWrite.err;
+
+    const ProcessResult folder = Run({"soft", m_photos.Path().string(), PathOf("y.jpg")});
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_NE(folder.err.find(m_photos.Path().string() + ": is a folder, not a file"), std::string::npos) << folder.err;
+    EXPECT_FALSE(fs::exists(PathOf("y.jpg")));
 }
 
 TEST_F(CliEffect, BadArgumentsAreUsageErrors) {
     const std::string photo = m_photos.WriteFile("a.jpg", EncodeJpeg(PhotoLikePicture(32, 32))).string();
     const std::vector<std::vector<std::string>> cases = {
-        {"blur", photo, Output("o.jpg")},
-        {"sharpen", "--a", "101", photo, Output("o.jpg")},
-        {"frame", "--frame", "8", photo, Output("o.jpg")},
-        {"glass", "--glass", "3", photo, Output("o.jpg")},
-        {"soft", "--scale", "3", photo, Output("o.jpg")},
+        {"blur", photo, PathOf("o.jpg")},
+        {"sharpen", "--a", "101", photo, PathOf("o.jpg")},
+        {"frame", "--frame", "8", photo, PathOf("o.jpg")},
+        {"glass", "--glass", "3", photo, PathOf("o.jpg")},
+        {"soft", "--scale", "3", photo, PathOf("o.jpg")},
         {"soft", photo},
         {},
     };
@@ -98,7 +113,7 @@ TEST_F(CliEffect, BadArgumentsAreUsageErrors) {
         EXPECT_EQ(result.status, 2) << (arguments.empty() ? "" : arguments.front());
         EXPECT_NE(result.err.find("usage: snapkeep-cli effect"), std::string::npos) << result.err;
     }
-    EXPECT_FALSE(fs::exists(Output("o.jpg")));
+    EXPECT_FALSE(fs::exists(PathOf("o.jpg")));
 }
 
 }  // namespace

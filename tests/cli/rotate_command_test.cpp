@@ -4,28 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "cli_command_fixture.h"
 #include "support/jpeg_fixture.h"
-#include "support/run_process.h"
-#include "support/temporary_folder.h"
 
 namespace snapkeep::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-class CliRotate : public ::testing::Test {
+class CliRotate : public CliCommandTest {
 protected:
-    ProcessResult Run(std::vector<std::string> arguments) const {
-        arguments.insert(arguments.begin(), {SNAPKEEP_CLI_PATH, "rotate"});
-        return RunProcess(arguments, {"HOME=" + m_home.Path().string(),
-                                      "XDG_CONFIG_HOME=" + (m_home.Path() / "config").string()});
-    }
+    CliRotate() : CliCommandTest("rotate") {}
+
     std::string Photo(const std::string& name) const {
         return m_photos.WriteFile(name, EncodeExifFirstJpeg(PhotoLikePicture(64, 48))).string();
     }
-
-    TemporaryFolder m_home;
-    TemporaryFolder m_photos;
 };
 
 TEST_F(CliRotate, KeepWritesTheTurnedCopyBesideThePhoto) {
@@ -87,8 +80,11 @@ TEST_F(CliRotate, UnwritableCopyIsReported) {
     fs::create_directory(m_photos.Path() / "ar.jpg");  // a folder where the copy should go
     const ProcessResult result = Run({"90", "--keep", photo});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find(photo + ": cannot write " + (m_photos.Path() / "ar.jpg").string()), std::string::npos)
+    EXPECT_NE(result.err.find(photo + ": cannot write " + (m_photos.Path() / "ar.jpg").string() +
+                              ": is a folder, not a file"),
+              std::string::npos)
         << result.err;
+    EXPECT_TRUE(fs::is_directory(m_photos.Path() / "ar.jpg"));
 }
 
 TEST_F(CliRotate, BadArgumentsAreUsageErrors) {

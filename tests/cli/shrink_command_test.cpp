@@ -4,32 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "cli_command_fixture.h"
 #include "support/jpeg_fixture.h"
-#include "support/run_process.h"
-#include "support/temporary_folder.h"
 
 namespace snapkeep::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder with the photos and a home of its own, so the tool reads only the profile written here.
-class CliShrink : public ::testing::Test {
+class CliShrink : public CliCommandTest {
 protected:
-    ProcessResult Run(std::vector<std::string> arguments) const {
-        arguments.insert(arguments.begin(), {SNAPKEEP_CLI_PATH, "shrink"});
-        return RunProcess(arguments, {"HOME=" + m_home.Path().string(),
-                                      "XDG_CONFIG_HOME=" + (m_home.Path() / "config").string()});
-    }
-    void WriteProfile(const std::string& lines) const {
-        m_home.WriteFile("config/Vivudivova/snapkeep.ini", "[VivudivovaSettings]\n" + lines);
-    }
+    CliShrink() : CliCommandTest("shrink") {}
+
     std::string Photo(const std::string& name, int width = 64, int height = 48) const {
         return m_photos.WriteFile(name, EncodeJpeg(PhotoLikePicture(width, height))).string();
     }
-
-    TemporaryFolder m_home;
-    TemporaryFolder m_photos;
 };
 
 TEST_F(CliShrink, WritesBesideThePhotoWithTheProfilesScaleAndQuality) {
@@ -75,7 +64,7 @@ TEST_F(CliShrink, ProfileScaleIsUsedWithoutTheOption) {
 }
 
 TEST_F(CliShrink, ColorAppliesTheProfilesAdjustment) {
-    WriteProfile("Hue=120\nSaturation=0\nValue=0\n");
+    WriteProfile("Hue=120\nSaturation=0\nValue=0\nColor=0\n");
     const std::string photo = m_photos.WriteFile("red.jpg", EncodeJpeg(FlatPicture(32, 32, 220, 30, 30), {100})).string();
     ASSERT_EQ(Run({"--scale", "1", "--quality", "100", photo}).status, 0);
     const RgbPicture plain = DecodeJpeg(ReadWholeFile(m_photos.Path() / "reds.jpg"));
@@ -88,16 +77,36 @@ TEST_F(CliShrink, ColorAppliesTheProfilesAdjustment) {
     EXPECT_GT(turned.At(16, 16)[1], 180);
 }
 
+TEST_F(CliShrink, TheColorSettingIsFollowedAndTheOptionsOverrideIt) {
+    WriteProfile("Hue=120\nSaturation=0\nValue=0\nColor=1\n");
+    const std::string photo = m_photos.WriteFile("red.jpg", EncodeJpeg(FlatPicture(32, 32, 220, 30, 30), {100})).string();
+    const fs::path output = m_photos.Path() / "reds.jpg";
+    ASSERT_EQ(Run({"--scale", "1", "--quality", "100", photo}).status, 0);
+    EXPECT_GT(DecodeJpeg(ReadWholeFile(output)).At(16, 16)[1], 180);  // turned green by the setting
+    ASSERT_EQ(Run({"--scale", "1", "--quality", "100", "--no-color", photo}).status, 0);
+    EXPECT_GT(DecodeJpeg(ReadWholeFile(output)).At(16, 16)[0], 200);  // left red
+    EXPECT_LT(DecodeJpeg(ReadWholeFile(output)).At(16, 16)[1], 50);
+
+    WriteProfile("Hue=120\nSaturation=0\nValue=0\nColor=0\n");
+    ASSERT_EQ(Run({"--scale", "1", "--quality", "100", photo}).status, 0);
+    EXPECT_LT(DecodeJpeg(ReadWholeFile(output)).At(16, 16)[1], 50);
+    ASSERT_EQ(Run({"--scale", "1", "--quality", "100", "--color", photo}).status, 0);
+    EXPECT_GT(DecodeJpeg(ReadWholeFile(output)).At(16, 16)[1], 180);
+}
+
 TEST_F(CliShrink, BadFilesAreReportedAndTheOthersStillDone) {
     const std::string good = Photo("good.jpg");
     const std::string text = m_photos.WriteFile("notes.jpg", "not a photo").string();
     const std::string bare = Photo("noextension");
     const std::string missing = (m_photos.Path() / "missing.jpg").string();
-    const ProcessResult result = Run({missing, text, bare, good});
+    const std::string folder = PathOf("album.jpg");
+    fs::create_directory(folder);
+    const ProcessResult result = Run({missing, text, bare, folder, good});
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.err.find(missing + ": no such file"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(text + ": not a JPEG file, or damaged"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(bare + ": the file name has no extension"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(folder + ": is a folder, not a file"), std::string::npos) << result.err;
     EXPECT_TRUE(fs::exists(m_photos.Path() / "goods.jpg"));
     EXPECT_FALSE(fs::exists(m_photos.Path() / "notess.jpg"));
 }
@@ -107,7 +116,9 @@ TEST_F(CliShrink, UnwritableOutputFails) {
     const std::string plainFile = m_photos.WriteFile("plain", "x").string();
     const ProcessResult result = Run({"--out", plainFile + "/sub", photo});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find(photo + ": cannot write " + plainFile + "/sub/as.jpg"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(photo + ": cannot write " + plainFile + "/sub/as.jpg: a part of the path is not a folder"),
+              std::string::npos)
+        << result.err;
 }
 
 TEST_F(CliShrink, BadOptionsAreUsageErrors) {
@@ -115,6 +126,7 @@ TEST_F(CliShrink, BadOptionsAreUsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
         {"--scale", "3", photo}, {"--scale", "x", photo}, {"--quality", "101", photo},
         {"--bogus", photo},      {"--quality"},           {},
+        {"--color", "--no-color", photo},
     };
     for (const auto& arguments : cases) {
         const ProcessResult result = Run(arguments);

@@ -49,7 +49,9 @@ TEST_F(CopyPhotoIntoTest, CopiesUnderItsOwnNameKeepingTheLastWriteTime) {
     ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
 
     std::string filedAs;
-    EXPECT_EQ(CopyPhotoInto(source, Day(), &filedAs), CopyResult::Copied);
+    std::error_code failure = std::make_error_code(std::errc::io_error);
+    EXPECT_EQ(CopyPhotoInto(source, Day(), &filedAs, &failure), CopyResult::Copied);
+    EXPECT_FALSE(failure);
 
     EXPECT_EQ(filedAs, InDay("DSC00001.JPG"));
     EXPECT_EQ(ReadWholeFile(filedAs), bytes);
@@ -142,7 +144,9 @@ TEST_F(CopyPhotoIntoTest, APipeNamedLikeAPhotoFailsInsteadOfWaiting) {
     const std::string pipe = (m_folder.Path() / "card/DSC00009.JPG").string();
     fs::create_directories(m_folder.Path() / "card");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-    EXPECT_EQ(CopyPhotoInto(pipe, Day()), CopyResult::Failed);
+    std::error_code failure;
+    EXPECT_EQ(CopyPhotoInto(pipe, Day(), nullptr, &failure), CopyResult::Failed);
+    EXPECT_EQ(failure, std::errc::invalid_argument);
     EXPECT_TRUE(fs::is_empty(Day()));
 }
 
@@ -150,6 +154,7 @@ struct FailureCase {
     const char* what;
     std::string source;  // relative to the temporary folder
     std::string folder;  // relative to the temporary folder
+    std::errc reason;
 };
 
 class CopyPhotoIntoFailureTest : public ::testing::TestWithParam<FailureCase> {};
@@ -162,8 +167,10 @@ TEST_P(CopyPhotoIntoFailureTest, FailsWithoutWritingAnything) {
     const std::string root = folder.Path().string() + "/";
 
     std::string filedAs = "untouched";
-    EXPECT_EQ(CopyPhotoInto(root + GetParam().source, root + GetParam().folder, &filedAs), CopyResult::Failed)
+    std::error_code failure;
+    EXPECT_EQ(CopyPhotoInto(root + GetParam().source, root + GetParam().folder, &filedAs, &failure), CopyResult::Failed)
         << GetParam().what;
+    EXPECT_EQ(failure, GetParam().reason) << GetParam().what << ": " << failure.message();
     EXPECT_EQ(filedAs, "untouched");
     EXPECT_TRUE(fs::is_empty(folder.Path() / "save/2004年/07月/12日")) << GetParam().what;
     EXPECT_EQ(ReadWholeFile(folder.Path() / "card/DSC00001.JPG"), "photo");
@@ -171,12 +178,14 @@ TEST_P(CopyPhotoIntoFailureTest, FailsWithoutWritingAnything) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, CopyPhotoIntoFailureTest,
-    ::testing::Values(FailureCase{"source vanished", "card/DSC00002.JPG", "save/2004年/07月/12日/"},
-                      FailureCase{"source is a folder", "card", "save/2004年/07月/12日/"},
-                      FailureCase{"source path names no file", "card/", "save/2004年/07月/12日/"},
-                      FailureCase{"folder missing", "card/DSC00001.JPG", "save/2004年/07月/13日/"},
-                      FailureCase{"folder under a regular file", "card/DSC00001.JPG", "save/regular-file/12日/"},
-                      FailureCase{"folder is a regular file", "card/DSC00001.JPG", "save/regular-file"}));
+    ::testing::Values(
+        FailureCase{"source vanished", "card/DSC00002.JPG", "save/2004年/07月/12日/", std::errc::no_such_file_or_directory},
+        FailureCase{"source is a folder", "card", "save/2004年/07月/12日/", std::errc::is_a_directory},
+        FailureCase{"source path names no file", "card/", "save/2004年/07月/12日/", std::errc::invalid_argument},
+        FailureCase{"folder missing", "card/DSC00001.JPG", "save/2004年/07月/13日/", std::errc::no_such_file_or_directory},
+        FailureCase{"folder under a regular file", "card/DSC00001.JPG", "save/regular-file/12日/",
+                    std::errc::not_a_directory},
+        FailureCase{"folder is a regular file", "card/DSC00001.JPG", "save/regular-file", std::errc::not_a_directory}));
 
 }  // namespace
 }  // namespace snapkeep

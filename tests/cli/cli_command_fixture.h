@@ -1,0 +1,38 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/run_process.h"
+#include "support/temporary_folder.h"
+
+namespace snapkeep::testing {
+
+// Runs one snapkeep-cli command with a home folder of its own, so that the tool reads only the
+// profile a test writes, and gives the test a folder for its photos.
+class CliCommandTest : public ::testing::Test {
+protected:
+    explicit CliCommandTest(std::string command) : m_command(std::move(command)) {}
+
+    ProcessResult Run(std::vector<std::string> arguments) const {
+        arguments.insert(arguments.begin(), {SNAPKEEP_CLI_PATH, m_command});
+        return RunProcess(arguments, {"HOME=" + m_home.Path().string(),
+                                      "XDG_CONFIG_HOME=" + (m_home.Path() / "config").string()});
+    }
+    // The settings the tool reads: "Key=value" lines of the settings section.
+    void WriteProfile(const std::string& lines) const {
+        m_home.WriteFile("config/Vivudivova/snapkeep.ini", "[VivudivovaSettings]\n" + lines);
+    }
+    std::string PathOf(const std::string& name) const { return (m_photos.Path() / name).string(); }
+
+    TemporaryFolder m_home;
+    TemporaryFolder m_photos;
+
+private:
+    std::string m_command;
+};
+
+}  // namespace snapkeep::testing
