@@ -114,8 +114,8 @@ fs::path StagingPathFor(const fs::path& target) {
     return fs::path(files::TemporaryPathBeside(target.string()));
 }
 
-// Copies a regular file into a staged file beside target, keeping its times, and flushes it to
-// the disk; placing it is the caller's step.
+// Copies a regular file into a staged file beside target, keeping its permission bits and times,
+// and flushes it to the disk; placing it is the caller's step.
 bool StageFileCopy(const fs::path& source, const fs::path& target, files::StagedFile& staged, std::error_code& error) {
     const files::FileDescriptor in = files::OpenFile(source.string(), O_RDONLY | O_NONBLOCK, error);
     struct stat status {};
@@ -130,6 +130,8 @@ bool StageFileCopy(const fs::path& source, const fs::path& target, files::Staged
         error = files::CopyAll(in.Get(), staged.Descriptor(), copied);
     if (!error && copied != status.st_size)
         error = std::make_error_code(std::errc::io_error);
+    if (!error && ::fchmod(staged.Descriptor(), status.st_mode & 07777) != 0)
+        error = files::LastError();
     if (error)
         return false;
     // A time that cannot be kept does not spoil the copy.

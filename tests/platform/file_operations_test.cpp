@@ -258,6 +258,31 @@ TEST_F(FileOperations, CopyTakesTheWholeFolderAndKeepsTimes) {
     EXPECT_TRUE(dialogs.MessageBoxes().empty());
 }
 
+// A single file is staged: it takes its name complete, with its permission bits and time, and
+// replaces a file of that name only when the user agrees.
+TEST_F(FileOperations, CopyOfAFileKeepsItsPermissionsAndTimeAndReplacesWhenAsked) {
+    const fs::path source = Write("from/a.jpg", "new photo");
+    ::chmod(source.c_str(), 0640);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+    fs::last_write_time(source, old);
+    const fs::path existing = Write("to/a.jpg", "old photo");
+    ::chmod(existing.c_str(), 0600);
+    dialogs.AnswerMessageBox(IDYES);
+    EXPECT_EQ(CopyPath(nullptr, Q(source), Q(folder.Path() / "to")), Result::Done);
+    EXPECT_EQ(ReadWholeFile(existing), "new photo");
+    EXPECT_EQ(fs::last_write_time(existing), old);
+    struct stat status {};
+    ASSERT_EQ(::stat(existing.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(ReadWholeFile(source), "new photo");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path() / "to"), fs::directory_iterator()), 1);
+
+    const fs::path fresh = Write("from/b.jpg", "b");
+    EXPECT_EQ(CopyPath(nullptr, Q(fresh), Q(folder.Path() / "to")), Result::Done);
+    EXPECT_EQ(ReadWholeFile(folder.Path() / "to/b.jpg"), "b");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path() / "to"), fs::directory_iterator()), 2);
+}
+
 TEST_F(FileOperations, FailedCopyLeavesNoTraceAtTheDestination) {
     // A named pipe cannot be copied as a file, so the copy fails after its first file.
     Write("album/a.jpg", "a");
