@@ -157,14 +157,16 @@ std::error_code OpenVolumeTrash(const fs::path& top, std::string& trashFolder, D
 
 std::error_code OpenTrashFor(const fs::path& folder, const std::string& name, dev_t device, TrashPlace& place) {
     const std::string home = HomeTrashFolder();
-    dev_t homeDevice = 0;
-    // Where the home trash lies must be known: a guess could send a file of the home's own file
-    // system to some volume's top.
+    bool onHomeVolume = false;
     if (!home.empty()) {
+        // Where the home trash lies must be known: a guess could send a file of the home's own
+        // file system to some volume's top.
+        dev_t homeDevice = 0;
         if (const std::error_code error = DeviceOf(home, homeDevice))
             return error;
+        onHomeVolume = homeDevice == device;
     }
-    if (!home.empty() && homeDevice == device) {
+    if (onHomeVolume) {
         if (const std::error_code error = MakeFolders(home))
             return error;
         place.trash = Descriptor(open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
