@@ -15,10 +15,10 @@
 
 #include "app/command_table.h"
 #include "app/fit_mode_button.h"
-#include "app/left_view.h"
-#include "app/snapkeep_view.h"
 #include "app/work_bar.h"
 #include "app_fixture.h"
+#include "browser/left_view.h"
+#include "browser/snapkeep_view.h"
 #include "platform/html_dialog_host.h"
 
 namespace snapkeep::testing {

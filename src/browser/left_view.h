@@ -9,7 +9,7 @@
 namespace snapkeep {
 
 // The folder tree in the left pane. Until the photo browser fills it, it shows no folders and
-// handles no commands; it keeps the path it was asked to select.
+// handles no commands; it keeps the path it was asked to select and tells the application.
 class CLeftView : public QTreeView, public platform::CommandTarget {
     Q_OBJECT
 public:
