@@ -55,6 +55,12 @@ CMainFrame::CMainFrame() {
 
 CMainFrame::~CMainFrame() {
     SaveSettings();
+    // The bars and panes go after this body, when the frame is no longer whole: nothing they do
+    // on their way may reach it.
+    if (m_toolBar != nullptr)
+        disconnect(m_toolBar, nullptr, this, nullptr);
+    if (m_leftView != nullptr)
+        m_leftView->Handlers().SetChangeListener({});
     m_worker->Stop();
     App().DeletionWorker().Forget(m_worker.get());
     m_worker.reset();

@@ -12,9 +12,9 @@ namespace platform {
 class BrowserControl;
 }
 
-// The picture view in the right pane: a browser control showing what it is given, with back and
-// forward. Its initial update runs the save folder check. The photo browser adds the rest of its
-// behaviour.
+// The picture view in the right pane: a browser control showing what it is given (a folder, a
+// file, or a photo fitted or zoomed), with back and forward. Its initial update runs the save
+// folder check.
 class CSnapkeepView : public QWidget, public platform::CommandTarget {
     Q_OBJECT
 public:
