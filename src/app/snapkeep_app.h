@@ -60,8 +60,8 @@ private:
 // share. Windows reach each other through it (App().FolderTree().Get()) and follow what changes
 // through its signals instead of asking again and again.
 //
-// Exactly one exists while windows exist: the program makes it first thing, each test fixture
-// makes one of its own. Everything here is used on the user-interface thread, except
+// Exactly one exists while windows exist: the program makes it before any window, each test
+// fixture makes one of its own. Everything here is used on the user-interface thread, except
 // CopyRunning, which the import's copy worker also reads and writes.
 class CSnapkeepApp : public QObject {
     Q_OBJECT
@@ -79,7 +79,9 @@ public:
     void ExitInstance();
 
     // The windows. The main frame's constructor clears them all (ClearWindows) and then sets
-    // itself and the deletion worker; every other window sets its own entry.
+    // itself and the deletion worker, and the frame sets the home page window it makes; every
+    // other window sets its own entry (or its owner does, as the settings command does for the
+    // settings dialog).
     KnownWindow<CMainFrame>& MainFrame() { return m_mainFrame; }
     KnownWindow<CLeftView>& FolderTree() { return m_folderTree; }
     KnownWindow<CSnapkeepView>& PictureView() { return m_pictureView; }
