@@ -1,5 +1,7 @@
 #include "app/app_settings.h"
 
+#include "app/snapkeep_app.h"
+
 #include "core/settings/settings_io.h"
 #include "platform/profile_store_qsettings.h"
 
@@ -18,6 +20,7 @@ void LoadSettings() {
 void SaveSettings() {
     QSettingsProfileStore store;
     snapkeep::SaveSettings(store, Settings());
+    App().NotifySettingsSaved();
 }
 
 }  // namespace snapkeep

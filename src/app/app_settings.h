@@ -10,7 +10,8 @@ VivudivovaSettings& Settings();
 
 // Reads every setting from the user's profile, with this user's defaults for missing keys.
 void LoadSettings();
-// Writes every setting to the user's profile; failures are ignored.
+// Writes every setting to the user's profile (failures are ignored) and announces it through
+// the application object.
 void SaveSettings();
 
 }  // namespace snapkeep

@@ -6,10 +6,17 @@ namespace snapkeep {
 
 void CommandHandlers::Set(int id, Action action, EnabledRule enabled) {
     m_handlers[id] = Handler{std::move(action), std::move(enabled)};
+    Changed();
 }
 
 void CommandHandlers::Remove(int id) {
     m_handlers.erase(id);
+    Changed();
+}
+
+void CommandHandlers::Changed() const {
+    if (m_changed)
+        m_changed();
 }
 
 bool CommandHandlers::Has(int id) const {

@@ -1,7 +1,8 @@
 #pragma once
 
 // Numbers of the program's commands. Menus, the toolbar, the accelerators, the work bar and other
-// windows all speak in these numbers, so they never change.
+// windows all speak in these numbers, so they never change. Private window messages are in
+// window_messages.h.
 namespace snapkeep::commands {
 
 inline constexpr int FileNew = 57600;
@@ -48,8 +49,12 @@ inline constexpr int EjectCamera = 32817;
 inline constexpr int RetouchPad = 32819;
 inline constexpr int WiaImport = 32822;
 
+// Commands that windows send each other rather than the user.
 // Posted back by the deletion worker when it has emptied the camera.
 inline constexpr int DeletionFinished = 112;
+// Sent by the import's copy worker to the copy page: copy the next photo, then show the step.
+inline constexpr int CopyStep = 1011;
+inline constexpr int CopyFinishStep = 1012;
 
 // Toolbar buttons that only reserve room for the fit-mode button and the zoom label.
 inline constexpr int BlankButton1 = 32803;

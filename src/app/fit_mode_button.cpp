@@ -1,10 +1,10 @@
 #include "app/fit_mode_button.h"
 
-#include "app/app_globals.h"
 #include "app/app_settings.h"
 #include "app/command_ids.h"
-#include "app/left_view.h"
-#include "platform/private_messages.h"
+#include "app/snapkeep_app.h"
+#include "app/window_messages.h"
+#include "browser/left_view.h"
 
 namespace snapkeep {
 
@@ -17,15 +17,15 @@ CFitModeButton::CFitModeButton(QWidget* parent) : QPushButton(QStringLiteral("è‡
 }
 
 void CFitModeButton::OnWindowMessage(int message, qintptr, qintptr) {
-    if (message == platform::kMessageFitModeCaption)
+    if (message == messages::FitModeCaption)
         UpdateCaption();
 }
 
 void CFitModeButton::OnClicked(bool checked) {
     Settings().PicWindow = checked ? 1 : 0;
-    if (FolderTree != nullptr) {
-        FolderTree->ChangeZoom(0);
-        FolderTree->setFocus();
+    if (CLeftView* tree = App().FolderTree().Get()) {
+        tree->ChangeZoom(0);
+        tree->setFocus();
     }
     UpdateCaption();
 }

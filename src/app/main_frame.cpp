@@ -13,26 +13,24 @@
 #include <QToolBar>
 
 #include "app/about_dlg.h"
-#include "app/app_globals.h"
 #include "app/app_settings.h"
 #include "app/command_ids.h"
 #include "app/command_table.h"
-#include "app/del_pic.h"
 #include "app/fit_mode_button.h"
 #include "app/help_window.h"
 #include "app/home_page_window.h"
-#include "app/left_view.h"
 #include "app/settings_command.h"
-#include "app/snapkeep_view.h"
+#include "app/snapkeep_app.h"
+#include "app/window_messages.h"
 #include "app/work_bar.h"
-#include "platform/private_messages.h"
+#include "browser/left_view.h"
+#include "browser/snapkeep_view.h"
+#include "import/del_pic.h"
 
 namespace snapkeep {
 namespace {
 
 constexpr int kLeftPaneWidth = 250;
-// How often menu items and toolbar buttons follow the state of their handlers.
-constexpr int kCommandStateIntervalMs = 250;
 
 QString UntitledTitle() {
     return QStringLiteral("無題 - ") + QString::fromUtf8(kApplicationTitle);
@@ -45,31 +43,30 @@ CMainFrame::CMainFrame() {
     // No menu of bars on a right click: the work bar is always shown, and the toolbar is shown
     // and hidden by its menu item alone.
     setContextMenuPolicy(Qt::NoContextMenu);
-    FolderTree = nullptr;
-    PictureView = nullptr;
-    HomePageWindow = nullptr;
-    ActiveSettingsDialog = nullptr;
-    DeletionWorker = nullptr;
+    App().ClearWindows();
     // Loaded from the profile while the window is built.
     Settings().PicWindow = 0;
     m_worker = std::make_unique<CDelPic>(this);
     m_worker->start();
-    DeletionWorker = m_worker.get();
-    MainFrameWindow = this;
+    App().DeletionWorker().Set(m_worker.get());
+    App().MainFrame().Set(this);
     setWindowTitle(UntitledTitle());
 }
 
 CMainFrame::~CMainFrame() {
     SaveSettings();
+    // The bars and panes go after this body, when the frame is no longer whole: nothing they do
+    // on their way may reach it.
+    if (m_toolBar != nullptr)
+        disconnect(m_toolBar, nullptr, this, nullptr);
+    if (m_leftView != nullptr)
+        m_leftView->Handlers().SetChangeListener({});
     m_worker->Stop();
-    if (DeletionWorker == m_worker.get())
-        DeletionWorker = nullptr;
+    App().DeletionWorker().Forget(m_worker.get());
     m_worker.reset();
-    if (HomePageWindow == m_homePage.get())
-        HomePageWindow = nullptr;
+    App().HomePageWindow().Forget(m_homePage.get());
     m_homePage.reset();
-    if (MainFrameWindow == this)
-        MainFrameWindow = nullptr;
+    App().MainFrame().Forget(this);
 }
 
 bool CMainFrame::Create() {
@@ -95,19 +92,16 @@ bool CMainFrame::Create() {
     m_toolBar->installEventFilter(this);
 
     m_fitModeButton->setChecked(Settings().PicWindow != 0);
-    platform::SendWindowMessage(m_fitModeButton, platform::kMessageFitModeCaption);
+    platform::SendWindowMessage(m_fitModeButton, messages::FitModeCaption);
 
     m_homePage = std::make_unique<CHomePageWindow>(this);
-    HomePageWindow = m_homePage.get();
+    App().HomePageWindow().Set(m_homePage.get());
 
     if (!CreateWorkBar())
         return false;
 
     RegisterOwnCommands();
-    auto* commandStateTimer = new QTimer(this);
-    connect(commandStateTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandStates);
-    commandStateTimer->start(kCommandStateIntervalMs);
-    UpdateCommandStates();
+    FollowCommandStates();
     return true;
 }
 
@@ -214,11 +208,10 @@ void CMainFrame::RegisterOwnCommands() {
     m_commands.Set(Forward, [this] { platform::PostCommand(m_view, Forward); });
     // Posted: the tree starts or stops the slideshow after the command has returned.
     m_commands.Set(SlideshowStart, [this] {
-        platform::PostWindowMessage(m_leftView, platform::kMessageSlideshow, platform::kSlideshowStart,
-                                    Settings().DspTime);
+        platform::PostWindowMessage(m_leftView, messages::Slideshow, messages::SlideshowStart, Settings().DspTime);
     });
     m_commands.Set(SlideshowStop, [this] {
-        platform::PostWindowMessage(m_leftView, platform::kMessageSlideshow, platform::kSlideshowStop, 0);
+        platform::PostWindowMessage(m_leftView, messages::Slideshow, messages::SlideshowStop, 0);
     });
 }
 
@@ -241,7 +234,23 @@ void CMainFrame::OnCommand(int id) {
     UpdateCommandStates();
 }
 
-void CMainFrame::OnWindowMessage(int, qintptr, qintptr) {}
+void CMainFrame::OnWindowMessage(int message, qintptr, qintptr lParam) {
+    if (message == messages::CameraCount)
+        App().SetCameraCount(static_cast<int>(lParam));
+}
+
+void CMainFrame::FollowCommandStates() {
+    // Enabled states change only when a handler comes or goes, when the application announces a
+    // change its rules may read, and with the toolbar's visibility; a menu checks again as it opens.
+    m_commands.SetChangeListener([this] { UpdateCommandStates(); });
+    m_leftView->Handlers().SetChangeListener([this] { UpdateCommandStates(); });
+    CSnapkeepApp* app = &App();
+    connect(app, &CSnapkeepApp::SelectionChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(app, &CSnapkeepApp::SettingsSaved, this, &CMainFrame::UpdateCommandStates);
+    connect(app, &CSnapkeepApp::CameraCountChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(m_toolBar, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateCommandStates);
+    UpdateCommandStates();
+}
 
 bool CMainFrame::IsCommandEnabled(int id) const {
     switch (RouteOf(id)) {

@@ -32,7 +32,7 @@ class CWorkBar;
 class CMainFrame : public QMainWindow, public platform::CommandTarget {
     Q_OBJECT
 public:
-    // Clears the application-wide pointers and starts the deletion worker.
+    // Clears the application's window entries and starts the deletion worker.
     CMainFrame();
     // Saves the settings first, then stops the worker and waits for it, then drops the pads.
     ~CMainFrame() override;
@@ -45,11 +45,15 @@ public:
     void OnCommand(int id) override;
     void OnWindowMessage(int message, qintptr wParam, qintptr lParam) override;
 
-    // The frame's own commands; later parts of the program add theirs here.
+    // The commands the frame carries out itself. A command with no handler here (or, for the
+    // tree's commands, in the tree) is shown disabled; setting one enables its menu items and
+    // buttons at once.
     CommandHandlers& Handlers() { return m_commands; }
     // Whether the command has a handler that would run now, wherever the command goes.
     bool IsCommandEnabled(int id) const;
-    // Enables and disables every menu item and toolbar button by IsCommandEnabled.
+    // Enables and disables every menu item and toolbar button by IsCommandEnabled. Runs when a
+    // handler is set or removed, when the application announces a change, after every command
+    // and when a menu is about to show.
     void UpdateCommandStates();
 
     // Shows the zoom factor text followed by "倍" in the toolbar's zoom label.
@@ -76,6 +80,7 @@ private:
     void CreateAccelerators();
     bool CreateWorkBar();
     void RegisterOwnCommands();
+    void FollowCommandStates();
     void PlaceToolBarControls();
     void ShowAbout();
     void ShowHelp();

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/app_globals.h"
+#include "app/snapkeep_app.h"
 #include "app/app_settings.h"
 #include "core/photos/dated_tree.h"
 #include "platform/folder_path.h"

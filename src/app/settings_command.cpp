@@ -5,11 +5,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/app_globals.h"
 #include "app/app_settings.h"
-#include "app/left_view.h"
 #include "app/settings_dlg.h"
-#include "app/snapkeep_view.h"
+#include "app/snapkeep_app.h"
+#include "browser/left_view.h"
+#include "browser/snapkeep_view.h"
 #include "core/photos/dated_tree.h"
 
 namespace snapkeep {
@@ -29,7 +29,8 @@ void RunSettingsCommand(QWidget* owner, std::time_t now) {
     dialog.m_compressPath = QString::fromStdString(settings.CompressPath);
     dialog.m_rate = QString::fromStdString(settings.Rate);
     dialog.m_interval = settings.DspTime;
-    ActiveSettingsDialog = &dialog;
+    // Known only while the dialog exists: the entry empties itself when the dialog goes.
+    App().ActiveSettingsDialog().Set(&dialog);
 
     if (dialog.DoModal() == QDialog::Accepted) {
         settings.BasePath = dialog.m_basePath.toStdString();
@@ -43,13 +44,13 @@ void RunSettingsCommand(QWidget* owner, std::time_t now) {
         std::error_code error;
         if (std::filesystem::exists(std::filesystem::path(monthFolder), error)) {
             const QString location = QString::fromStdString(monthFolder);
-            if (PictureView != nullptr)
-                PictureView->Navigate(location);
-            if (FolderTree != nullptr)
-                FolderTree->SelectPath(location, false);
+            if (CSnapkeepView* view = App().PictureView().Get())
+                view->Navigate(location);
+            if (CLeftView* tree = App().FolderTree().Get())
+                tree->SelectPath(location, false);
         }
     }
-    ActiveSettingsDialog = nullptr;
+    App().ActiveSettingsDialog().Forget(&dialog);
 }
 
 }  // namespace snapkeep

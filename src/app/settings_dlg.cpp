@@ -10,7 +10,7 @@
 #include <limits>
 #include <optional>
 
-#include "app/app_globals.h"
+#include "app/snapkeep_app.h"
 #include "app/dialog_font.h"
 #include "platform/user_dialogs.h"
 

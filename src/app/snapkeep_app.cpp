@@ -1,31 +1,62 @@
 #include "app/snapkeep_app.h"
 
-#include <QString>
-
-#include "app/main_frame.h"
-
 namespace snapkeep {
+namespace {
 
-CSnapkeepApp::CSnapkeepApp() = default;
+CSnapkeepApp* theApp = nullptr;
+
+}  // namespace
+
+CSnapkeepApp::CSnapkeepApp() {
+    setObjectName(QStringLiteral("CSnapkeepApp"));
+    theApp = this;
+}
 
 CSnapkeepApp::~CSnapkeepApp() {
     ExitInstance();
-}
-
-bool CSnapkeepApp::InitInstance() {
-    m_mainFrame = std::make_unique<CMainFrame>();
-    if (!m_mainFrame->Create()) {
-        m_mainFrame.reset();
-        return false;
-    }
-    m_mainFrame->NewDocument();
-    m_mainFrame->show();
-    m_mainFrame->setWindowTitle(QString::fromUtf8(kMainWindowTitle));
-    return true;
+    if (theApp == this)
+        theApp = nullptr;
 }
 
 void CSnapkeepApp::ExitInstance() {
-    m_mainFrame.reset();
+    m_ownedMainWindow.reset();
+}
+
+void CSnapkeepApp::ClearWindows() {
+    m_mainFrame.Clear();
+    m_folderTree.Clear();
+    m_pictureView.Clear();
+    m_shrinkPadWindow.Clear();
+    m_rotatePadWindow.Clear();
+    m_exifInfoWindow.Clear();
+    m_retouchWindow.Clear();
+    m_homePageWindow.Clear();
+    m_deletionWorker.Clear();
+    m_activeSettingsDialog.Clear();
+    m_activeImportWizard.Clear();
+    m_activeCopyPage.Clear();
+}
+
+void CSnapkeepApp::SetSelectedPath(const QString& path) {
+    if (path == m_selectedPath)
+        return;
+    m_selectedPath = path;
+    emit SelectionChanged(path);
+}
+
+void CSnapkeepApp::SetCameraCount(int count) {
+    if (count == m_cameraCount)
+        return;
+    m_cameraCount = count;
+    emit CameraCountChanged(count);
+}
+
+void CSnapkeepApp::NotifySettingsSaved() {
+    emit SettingsSaved();
+}
+
+CSnapkeepApp& App() {
+    return *theApp;
 }
 
 }  // namespace snapkeep

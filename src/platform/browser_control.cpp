@@ -162,6 +162,10 @@ void BrowserControl::Navigate(const QString& location) {
     Load(location);
 }
 
+void BrowserControl::NavigateToPhoto(PhotoPageTemplate page, const QString& imageSource, const QString& zoom) {
+    Navigate(PhotoPageLocation(page, imageSource, zoom));
+}
+
 bool BrowserControl::GoBack() {
     if (!m_history.CanGoBack())
         return false;

@@ -47,6 +47,8 @@ public:
     ~BrowserControl() override;
 
     void Navigate(const QString& location);
+    // Navigates to the photo page of the image (PhotoPageLocation), which then is the location.
+    void NavigateToPhoto(PhotoPageTemplate page, const QString& imageSource, const QString& zoom = {});
     // False (and nothing happens) when there is no page in that direction.
     bool GoBack();
     bool GoForward();

@@ -19,7 +19,7 @@
 // has run (never send to a thread that is itself waiting for the sender).
 // A queued call to an object that is destroyed before it runs is dropped.
 // Every function returns false when the target is null or is not a CommandTarget.
-// Message and command numbers are in private_messages.h.
+// The numbers are the program's own: this layer only carries them.
 namespace snapkeep::platform {
 
 class CommandTarget {

@@ -14,6 +14,17 @@ namespace {
 constexpr int kBodyMargin = 8;
 constexpr int kParagraphMargin = 16;
 
+// The pages as format strings: "%s" takes the image source (and then the zoom), "%%" is "%".
+// The doubled style attributes are part of the pages: the first of each pair is the one that counts.
+constexpr const char* TemplateFitWidth =
+    "about:<html><body bgcolor=#000000><img border=0 src='%s'  style=width:100%%  style=max-height:100%%; "
+    "></body></html>";
+constexpr const char* TemplateFitHeight =
+    "about:<html><body bgcolor=#000000><img border=0 src='%s' style=max-width:100%%  style=height:100%%; "
+    "></body></html>";
+constexpr const char* TemplateZoom =
+    "about:<HTML><BODY bgcolor=#000000><P><IMG src='%s' style=zoom:%s; border=0 align=middle ></P></BODY></HTML>";
+
 std::optional<CssLength> ParseLength(QString text) {
     text = text.trimmed().toLower();
     bool ok = false;
@@ -47,6 +58,19 @@ QColor ParseColor(const QString& text) {
 }
 
 }  // namespace
+
+QString PhotoPageLocation(PhotoPageTemplate page, const QString& imageSource, const QString& zoom) {
+    const QByteArray source = imageSource.toUtf8();
+    switch (page) {
+    case PhotoPageTemplate::FitWidth:
+        return QString::asprintf(TemplateFitWidth, source.constData());
+    case PhotoPageTemplate::FitHeight:
+        return QString::asprintf(TemplateFitHeight, source.constData());
+    case PhotoPageTemplate::Zoom:
+        return QString::asprintf(TemplateZoom, source.constData(), zoom.toUtf8().constData());
+    }
+    return QString();
+}
 
 QString ImagePathFromSource(const QString& source) {
     QString path = source.trimmed();

@@ -32,6 +32,15 @@ struct PhotoPage {
     bool inParagraph = false;  // the img sits in a <p>
 };
 
+// The three photo pages: the photo on black, fitted by the width or by the height of the pane,
+// or magnified by a zoom factor.
+enum class PhotoPageTemplate { FitWidth, FitHeight, Zoom };
+
+// The "about:" location of a photo page. The image source goes into the page exactly as given
+// (a path, in which the caller may have written spaces as "%20"); zoom is the factor as text
+// ("1.05"), used by the Zoom page only. Nothing is escaped.
+QString PhotoPageLocation(PhotoPageTemplate page, const QString& imageSource, const QString& zoom = {});
+
 // The photo page held in an "about:" location; nothing when the location is not an "about:" page
 // with an image.
 std::optional<PhotoPage> ParsePhotoPage(const QString& location);

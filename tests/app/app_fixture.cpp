@@ -50,6 +50,8 @@ void AppTest::SetUp() {
 }
 
 void AppTest::TearDown() {
+    // The main frame InitInstance made goes before the test's folder and dialogs do.
+    m_app.ExitInstance();
     QCoreApplication::processEvents();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/main_frame.h"
+#include "app/snapkeep_app.h"
 #include "core/settings/vivudivova_settings.h"
 #include "platform/scripted_dialogs.h"
 #include "support/temporary_folder.h"
@@ -25,8 +26,8 @@ VivudivovaSettings StoredProfile();
 // This user's defaults with the save folder in the given folder.
 VivudivovaSettings DefaultsWithSaveFolder(const std::filesystem::path& folder);
 
-// Every test starts from an empty profile and a cleared settings record, with scripted dialogs
-// and a temporary folder of its own.
+// Every test starts from an empty profile and a cleared settings record, with an application
+// object, scripted dialogs and a temporary folder of its own.
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -38,6 +39,8 @@ protected:
     // Shows the frame as the active window, so keys reach it; false when it never became active.
     static bool ShowActive(CMainFrame& frame);
 
+    // Made first and destroyed last, as in the program: windows register with it.
+    CSnapkeepApp m_app;
     platform::ScriptedDialogs m_dialogs;
     TemporaryFolder m_folder;
 };

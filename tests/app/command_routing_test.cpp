@@ -15,10 +15,10 @@
 
 #include "app/command_table.h"
 #include "app/fit_mode_button.h"
-#include "app/left_view.h"
-#include "app/snapkeep_view.h"
 #include "app/work_bar.h"
 #include "app_fixture.h"
+#include "browser/left_view.h"
+#include "browser/snapkeep_view.h"
 #include "platform/html_dialog_host.h"
 
 namespace snapkeep::testing {
@@ -95,7 +95,7 @@ const std::vector<ExpectedButton> kToolBar = {
     {57664, "ﾊﾞｰｼﾞｮﾝ情報", Target::Frame},
 };
 
-// Commands that work before any later part of the program registers its handlers: exit, new
+// Commands the frame carries out itself as soon as it is built: exit, new
 // document, toolbar, panes, settings, back, forward, about, help, home page, slideshow start and stop.
 const std::set<int> kEnabledAtStart = {57665, 57600, 59392, 57680, 57681, 32777, 32793,
                                        32794, 57664, 32795, 32796, 32799, 32801};

@@ -18,19 +18,17 @@
 #include <filesystem>
 
 #include "app/about_dlg.h"
-#include "app/app_globals.h"
 #include "app/app_settings.h"
-#include "app/del_pic.h"
 #include "app/fit_mode_button.h"
 #include "app/help_window.h"
 #include "app/home_page_window.h"
-#include "app/left_view.h"
 #include "app/snapkeep_app.h"
-#include "app/snapkeep_view.h"
 #include "app_fixture.h"
+#include "browser/left_view.h"
+#include "browser/snapkeep_view.h"
+#include "import/del_pic.h"
 #include "platform/browser_control.h"
 #include "platform/messaging.h"
-#include "platform/private_messages.h"
 #include "platform/profile_store_qsettings.h"
 
 namespace snapkeep::testing {
@@ -189,9 +187,9 @@ TEST_F(MainFrameTest, TitleIsUntitledUntilStartUpEndsAndCtrlNPutsItBack) {
     CMainFrame frame;
     EXPECT_EQ(frame.windowTitle(), QStringLiteral("無題 - すなっぷきーぷ"));
 
-    CSnapkeepApp app;
+    CSnapkeepApp& app = m_app;
     ASSERT_TRUE(app.InitInstance());
-    CMainFrame* main = app.MainFrame();
+    CMainFrame* main = app.MainFrame().Get();
     EXPECT_EQ(main->windowTitle(), QStringLiteral("すなっぷきーぷ\u3000" "2.0"));
     main->OnCommand(57600);
     EXPECT_EQ(main->windowTitle(), QStringLiteral("無題 - すなっぷきーぷ"));
@@ -201,7 +199,8 @@ TEST_F(MainFrameTest, ShutdownSavesEveryKeyBeforeTheWorkerStopsAndWaitsForIt) {
     auto frame = MakeFrame();
     CDelPic* worker = frame->Worker();
     ASSERT_NE(worker, nullptr);
-    EXPECT_EQ(DeletionWorker, worker);
+    EXPECT_EQ(App().DeletionWorker().Get(), worker);
+    EXPECT_EQ(worker->MainFrame(), frame.get());
     EXPECT_TRUE(worker->isRunning());
     EXPECT_TRUE(StoredKeys().isEmpty());
 
@@ -221,30 +220,14 @@ TEST_F(MainFrameTest, ShutdownSavesEveryKeyBeforeTheWorkerStopsAndWaitsForIt) {
     expected.sort();
     EXPECT_EQ(keys, expected);
     EXPECT_EQ(StoredProfile().Hue, -33);
-    EXPECT_EQ(DeletionWorker, nullptr);
-}
-
-TEST_F(MainFrameTest, DeletionWorkerRunsItsThreadMessagesOnItsOwnThread) {
-    auto frame = MakeFrame();
-    CDelPic* worker = frame->Worker();
-    EXPECT_EQ(worker->MainFrame(), frame.get());
-    std::atomic<QThread*> ranOn{nullptr};
-    std::atomic<qintptr> parameter{0};
-    worker->SetMessageHandler(platform::kMessageDeleteCameraPhotos, [&](qintptr, qintptr lParam) {
-        parameter = lParam;
-        ranOn = QThread::currentThread();
-    });
-    EXPECT_TRUE(platform::PostWindowMessage(worker->Inbox(), platform::kMessageDeleteCameraPhotos, 0, 42));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ranOn.load() != nullptr; }, 5000));
-    EXPECT_EQ(ranOn.load(), worker);
-    EXPECT_EQ(parameter.load(), 42);
+    EXPECT_EQ(App().DeletionWorker().Get(), nullptr);
 }
 
 TEST_F(MainFrameTest, ExitCommandClosesTheWindowAndTheAppShutsDownThroughTheFrame) {
     StoreProfile(DefaultsWithSaveFolder(m_folder.Path()));
-    CSnapkeepApp app;
+    CSnapkeepApp& app = m_app;
     ASSERT_TRUE(app.InitInstance());
-    CMainFrame* frame = app.MainFrame();
+    CMainFrame* frame = app.MainFrame().Get();
     ASSERT_TRUE(frame->isVisible());
     Settings().Rate = "2.00";
     QSignalSpy finished(frame->Worker(), &QThread::finished);
@@ -288,13 +271,13 @@ TEST_F(MainFrameTest, HelpOpensTheJapaneseContentsPage) {
 
 TEST_F(MainFrameTest, HomePageWindowIsMadeOnFirstUseAt450By350CentredAndReusedAfter) {
     auto frame = MakeFrame();
-    ASSERT_NE(HomePageWindow, nullptr);
-    EXPECT_FALSE(HomePageWindow->IsCreated());
+    ASSERT_NE(App().HomePageWindow().Get(), nullptr);
+    EXPECT_FALSE(App().HomePageWindow().Get()->IsCreated());
     frame->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
 
     frame->OnCommand(32796);
-    CHomePageWindow* window = HomePageWindow;
+    CHomePageWindow* window = App().HomePageWindow().Get();
     ASSERT_TRUE(window->IsCreated());
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->size(), QSize(450, 350));
@@ -308,7 +291,7 @@ TEST_F(MainFrameTest, HomePageWindowIsMadeOnFirstUseAt450By350CentredAndReusedAf
     platform::BrowserControl* browser = window->Browser();
     window->hide();
     frame->OnCommand(32796);
-    EXPECT_EQ(HomePageWindow, window);
+    EXPECT_EQ(App().HomePageWindow().Get(), window);
     EXPECT_EQ(window->Browser(), browser);
     EXPECT_TRUE(window->isVisible());
 }

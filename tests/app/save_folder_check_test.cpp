@@ -7,8 +7,8 @@
 
 #include "app/app_settings.h"
 #include "app/save_folder_check.h"
-#include "app/snapkeep_view.h"
 #include "app_fixture.h"
+#include "browser/snapkeep_view.h"
 #include "platform/profile_store_qsettings.h"
 
 namespace snapkeep::testing {

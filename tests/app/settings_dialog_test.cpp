@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/app_globals.h"
 #include "app/app_settings.h"
-#include "app/left_view.h"
 #include "app/settings_command.h"
 #include "app/settings_dlg.h"
-#include "app/snapkeep_view.h"
+#include "app/snapkeep_app.h"
 #include "app_fixture.h"
+#include "browser/left_view.h"
+#include "browser/snapkeep_view.h"
 #include "core/photos/dated_tree.h"
 
 namespace snapkeep::testing {
@@ -71,13 +71,13 @@ TEST_F(SettingsDialogTest, OpeningReloadsEverySettingFromTheProfileAndShowsThem)
     QStringList shown;
     bool activeWhileOpen = false;
     RunWith([&](QDialog& dialog) {
-        activeWhileOpen = ActiveSettingsDialog == &dialog;
+        activeWhileOpen = App().ActiveSettingsDialog().Get() == &dialog;
         for (int id : {1002, 1000, 1005, 1001, 1007})
             shown << Edit(dialog, id)->text();
         return int(QDialog::Rejected);
     });
     EXPECT_TRUE(activeWhileOpen);
-    EXPECT_EQ(ActiveSettingsDialog, nullptr);
+    EXPECT_EQ(App().ActiveSettingsDialog().Get(), nullptr);
     EXPECT_EQ(m_dialogs.ModalDialogs()[0].title, QStringLiteral("環境設定"));
     EXPECT_EQ(shown, (QStringList{QString::fromStdString(m_stored.CameraPath), QString::fromStdString(m_stored.BasePath),
                                   QString::fromStdString(m_stored.CompressPath), "1.25", "5"}));

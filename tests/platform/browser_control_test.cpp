@@ -72,6 +72,30 @@ TEST(PhotoPage, EachTemplateKeepsOnlyItsFirstStyleAttribute) {
     EXPECT_FALSE(ParsePhotoPage(QStringLiteral("about:<html><body>no photo</body></html>")).has_value());
 }
 
+TEST(PhotoPage, LocationsAreTheThreePagesWithTheSourceAndZoomAsGiven) {
+    struct Case {
+        PhotoPageTemplate page;
+        QString source;
+        QString zoom;
+        QString expected;
+    };
+    // Sources as callers give them: with escaped spaces, kanji, and characters a format string
+    // would take as its own; the zoom is the setting's text, whatever it holds.
+    const QString escaped = QStringLiteral("/my%20photos/写真%201.JPG");
+    const QString percent = QStringLiteral("/100%s%%/%1 r.jpg");
+    const Case cases[] = {
+        {PhotoPageTemplate::FitWidth, QStringLiteral("/photos/a.jpg"), {}, FitWidthPage(QStringLiteral("/photos/a.jpg"))},
+        {PhotoPageTemplate::FitWidth, escaped, QStringLiteral("2.00"), FitWidthPage(escaped)},
+        {PhotoPageTemplate::FitHeight, percent, {}, FitHeightPage(percent)},
+        {PhotoPageTemplate::Zoom, escaped, QStringLiteral("1.05"), ZoomPage(escaped, QStringLiteral("1.05"))},
+        {PhotoPageTemplate::Zoom, percent, QStringLiteral("abc"), ZoomPage(percent, QStringLiteral("abc"))},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.expected.toStdString());
+        EXPECT_EQ(PhotoPageLocation(test.page, test.source, test.zoom), test.expected);
+    }
+}
+
 TEST(PhotoPage, SourceEscapesAreDecodedUnlessOnlyTheTextAsWrittenExists) {
     TemporaryFolder folder;
     const fs::path literal = folder.WriteFile("100%41.jpg", "x");
@@ -205,6 +229,23 @@ TEST_F(BrowserControlTest, ZoomPageDrawsThePhotoOnBlackWithScrollBarsWhenLarger)
     EXPECT_TRUE(browser.PhotoView()->horizontalScrollBar()->isVisible());
     EXPECT_EQ(browser.PhotoView()->verticalScrollBar()->maximum(), 8 + 900 + 16 - (600 - extent));
     EXPECT_EQ(browser.PhotoView()->horizontalScrollBar()->maximum(), 8 + 1200 + 8 - (800 - extent));
+}
+
+TEST_F(BrowserControlTest, NavigatingToAPhotoShowsItsPageAndKeepsThePageAsTheLocation) {
+    const QString photo = WritePhoto("my photos/写真 2.png", {200, 100}, Qt::red);
+    const QString source = QString(photo).replace(QLatin1Char(' '), QStringLiteral("%20"));
+    QSignalSpy done(&browser, &BrowserControl::DocumentComplete);
+    browser.NavigateToPhoto(PhotoPageTemplate::Zoom, source, QStringLiteral("2.00"));
+    EXPECT_EQ(browser.Location(), ZoomPage(source, QStringLiteral("2.00")));
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_EQ(done[0][0].toString(), ZoomPage(source, QStringLiteral("2.00")));
+    EXPECT_EQ(browser.CurrentPageKind(), BrowserControl::PageKind::Photo);
+    EXPECT_EQ(browser.PhotoPageLayout().imageRect, QRect(8, 8, 400, 200));
+
+    browser.NavigateToPhoto(PhotoPageTemplate::FitWidth, photo);
+    ASSERT_TRUE(done.wait(5000));
+    EXPECT_EQ(browser.PhotoPageLayout().imageRect, QRect(8, 8, 784, 392));
+    EXPECT_TRUE(browser.CanGoBack());
 }
 
 TEST_F(BrowserControlTest, CameraPhotoTurnedOnItsSideIsShownUpright) {

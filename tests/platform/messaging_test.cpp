@@ -8,10 +8,16 @@
 #include <vector>
 
 #include "platform/messaging.h"
-#include "platform/private_messages.h"
 
 namespace snapkeep::platform {
 namespace {
+
+// Any numbers do: the messaging carries them without knowing what they mean.
+constexpr int kMessageA = 3026;
+constexpr int kMessageB = 3030;
+constexpr int kMessageC = 3027;
+constexpr int kThreadMessage = 3028;
+constexpr int kDoneCommand = 112;
 
 struct Received {
     int message;
@@ -47,8 +53,8 @@ TEST(Messaging, PostedCommandsRunLaterInOrderSentCommandsAtOnce) {
 
 TEST(Messaging, PostedWindowMessageCarriesNumberAndParameters) {
     Receiver receiver;
-    EXPECT_TRUE(PostWindowMessage(&receiver, kMessageSlideshow, kSlideshowStart, 7));
-    EXPECT_TRUE(PostWindowMessage(&receiver, kMessageCameraCount, 0, -1));
+    EXPECT_TRUE(PostWindowMessage(&receiver, kMessageA, 1, 7));
+    EXPECT_TRUE(PostWindowMessage(&receiver, kMessageB, 0, -1));
     EXPECT_TRUE(receiver.messages.empty());
     QCoreApplication::processEvents();
     ASSERT_EQ(receiver.messages.size(), 2u);
@@ -57,7 +63,7 @@ TEST(Messaging, PostedWindowMessageCarriesNumberAndParameters) {
     EXPECT_EQ(receiver.messages[0].lParam, 7);
     EXPECT_EQ(receiver.messages[1].message, 3030);
     EXPECT_EQ(receiver.messages[1].lParam, -1);
-    EXPECT_TRUE(SendWindowMessage(&receiver, kMessageFitModeCaption));
+    EXPECT_TRUE(SendWindowMessage(&receiver, kMessageC));
     ASSERT_EQ(receiver.messages.size(), 3u);
     EXPECT_EQ(receiver.messages[2].message, 3027);
 }
@@ -88,9 +94,9 @@ TEST(Messaging, MessagePostedToAWorkerThreadRunsThere) {
     worker.start();
     auto* receiver = new Receiver;
     receiver->moveToThread(&worker);
-    EXPECT_TRUE(PostWindowMessage(receiver, kMessageDeleteCameraPhotos));
+    EXPECT_TRUE(PostWindowMessage(receiver, kThreadMessage));
     // A blocking send queued behind the post returns only after the post has been handled.
-    EXPECT_TRUE(SendCommand(receiver, kCommandDeletionFinished));
+    EXPECT_TRUE(SendCommand(receiver, kDoneCommand));
     ASSERT_EQ(receiver->messages.size(), 1u);
     EXPECT_EQ(receiver->messages[0].message, 3028);
     EXPECT_EQ(receiver->messages[0].thread, &worker);
@@ -104,8 +110,8 @@ TEST(Messaging, TargetsThatCannotReceiveAreRefused) {
     QObject plain;
     EXPECT_FALSE(PostCommand(nullptr, 1));
     EXPECT_FALSE(SendCommand(&plain, 1));
-    EXPECT_FALSE(PostWindowMessage(&plain, kMessageShowExif));
-    EXPECT_FALSE(SendWindowMessage(nullptr, kMessageShowExif));
+    EXPECT_FALSE(PostWindowMessage(&plain, kMessageA));
+    EXPECT_FALSE(SendWindowMessage(nullptr, kMessageA));
 }
 
 TEST(Messaging, PostToATargetDestroyedBeforeDeliveryIsDropped) {
@@ -119,16 +125,6 @@ TEST(Messaging, PostToATargetDestroyedBeforeDeliveryIsDropped) {
     delete target;
     QCoreApplication::processEvents();
     EXPECT_EQ(delivered, 0);
-}
-
-TEST(Messaging, PrivateMessageNumbersKeepTheirValues) {
-    const std::pair<int, int> table[] = {
-        {kMessageFolderItemOpened, 3024}, {kMessageRetouchRender, 3024}, {kMessageSlideshow, 3026},
-        {kMessageFitModeCaption, 3027},   {kMessageDeleteCameraPhotos, 3028}, {kMessageAdjustFolderView, 3029},
-        {kMessageCameraCount, 3030},      {kMessageShowExif, 2258},         {kMessageTreeAttached, 32769},
-    };
-    for (const auto& [constant, number] : table)
-        EXPECT_EQ(constant, number);
 }
 
 }  // namespace

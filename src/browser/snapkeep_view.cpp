@@ -1,10 +1,10 @@
-#include "app/snapkeep_view.h"
+#include "browser/snapkeep_view.h"
 
 #include <QVBoxLayout>
 
-#include "app/app_globals.h"
 #include "app/command_ids.h"
 #include "app/save_folder_check.h"
+#include "app/snapkeep_app.h"
 #include "platform/browser_control.h"
 
 namespace snapkeep {
@@ -19,12 +19,11 @@ CSnapkeepView::CSnapkeepView(QWidget* parent) : QWidget(parent) {
     // A request without history in that direction is ignored.
     m_commands.Set(commands::Back, [this] { m_browser->GoBack(); });
     m_commands.Set(commands::Forward, [this] { m_browser->GoForward(); });
-    PictureView = this;
+    App().PictureView().Set(this);
 }
 
 CSnapkeepView::~CSnapkeepView() {
-    if (PictureView == this)
-        PictureView = nullptr;
+    App().PictureView().Forget(this);
 }
 
 void CSnapkeepView::OnCommand(int id) {
@@ -37,6 +36,16 @@ void CSnapkeepView::OnInitialUpdate() {
 
 void CSnapkeepView::Navigate(const QString& location) {
     m_browser->Navigate(location);
+}
+
+void CSnapkeepView::ShowPhotoFitted(const QString& path) {
+    const platform::PhotoPageTemplate page =
+        path.contains(u'r') ? platform::PhotoPageTemplate::FitHeight : platform::PhotoPageTemplate::FitWidth;
+    m_browser->NavigateToPhoto(page, path);
+}
+
+void CSnapkeepView::ShowPhotoZoomed(const QString& path, const QString& zoom) {
+    m_browser->NavigateToPhoto(platform::PhotoPageTemplate::Zoom, path, zoom);
 }
 
 QString CSnapkeepView::Location() const {

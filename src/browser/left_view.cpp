@@ -1,6 +1,6 @@
-#include "app/left_view.h"
+#include "browser/left_view.h"
 
-#include "app/app_globals.h"
+#include "app/snapkeep_app.h"
 
 namespace snapkeep {
 
@@ -8,12 +8,11 @@ CLeftView::CLeftView(QWidget* parent) : QTreeView(parent) {
     setObjectName(QStringLiteral("CLeftView"));
     setHeaderHidden(true);
     setStyleSheet(QStringLiteral("QTreeView { background: rgb(255, 255, 240); color: rgb(0, 0, 200); }"));
-    FolderTree = this;
+    App().FolderTree().Set(this);
 }
 
 CLeftView::~CLeftView() {
-    if (FolderTree == this)
-        FolderTree = nullptr;
+    App().FolderTree().Forget(this);
 }
 
 void CLeftView::OnCommand(int id) {
@@ -29,6 +28,7 @@ bool CLeftView::SelectPath(const QString& path, bool) {
     if (path.isEmpty())
         return false;
     m_selectedPath = path;
+    App().SetSelectedPath(path);
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "app/del_pic.h"
+#include "import/del_pic.h"
 
 #include <QMetaObject>
 

@@ -1,5 +1,6 @@
-// Runs the platform tests inside a QApplication. HOME and the XDG data and config folders point
-// into a temporary folder first, so no test can touch the user's trash, profile or files.
+// Runs the tests of windows and window services inside a QApplication. HOME and the XDG data and
+// config folders point into a temporary folder first, so no test can touch the user's trash,
+// profile or files.
 #include <QApplication>
 
 #include <gtest/gtest.h>

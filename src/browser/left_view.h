@@ -8,8 +8,8 @@
 
 namespace snapkeep {
 
-// The folder tree in the left pane. Until the photo browser fills it, it shows no folders and
-// handles no commands; it keeps the path it was asked to select.
+// The folder tree in the left pane. It lists no folders and carries out no commands of its own;
+// it keeps the path it was asked to select and tells the application.
 class CLeftView : public QTreeView, public platform::CommandTarget {
     Q_OBJECT
 public:
@@ -25,8 +25,8 @@ public:
     // Selects the item of the path; returns false when there is nothing to select.
     bool SelectPath(const QString& path, bool expand);
     QString GetSelectedPath() const { return m_selectedPath; }
-    // Shows the selected photo again after a zoom or fit-mode change. Without the photo browser
-    // there is never a photo selected, so there is nothing to show again yet.
+    // Shows the selected photo again after a zoom or fit-mode change. The tree puts nothing into
+    // the picture view, so there is nothing to show again.
     void ChangeZoom(double step);
 
 private:

@@ -1,0 +1,21 @@
+// The application's start-up. It builds the main frame, so it is part of the library of the
+// main frame's windows, not of the shared state the rest of CSnapkeepApp holds.
+#include <QString>
+
+#include "app/main_frame.h"
+#include "app/snapkeep_app.h"
+
+namespace snapkeep {
+
+bool CSnapkeepApp::InitInstance() {
+    auto frame = std::make_unique<CMainFrame>();
+    if (!frame->Create())
+        return false;
+    frame->NewDocument();
+    frame->show();
+    frame->setWindowTitle(QString::fromUtf8(kMainWindowTitle));
+    m_ownedMainWindow = std::move(frame);
+    return true;
+}
+
+}  // namespace snapkeep
