@@ -9,9 +9,11 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "core/files/file_stream.h"
 #include "core/image/dib24.h"
+#include "core/image/image_error.h"
 #include "core/image/jpeg_decoder.h"
 #include "core/image/jpeg_transformer.h"
 
@@ -54,7 +56,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const snapkeep::files::FileStream file(fmemopen(const_cast<char*>(jpeg.data()), jpeg.size(), "rb"));
     if (file) {
         snapkeep::Dib24 bitmap;
-        const bool decoded = !snapkeep::DecodeJpegFile(file.get(), denominator, bitmap);
+        const std::error_code result = snapkeep::DecodeJpegFile(file.get(), jpeg.size(), denominator, bitmap);
+        // A damaged picture is still decoded, as far as its data goes.
+        const bool decoded = !result || result == snapkeep::ImageError::Damaged;
         if (decoded == bitmap.Empty())
             __builtin_trap();
         if (decoded && width > 0 &&

@@ -192,4 +192,26 @@ std::vector<std::vector<short>> ReadCoefficients(std::string_view jpeg) {
     return result;
 }
 
+
+std::string WithClaimedSize(std::string_view jpeg, int width, int height) {
+    std::string changed(jpeg);
+    // Segments after the start of image: FF, marker, two length bytes; a start-of-frame segment
+    // (C0 to CF but C4, C8 and CC) holds precision, height, width.
+    std::size_t offset = 2;
+    while (offset + 4 <= changed.size() && static_cast<unsigned char>(changed[offset]) == 0xFF) {
+        const auto marker = static_cast<unsigned char>(changed[offset + 1]);
+        const std::size_t length = (static_cast<unsigned char>(changed[offset + 2]) << 8) |
+                                   static_cast<unsigned char>(changed[offset + 3]);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            changed[offset + 5] = static_cast<char>(height >> 8);
+            changed[offset + 6] = static_cast<char>(height & 0xFF);
+            changed[offset + 7] = static_cast<char>(width >> 8);
+            changed[offset + 8] = static_cast<char>(width & 0xFF);
+            return changed;
+        }
+        offset += 2 + length;
+    }
+    return changed;
+}
+
 }  // namespace snapkeep::testing

@@ -47,6 +47,9 @@ std::string SmallExifPayload();
 // A photo-like JPEG that starts with an EXIF APP1 segment (no JFIF header).
 std::string EncodeExifFirstJpeg(const RgbPicture& picture, int quality = 92);
 
+// The JPEG with the frame size its start-of-frame segment claims changed (the data stays as it is).
+std::string WithClaimedSize(std::string_view jpeg, int width, int height);
+
 // Decodes JPEG data fully (no scaling, accurate DCT) to top-down RGB.
 RgbPicture DecodeJpeg(std::string_view jpeg);
 

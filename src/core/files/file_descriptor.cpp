@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "core/files/file_error.h"
+
 namespace snapkeep::files {
 
 FileDescriptor::~FileDescriptor() {
@@ -41,6 +43,34 @@ FileDescriptor OpenFile(const std::string& path, int flags, std::error_code& err
     const int descriptor = ::open(path.c_str(), flags | O_CLOEXEC, mode);
     error = descriptor < 0 ? LastError() : std::error_code();
     return FileDescriptor(descriptor);
+}
+
+FileDescriptor OpenRegularFile(const std::string& path, std::error_code& error, struct stat* status) {
+    FileDescriptor file = OpenFile(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, error);
+    if (error)
+        return {};
+    struct stat opened {};
+    if (::fstat(file.Get(), &opened) != 0) {
+        error = LastError();
+        return {};
+    }
+    if (S_ISDIR(opened.st_mode)) {
+        error = std::make_error_code(std::errc::is_a_directory);
+        return {};
+    }
+    if (!S_ISREG(opened.st_mode)) {
+        error = FileError::NotRegularFile;
+        return {};
+    }
+    // A regular file never blocks, but readers expect the ordinary blocking descriptor.
+    const int flags = ::fcntl(file.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        error = LastError();
+        return {};
+    }
+    if (status != nullptr)
+        *status = opened;
+    return file;
 }
 
 }  // namespace snapkeep::files

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cerrno>
@@ -33,6 +34,12 @@ private:
 
 // open(2) with the given flags (close-on-exec is always added); the reason on failure.
 FileDescriptor OpenFile(const std::string& path, int flags, std::error_code& error, mode_t mode = 0666);
+
+// Opens a file for reading only if it is a regular file: the open itself never waits (a pipe
+// without a writer or a device would hold it for ever), and a folder fails with
+// std::errc::is_a_directory, a pipe, device or socket with FileError::NotRegularFile. `status`,
+// when given, receives the file's details as opened.
+FileDescriptor OpenRegularFile(const std::string& path, std::error_code& error, struct stat* status = nullptr);
 
 // The reason of the last failed system call.
 inline std::error_code LastError() { return std::error_code(errno, std::generic_category()); }

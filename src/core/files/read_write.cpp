@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "core/files/file_descriptor.h"
@@ -33,27 +35,27 @@ std::error_code ReadAll(int descriptor, std::string& bytes) {
 std::error_code ReadFile(const std::string& path, std::string& bytes) {
     bytes.clear();
     std::error_code error;
-    const FileDescriptor file = OpenFile(path, O_RDONLY, error);
+    struct stat status {};
+    const FileDescriptor file = OpenRegularFile(path, error, &status);
     if (error)
         return error;
-    struct stat status {};
-    if (::fstat(file.Get(), &status) != 0)
-        return LastError();
-    if (S_ISDIR(status.st_mode))
-        return std::make_error_code(std::errc::is_a_directory);
-    // A regular file's size is known: read straight into one buffer of that size, then whatever
-    // was added to the file meanwhile.
-    if (S_ISREG(status.st_mode) && status.st_size > 0) {
-        bytes.resize(static_cast<std::size_t>(status.st_size));
-        std::size_t count = 0;
-        const std::error_code error = ReadAt(file.Get(), bytes.data(), bytes.size(), 0, count);
-        bytes.resize(count);
-        if (error || count < static_cast<std::size_t>(status.st_size))
-            return error;
-        if (::lseek(file.Get(), static_cast<off_t>(count), SEEK_SET) < 0)
-            return LastError();
+    return ReadPrefix(file.Get(), static_cast<std::size_t>(status.st_size), bytes);
+}
+
+std::error_code ReadPrefix(int descriptor, std::size_t size, std::string& bytes) {
+    bytes.clear();
+    // The one allocation whose size comes from outside the program: failing it is a result, not an abort.
+    try {
+        bytes.resize(size);
+    } catch (const std::bad_alloc&) {
+        return std::make_error_code(std::errc::not_enough_memory);
+    } catch (const std::length_error&) {
+        return std::make_error_code(std::errc::not_enough_memory);
     }
-    return ReadAll(file.Get(), bytes);
+    std::size_t count = 0;
+    const std::error_code error = ReadAt(descriptor, bytes.data(), bytes.size(), 0, count);
+    bytes.resize(count);
+    return error;
 }
 
 std::error_code ReadAt(int descriptor, char* buffer, std::size_t size, off_t offset, std::size_t& count) {

@@ -12,9 +12,14 @@ namespace snapkeep::files {
 // Reads from the descriptor's position to the end of the file, appending to `bytes`.
 std::error_code ReadAll(int descriptor, std::string& bytes);
 
-// Opens the file and reads it whole into `bytes` (replacing what it held). A folder is refused
-// with "is a directory".
+// Reads a regular file whole into `bytes` (replacing what it held): as many bytes as the file is
+// long when opened, never more. Anything else is refused without waiting (see OpenRegularFile);
+// a file too large for the memory gives std::errc::not_enough_memory.
 std::error_code ReadFile(const std::string& path, std::string& bytes);
+
+// The same for a file already open: reads `size` bytes from its start; fewer only when the file
+// was cut meanwhile.
+std::error_code ReadPrefix(int descriptor, std::size_t size, std::string& bytes);
 
 // Reads up to `size` bytes at `offset` without moving the descriptor's position; `count` is what
 // was read, less than `size` only at the end of the file.

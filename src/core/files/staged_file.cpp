@@ -1,5 +1,6 @@
 #include "core/files/staged_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -10,12 +11,15 @@
 #include <memory>
 #include <random>
 
+#include "core/files/file_error.h"
 #include "core/files/read_write.h"
 
 namespace snapkeep::files {
 namespace {
 
 constexpr int kNameAttempts = 100;
+constexpr std::string_view kMarker = ".snapkeep-";
+constexpr std::size_t kRandomLetters = 8;
 // Room for the dot, the marker and the random letters within the usual 255-byte name limit.
 constexpr std::size_t kLongestNamePart = 200;
 
@@ -45,14 +49,14 @@ std::string RandomLetters() {
     thread_local std::mt19937 generator{std::random_device{}()};
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
-    std::string letters(8, ' ');
+    std::string letters(kRandomLetters, ' ');
     for (char& letter : letters)
         letter = kLetters[pick(generator)];
     return letters;
 }
 
 std::string CandidateBeside(const std::string& target) {
-    return FolderOf(target) + "." + NamePart(target) + ".snapkeep-" + RandomLetters();
+    return FolderOf(target) + "." + NamePart(target) + std::string(kMarker) + RandomLetters();
 }
 
 bool NameIsTaken(const std::string& path) {
@@ -60,12 +64,40 @@ bool NameIsTaken(const std::string& path) {
     return ::lstat(path.c_str(), &status) == 0 || errno != ENOENT;
 }
 
+struct FolderListingCloser {
+    void operator()(DIR* listing) const { ::closedir(listing); }
+};
+
+// Whether a name in the target's folder is one of the target's temporaries.
+bool IsTemporaryName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + kRandomLetters || name.substr(0, prefix.size()) != prefix)
+        return false;
+    for (const char letter : name.substr(prefix.size()))
+        if (!((letter >= 'a' && letter <= 'z') || (letter >= '0' && letter <= '9')))
+            return false;
+    return true;
+}
+
+// Gives the new file the owner and group of the file it replaces where they differ. Only the
+// owner's group memberships (or the administrator) allow it; otherwise replacing would hand
+// someone else's photo to the current user, so it is refused.
+std::error_code KeepOwner(int descriptor, const struct stat& existing) {
+    struct stat created {};
+    if (::fstat(descriptor, &created) != 0)
+        return LastError();
+    if (created.st_uid == existing.st_uid && created.st_gid == existing.st_gid)
+        return {};
+    if (::fchown(descriptor, existing.st_uid, existing.st_gid) != 0)
+        return errno == EPERM ? make_error_code(FileError::OwnerNotKept) : LastError();
+    return {};
+}
+
 }  // namespace
 
 StagedFile::~StagedFile() { Remove(); }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : m_file(std::move(other.m_file)), m_temporary(std::move(other.m_temporary)) {
+    : m_file(std::move(other.m_file)), m_lock(std::move(other.m_lock)), m_temporary(std::move(other.m_temporary)) {
     other.m_temporary.clear();
 }
 
@@ -73,6 +105,7 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
     if (this != &other) {
         Remove();
         m_file = std::move(other.m_file);
+        m_lock = std::move(other.m_lock);
         m_temporary = std::move(other.m_temporary);
         other.m_temporary.clear();
     }
@@ -84,6 +117,7 @@ void StagedFile::Remove() {
     if (!m_temporary.empty())
         ::unlink(m_temporary.c_str());
     m_temporary.clear();
+    m_lock.Unlock();
 }
 
 std::error_code StagedFile::Create(const std::string& target) {
@@ -94,6 +128,19 @@ std::error_code StagedFile::Create(const std::string& target) {
         // O_EXCL: a file of that name, or a link planted under it, is never opened.
         FileDescriptor file = OpenFile(candidate, O_WRONLY | O_CREAT | O_EXCL, error);
         if (!error) {
+            // Locked before anything is written; one that a cleaner removed in the instant
+            // before the lock (its link count is 0 then) is given up for a fresh name.
+            if ((error = m_lock.Lock(file.Get())))
+                return error;
+            struct stat status {};
+            if (::fstat(file.Get(), &status) != 0) {
+                m_lock.Unlock();
+                return LastError();
+            }
+            if (status.st_nlink == 0) {
+                m_lock.Unlock();
+                continue;
+            }
             m_file = std::move(file);
             m_temporary = candidate;
             return {};
@@ -129,13 +176,22 @@ std::error_code StagedFile::Place(const std::string& path, Placement placement) 
     if (m_temporary.empty())
         return std::make_error_code(std::errc::bad_file_descriptor);
     if (placement == Placement::Replace) {
-        // The new file takes the permission bits of the file it replaces.
+        // The new file takes the owner, group and permission bits of the file it replaces (in
+        // this order: changing the owner clears the set-user and set-group bits).
         struct stat existing {};
         if (::lstat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-            const int changed = m_file.IsOpen() ? ::fchmod(m_file.Get(), existing.st_mode & 07777)
-                                                : ::chmod(m_temporary.c_str(), existing.st_mode & 07777);
-            if (changed != 0) {
-                const std::error_code error = LastError();
+            std::error_code error;
+            FileDescriptor reopened;
+            int descriptor = m_file.Get();
+            if (!m_file.IsOpen()) {
+                reopened = OpenFile(m_temporary, O_RDONLY | O_NOFOLLOW, error);
+                descriptor = reopened.Get();
+            }
+            if (!error)
+                error = KeepOwner(descriptor, existing);
+            if (!error && ::fchmod(descriptor, existing.st_mode & 07777) != 0)
+                error = LastError();
+            if (error) {
                 Remove();
                 return error;
             }
@@ -156,6 +212,7 @@ std::error_code StagedFile::Place(const std::string& path, Placement placement) 
         return error;
     }
     m_temporary.clear();
+    m_lock.Unlock();
     return {};
 }
 
@@ -196,6 +253,46 @@ std::string TemporaryPathBeside(const std::string& target) {
     for (int attempt = 1; attempt < kNameAttempts && NameIsTaken(candidate); ++attempt)
         candidate = CandidateBeside(target);
     return candidate;
+}
+
+int RemoveStaleTemporaries(const std::string& target) {
+    const std::string folderPath = FolderOf(target);
+    const FileDescriptor folder = [&] {
+        std::error_code ignored;
+        return OpenFile(folderPath.empty() ? "." : folderPath, O_RDONLY | O_DIRECTORY, ignored);
+    }();
+    if (!folder.IsOpen())
+        return 0;
+    // The listing gets a descriptor of its own; ours stays for the openat and unlinkat below.
+    const int listed = ::fcntl(folder.Get(), F_DUPFD_CLOEXEC, 0);
+    const std::unique_ptr<DIR, FolderListingCloser> listing(listed < 0 ? nullptr : ::fdopendir(listed));
+    if (!listing) {
+        if (listed >= 0)
+            ::close(listed);
+        return 0;
+    }
+    const std::string prefix = "." + NamePart(target) + std::string(kMarker);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(listing.get())) {
+        if (!IsTemporaryName(entry->d_name, prefix))
+            continue;
+        const FileDescriptor file(
+            ::openat(folder.Get(), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat opened {};
+        if (!file.IsOpen() || ::fstat(file.Get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+            opened.st_uid != ::geteuid())
+            continue;
+        // A live writer holds its temporary's lock until the file is placed or removed.
+        FileLock lock;
+        if (lock.TryLock(file.Get()))
+            continue;
+        struct stat named {};
+        if (::fstatat(folder.Get(), entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
+            ::unlinkat(folder.Get(), entry->d_name, 0) == 0)
+            ++removed;
+    }
+    return removed;
 }
 
 std::string FollowLinkAtName(const std::string& path) {

@@ -5,12 +5,14 @@
 #include <system_error>
 
 #include "core/files/file_descriptor.h"
+#include "core/files/file_lock.h"
 
 namespace snapkeep::files {
 
 // How a finished file takes its name.
 enum class Placement {
-    Replace,       // whatever has the name is replaced in one step (a file keeps its permission bits)
+    Replace,       // whatever has the name is replaced in one step; a file replaced passes its owner,
+                   // group and permission bits on (FileError::OwnerNotKept when that is not allowed)
     NeverReplace,  // a name that is taken fails with "file exists", and nothing is replaced
 };
 
@@ -25,7 +27,8 @@ enum class Placement {
 //
 // The temporary is named ".NAME.snapkeep-XXXXXXXX" after the target's name, so that folder walks
 // skip it and the temporaries of one target can be told apart. Whatever has not been placed when
-// the object goes away is removed.
+// the object goes away is removed. The temporary carries an advisory lock until it is placed or
+// removed, by which RemoveStaleTemporaries tells a live one from one a killed writer left.
 class StagedFile {
 public:
     StagedFile() = default;
@@ -56,6 +59,7 @@ private:
     void Remove();
 
     FileDescriptor m_file;
+    FileLock m_lock;          // held on the temporary while it is ours
     std::string m_temporary;  // empty when there is nothing to remove
 };
 
@@ -71,6 +75,11 @@ std::error_code RenameWithoutReplacing(const std::string& from, const std::strin
 // A free hidden name beside `target` in the form the staged writes use, for work that builds a
 // whole folder before placing it.
 std::string TemporaryPathBeside(const std::string& target);
+
+// Removes the temporaries of `target` (hidden files named as StagedFile names them) that no live
+// writer holds: those of a writer that was killed. Only the current user's regular files are
+// touched. The number removed is returned.
+int RemoveStaleTemporaries(const std::string& target);
 
 // When a symbolic link has the name, the path of the file it finally names; otherwise the path
 // itself (also for a link whose target is missing).

@@ -16,6 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/files/file_descriptor.h"
+#include "core/files/read_write.h"
+
 namespace snapkeep::files {
 namespace {
 
@@ -25,38 +28,10 @@ constexpr std::string_view kInfoExtension = ".trashinfo";
 // The longest ending kept as an extension after the number that makes a name free.
 constexpr std::size_t kLongestExtension = 16;
 
-std::error_code LastError() {
-    return std::error_code(errno, std::generic_category());
-}
-
-// A descriptor closed when the step that opened it ends.
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor = -1) : m_descriptor(descriptor) {}
-    ~Descriptor() {
-        if (m_descriptor >= 0)
-            close(m_descriptor);
-    }
-    Descriptor(Descriptor&& other) noexcept : m_descriptor(std::exchange(other.m_descriptor, -1)) {}
-    Descriptor& operator=(Descriptor&& other) noexcept {
-        std::swap(m_descriptor, other.m_descriptor);
-        return *this;
-    }
-
-    int Get() const { return m_descriptor; }
-    bool IsOpen() const { return m_descriptor >= 0; }
-    std::error_code Close() {
-        return close(std::exchange(m_descriptor, -1)) == 0 ? std::error_code() : LastError();
-    }
-
-private:
-    int m_descriptor;
-};
-
 // Where one file goes: the open trash folder and the path its .trashinfo records.
 struct TrashPlace {
     std::string folder;
-    Descriptor trash;
+    FileDescriptor trash;
     std::string recordedPath;
 };
 
@@ -114,7 +89,7 @@ fs::path VolumeTop(const fs::path& folder, dev_t device) {
 
 // Opens the folder `name` in `parent`, made with mode 0700 when missing. It must be a real folder
 // of this user: at a volume's top anyone may have planted the name, as a link or a folder of theirs.
-std::error_code OpenOwnFolder(int parent, const std::string& name, Descriptor& folder) {
+std::error_code OpenOwnFolder(int parent, const std::string& name, FileDescriptor& folder) {
     if (mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST)
         return LastError();
     struct stat status {};
@@ -122,7 +97,7 @@ std::error_code OpenOwnFolder(int parent, const std::string& name, Descriptor& f
         return LastError();
     if (!S_ISDIR(status.st_mode))
         return std::make_error_code(std::errc::not_a_directory);
-    Descriptor opened(openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    FileDescriptor opened(openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!opened.IsOpen())
         return LastError();
     if (fstat(opened.Get(), &status) != 0)
@@ -133,15 +108,15 @@ std::error_code OpenOwnFolder(int parent, const std::string& name, Descriptor& f
     return {};
 }
 
-std::error_code OpenVolumeTrash(const fs::path& top, std::string& trashFolder, Descriptor& trash) {
-    const Descriptor topFolder(open(top.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+std::error_code OpenVolumeTrash(const fs::path& top, std::string& trashFolder, FileDescriptor& trash) {
+    const FileDescriptor topFolder(open(top.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!topFolder.IsOpen())
         return LastError();
     const std::string user = std::to_string(getuid());
 
     // The administrator's shared trash counts only as a real folder with the sticky bit, which
     // keeps each user's subfolder from being taken away by another.
-    const Descriptor shared(openat(topFolder.Get(), ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    const FileDescriptor shared(openat(topFolder.Get(), ".Trash", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat status {};
     if (shared.IsOpen() && fstat(shared.Get(), &status) == 0 && (status.st_mode & S_ISVTX) != 0) {
         if (const std::error_code error = OpenOwnFolder(shared.Get(), user, trash); !error) {
@@ -169,7 +144,7 @@ std::error_code OpenTrashFor(const fs::path& folder, const std::string& name, de
     if (onHomeVolume) {
         if (const std::error_code error = MakeFolders(home))
             return error;
-        place.trash = Descriptor(open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        place.trash = FileDescriptor(open(home.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!place.trash.IsOpen())
             return LastError();
         place.folder = home;
@@ -221,22 +196,9 @@ std::string LocalTimeNow() {
     return text;
 }
 
-std::error_code WriteAll(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(descriptor, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return LastError();
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return {};
-}
-
 // Fills a freshly made .trashinfo and flushes it, so that after a crash a trashed file is never
 // found without the record of where it came from.
-std::error_code WriteInfo(Descriptor info, const std::string& recordedPath) {
+std::error_code WriteInfo(FileDescriptor info, const std::string& recordedPath) {
     const std::string text =
         "[Trash Info]\nPath=" + EscapedPath(recordedPath) + "\nDeletionDate=" + LocalTimeNow() + "\n";
     if (const std::error_code error = WriteAll(info.Get(), text))
@@ -276,7 +238,7 @@ std::string HomeTrashFolder() {
 }
 
 std::error_code VolumeTrashFolder(const std::string& top, std::string& trashFolder) {
-    Descriptor trash;
+    FileDescriptor trash;
     return OpenVolumeTrash(top, trashFolder, trash);
 }
 
@@ -297,7 +259,7 @@ std::error_code MoveToTrash(const std::string& path, std::string& trashedPath) {
     if (error)
         return error;
 
-    const Descriptor source(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const FileDescriptor source(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!source.IsOpen())
         return LastError();
     struct stat item {}, sourceFolder {};
@@ -309,7 +271,7 @@ std::error_code MoveToTrash(const std::string& path, std::string& trashedPath) {
     TrashPlace place;
     if ((error = OpenTrashFor(folder, name, item.st_dev, place)))
         return error;
-    Descriptor files, info;
+    FileDescriptor files, info;
     if ((error = OpenOwnFolder(place.trash.Get(), "files", files)) ||
         (error = OpenOwnFolder(place.trash.Get(), "info", info)))
         return error;
@@ -319,7 +281,7 @@ std::error_code MoveToTrash(const std::string& path, std::string& trashedPath) {
     for (std::uint64_t number = 1;; ++number) {
         const std::string trashName = TrashName(name, number);
         const std::string infoName = trashName + std::string(kInfoExtension);
-        Descriptor infoFile(openat(info.Get(), infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        FileDescriptor infoFile(openat(info.Get(), infoName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (!infoFile.IsOpen()) {
             if (errno == EEXIST)
                 continue;

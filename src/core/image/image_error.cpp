@@ -17,6 +17,8 @@ public:
         case ImageError::ValueOutOfRange: return "value out of range";
         case ImageError::NoEffectValues: return "the effect takes no values";
         case ImageError::UnknownTransform: return "unknown transform";
+        case ImageError::TooLarge: return "the picture is too large (more than 500 megapixels)";
+        case ImageError::Damaged: return "damaged (its data is cut short or corrupt)";
         }
         return "image error " + std::to_string(value);
     }

@@ -15,6 +15,8 @@ enum class ImageError {
     ValueOutOfRange,    // an effect's value lies outside the range the effect takes
     NoEffectValues,     // the current effect takes no values through SetEffectParams
     UnknownTransform,   // a lossless transform code outside 1 to 7
+    TooLarge,           // the frame is larger than any camera's (see kLargestFramePixels)
+    Damaged,            // the data is cut short or corrupt: what was decoded is partly grey
 };
 
 const std::error_category& ImageErrorCategory();

@@ -6,6 +6,7 @@
 
 #include "core/image/image_error.h"
 #include "core/image/jpeg_error.h"
+#include "core/image/jpeg_frame.h"
 
 namespace snapkeep {
 namespace {
@@ -54,7 +55,7 @@ int SupportedScaleDenominator(int denominator) {
     return 1;
 }
 
-std::error_code DecodeJpegFile(std::FILE* file, int denominator, Dib24& bitmap) {
+std::error_code DecodeJpegFile(std::FILE* file, std::uint64_t fileBytes, int denominator, Dib24& bitmap) {
     jpeg_decompress_struct decoder;
     JpegErrorManager errors;
     decoder.err = InstallJpegErrorManager(errors);
@@ -64,11 +65,20 @@ std::error_code DecodeJpegFile(std::FILE* file, int denominator, Dib24& bitmap) 
         const int code = errors.library.msg_code;
         jpeg_destroy_decompress(&decoder);
         bitmap.Release();
-        return code == JERR_OUT_OF_MEMORY ? ImageError::NoMemory : ImageError::NotJpeg;
+        // Beyond its memory limit the library asks for a backing store, which it does not have.
+        if (code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE)
+            return ImageError::NoMemory;
+        return ImageError::NotJpeg;
     }
     jpeg_create_decompress(&decoder);
+    decoder.mem->max_memory_to_use = kLibraryMemoryLimit;
     jpeg_stdio_src(&decoder, file);
     jpeg_read_header(&decoder, TRUE);
+    if (const std::error_code refused = CheckFrame(decoder, fileBytes)) {
+        jpeg_destroy_decompress(&decoder);
+        bitmap.Release();
+        return refused;
+    }
 
     decoder.scale_num = 1;
     decoder.scale_denom = static_cast<unsigned int>(SupportedScaleDenominator(denominator));
@@ -117,6 +127,8 @@ std::error_code DecodeJpegFile(std::FILE* file, int denominator, Dib24& bitmap) 
     }
     jpeg_finish_decompress(&decoder);
     jpeg_destroy_decompress(&decoder);
+    if (errors.damaged)
+        return ImageError::Damaged;
     return {};
 }
 

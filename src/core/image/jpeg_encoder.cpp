@@ -1,14 +1,11 @@
 #include "core/image/jpeg_encoder.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <optional>
 
 #include <jerror.h>
 
-#include "core/files/file_descriptor.h"
+#include "core/files/output_file.h"
 #include "core/files/read_write.h"
 #include "core/files/staged_file.h"
 #include "core/image/image_error.h"
@@ -117,42 +114,29 @@ std::error_code EncodeInto(DescriptorDestination& destination, int quality, cons
     return {};
 }
 
-// A device or pipe has no file to stage; it takes the bytes as they come.
-bool IsStream(const std::string& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode);
-}
-
 }  // namespace
 
 std::error_code EncodeJpegFile(const std::string& path, int quality, const Dib24& bitmap,
-                               const ColorAdjustment* adjustment) {
+                               const ColorAdjustment* adjustment, std::string* trashedPath) {
+    if (trashedPath != nullptr)
+        trashedPath->clear();
     if (bitmap.Empty())
         return ImageError::NoPicture;
     std::optional<ColorAdjuster> adjuster;
     if (adjustment != nullptr)
         adjuster.emplace(*adjustment);
     DescriptorDestination destination;
-
-    if (IsStream(path)) {
-        std::error_code error;
-        files::FileDescriptor stream = files::OpenFile(path, O_WRONLY | O_TRUNC, error);
-        if (error)
-            return error;
-        destination.descriptor = stream.Get();
-        error = EncodeInto(destination, quality, bitmap, adjuster ? &*adjuster : nullptr);
-        const std::error_code closed = stream.Close();
-        return error ? error : closed;
-    }
-    // As opening the name for writing would, a link at the name leads to the file it names.
-    const std::string target = files::FollowLinkAtName(path);
     files::StagedFile staged;
-    if (const std::error_code error = staged.Create(target))
+    if (const std::error_code error = staged.Create(path))
         return error;
     destination.descriptor = staged.Descriptor();
     if (const std::error_code error = EncodeInto(destination, quality, bitmap, adjuster ? &*adjuster : nullptr))
         return error;
-    return staged.Place(target, files::Placement::Replace);
+    std::string trashed;
+    const std::error_code error = files::PlaceOutput(staged, path, trashed);
+    if (trashedPath != nullptr)
+        *trashedPath = std::move(trashed);
+    return error;
 }
 
 }  // namespace snapkeep

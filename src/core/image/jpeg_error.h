@@ -13,10 +13,13 @@ namespace snapkeep {
 struct JpegErrorManager {
     jpeg_error_mgr library;
     std::jmp_buf returnPoint;
+    // Set by a warning that the entropy-coded data is cut short or corrupt: the library goes on
+    // and fills what it could not read with grey, so the picture is complete but damaged.
+    bool damaged = false;
 };
 
-// Sets up the manager and returns the pointer to put into the codec object's `err`. Besides
-// errors, a premature end of the data counts as failure: the picture would be partly grey.
+// Sets up the manager and returns the pointer to put into the codec object's `err`. Warnings are
+// never shown; those that mean damaged data are recorded in `damaged`.
 jpeg_error_mgr* InstallJpegErrorManager(JpegErrorManager& manager);
 
 }  // namespace snapkeep

@@ -1,13 +1,22 @@
 #include "core/image/jpeg_transformer.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <turbojpeg.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
+#include "core/files/file_descriptor.h"
+#include "core/files/file_error.h"
+#include "core/files/file_lock.h"
+#include "core/files/output_file.h"
 #include "core/files/read_write.h"
 #include "core/files/staged_file.h"
 #include "core/image/image_error.h"
+#include "core/image/jpeg_frame.h"
 #include "core/image/jpeg_segments.h"
 
 namespace snapkeep {
@@ -62,6 +71,40 @@ void RemoveAddedJfif(std::string_view source, std::string& result) {
         result.replace(added.offset, runEnd - added.offset, sourceRun);
 }
 
+// Why the library refused a transform. Its fatal errors come as text only; the memory ones are
+// told apart by the library's own message words so that they are not taken for damage.
+std::error_code TransformFailure(void* handle) {
+    if (tjGetErrorCode(handle) == TJERR_WARNING)
+        return ImageError::Damaged;
+    const char* message = tjGetErrorStr2(handle);
+    if (message != nullptr &&
+        (std::strstr(message, "Insufficient memory") != nullptr || std::strstr(message, "Backing store") != nullptr))
+        return ImageError::NoMemory;
+    return ImageError::NotJpeg;
+}
+
+// Reads the photo open as `descriptor` (`size` bytes long), but only when it starts as a JPEG
+// does: a large file of something else is refused after two bytes instead of read whole.
+std::error_code ReadJpegFile(int descriptor, std::size_t size, std::string& bytes) {
+    char start[2] = {};
+    std::size_t count = 0;
+    if (const std::error_code error = files::ReadAt(descriptor, start, sizeof start, 0, count))
+        return error;
+    if (count < sizeof start || static_cast<unsigned char>(start[0]) != 0xFF ||
+        static_cast<unsigned char>(start[1]) != 0xD8)
+        return ImageError::NotJpeg;
+    return files::ReadPrefix(descriptor, size, bytes);
+}
+
+std::error_code ReadJpegFile(const std::string& path, std::string& bytes) {
+    std::error_code error;
+    struct stat status {};
+    const files::FileDescriptor file = files::OpenRegularFile(path, error, &status);
+    if (error)
+        return error;
+    return ReadJpegFile(file.Get(), static_cast<std::size_t>(status.st_size), bytes);
+}
+
 struct TransformHandleCloser {
     void operator()(void* handle) const { tjDestroy(handle); }
 };
@@ -76,6 +119,9 @@ std::error_code TransformJpegData(int code, std::string_view source, std::string
         return ImageError::UnknownTransform;
     if (source.empty())
         return ImageError::NotJpeg;
+    // The library sizes its buffers by the header; the header is checked first.
+    if (const std::error_code refused = CheckJpegData(source))
+        return refused;
     const std::unique_ptr<void, TransformHandleCloser> handle(tjInitTransform());
     if (!handle)
         return ImageError::NoMemory;
@@ -89,7 +135,7 @@ std::error_code TransformJpegData(int code, std::string_view source, std::string
                                    1, &output, &outputSize, &transform, 0);
     const std::unique_ptr<unsigned char, TransformBufferFree> owned(output);
     if (status != 0 || output == nullptr)
-        return ImageError::NotJpeg;
+        return TransformFailure(handle.get());
     result.assign(reinterpret_cast<const char*>(output), outputSize);
     RestoreExifBytes(source, result);
     if (StartsWithApp1(source))
@@ -98,21 +144,79 @@ std::error_code TransformJpegData(int code, std::string_view source, std::string
 }
 
 TransformResult CJpegTransformer::TransformJpeg(int code, const std::string& source, const std::string& destination) {
-    std::string input;
+    TransformResult result;
     std::string output;
-    if (const std::error_code error = files::ReadFile(source, input))
-        return {error, false};
-    if (const std::error_code error = TransformJpegData(code, input, output))
-        return {error, false};
-    // A link at the destination stays a link: the file it names is the one replaced.
-    const std::string target = files::FollowLinkAtName(destination);
-    return {files::WriteFileStaged(target, output, files::Placement::Replace), true};
+    {
+        std::string input;
+        if ((result.error = ReadJpegFile(source, input)))
+            return result;
+        if ((result.error = TransformJpegData(code, input, output)))
+            return result;
+    }
+    result.inDestination = true;
+    files::StagedFile staged;
+    if ((result.error = staged.Create(destination)) || (result.error = staged.Write(output)))
+        return result;
+    output = std::string();
+    result.error = files::PlaceOutput(staged, destination, result.trashedPath);
+    return result;
+}
+
+TransformResult CJpegTransformer::TransformInPlace(int code, const std::string& path) {
+    // A link leads to the photo it names, which is turned where it lies; the link stays.
+    const std::string photo = files::FollowLinkAtName(path);
+    TransformResult result;
+    files::FileDescriptor file;
+    files::FileLock lock;
+    struct stat status {};
+    // Rewrites of one photo take turns by its lock. One that finished while this one waited has
+    // put a new file under the name: that file is the photo now, and is opened and locked afresh.
+    for (;;) {
+        file = files::OpenRegularFile(photo, result.error, &status);
+        if (result.error || (result.error = lock.Lock(file.Get())))
+            return result;
+        if (files::IsStillAt(file.Get(), photo))
+            break;
+    }
+    if (::fstat(file.Get(), &status) != 0) {
+        result.error = files::LastError();
+        return result;
+    }
+    result.inDestination = true;
+    // The turned picture is a new file under the photo's name: other names of the old file would
+    // keep the old picture, so such a photo is left as it is.
+    if (status.st_nlink > 1) {
+        result.error = files::FileError::HasOtherNames;
+        return result;
+    }
+    // Renaming needs only the folder's permission; the photo's own says whether it may change.
+    if (::faccessat(AT_FDCWD, photo.c_str(), W_OK, AT_EACCESS) != 0) {
+        result.error = files::LastError();
+        return result;
+    }
+    files::RemoveStaleTemporaries(photo);
+
+    std::string output;
+    {
+        std::string input;
+        result.inDestination = false;
+        if ((result.error = ReadJpegFile(file.Get(), static_cast<std::size_t>(status.st_size), input)) ||
+            (result.error = TransformJpegData(code, input, output)))
+            return result;
+    }
+    result.inDestination = true;
+    files::StagedFile staged;
+    if ((result.error = staged.Create(photo)) || (result.error = staged.Write(output)))
+        return result;
+    output = std::string();
+    result.error = staged.Place(photo, files::Placement::Replace);
+    return result;
 }
 
 TransformResult CJpegTransformer::TransformFile(int code, const std::string& path, const std::string& otherPath) {
     // Replacing the photo goes through a hidden temporary beside it, so the other path is needed
     // only for keeping the original.
-    return TransformJpeg(code, path, m_keepOriginal ? otherPath : path);
+    return m_keepOriginal ? TransformJpeg(code, path, otherPath) : TransformInPlace(code, path);
 }
 
 TransformResult CJpegTransformer::FlipHorizontal(const std::string& path, const std::string& otherPath) {

@@ -1,6 +1,5 @@
 #include "core/image/photo_image.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "core/files/file_descriptor.h"
@@ -21,30 +20,25 @@ CPhotoImage::CPhotoImage()
 std::error_code CPhotoImage::LoadJpeg(const std::string& path, int denominator) {
     m_source.Release();
     std::error_code error;
-    files::FileDescriptor file = files::OpenFile(path, O_RDONLY, error);
+    struct stat status {};
+    files::FileDescriptor file = files::OpenRegularFile(path, error, &status);
     if (error)
         return error;
-    // A folder opens like a file but reads as nothing; it is told as what it is.
-    struct stat status {};
-    if (::fstat(file.Get(), &status) != 0)
-        return files::LastError();
-    if (S_ISDIR(status.st_mode))
-        return std::make_error_code(std::errc::is_a_directory);
     const files::FileStream stream = files::OpenStream(std::move(file), "rb", error);
     if (error)
         return error;
-    if (const std::error_code decoded = DecodeJpegFile(stream.get(), denominator, m_source))
-        return decoded;
+    const std::error_code decoded =
+        DecodeJpegFile(stream.get(), static_cast<std::uint64_t>(status.st_size), denominator, m_source);
     m_width = m_source.Width();
     m_height = m_source.Height();
-    return {};
+    return decoded;
 }
 
 std::error_code CPhotoImage::SaveJpeg(const std::string& path, int quality, const Dib24& bitmap,
-                                      const ColorAdjustment* adjustment) {
+                                      const ColorAdjustment* adjustment, std::string* trashedPath) {
     m_width = bitmap.Width();
     m_height = bitmap.Height();
-    return EncodeJpegFile(path, quality, bitmap, adjustment);
+    return EncodeJpegFile(path, quality, bitmap, adjustment, trashedPath);
 }
 
 std::error_code CPhotoImage::SetEffectParams(int a, int b, int c) {

@@ -34,15 +34,21 @@ public:
     // Every operation that can fail returns why as a std::error_code (empty on success): the file
     // system's reason as a std::errc value, the image engine's own as an ImageError.
 
-    // Decodes the file into the source picture at 1/denominator (1, 2, 4 or 8) of its size.
-    // On failure the source picture is left empty; a folder fails with std::errc::is_a_directory,
-    // data the decoder cannot read with ImageError::NotJpeg.
+    // Decodes the file into the source picture at 1/denominator (1, 2, 4 or 8) of its size. Only
+    // a regular file is read, and opening it never waits (see files::OpenRegularFile). A damaged
+    // picture is decoded as far as its data goes: the source picture is then complete (partly
+    // grey) and the result is ImageError::Damaged, for the caller to show or to tell. On any other
+    // failure the source picture is left empty: a folder gives std::errc::is_a_directory, a pipe
+    // or device files::FileError::NotRegularFile, data the decoder cannot read ImageError::NotJpeg,
+    // a frame beyond kLargestFramePixels ImageError::TooLarge.
     [[nodiscard]] std::error_code LoadJpeg(const std::string& path, int denominator);
 
     // Writes the bitmap (usually the source or the work picture) as a JPEG file; with an
-    // adjustment every pixel passes through it. See EncodeJpegFile for how the file is written.
+    // adjustment every pixel passes through it. See EncodeJpegFile for how the file is written
+    // and where a file that had the name goes (`trashedPath`).
     [[nodiscard]] std::error_code SaveJpeg(const std::string& path, int quality, const Dib24& bitmap,
-                                           const ColorAdjustment* adjustment = nullptr);
+                                           const ColorAdjustment* adjustment = nullptr,
+                                           std::string* trashedPath = nullptr);
 
     // Sets the current effect's parameters from the three slider values. `a` must lie in 0..100,
     // or for the colour effect, where it is the hue, in -180..180: otherwise nothing changes and

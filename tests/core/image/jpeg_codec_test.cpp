@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/files/file_error.h"
 #include "core/image/image_error.h"
 #include "core/image/jpeg_segments.h"
 #include "core/image/photo_image.h"
@@ -12,6 +14,7 @@
 #include "support/error_code_assertions.h"
 #include "support/jpeg_fixture.h"
 #include "support/temporary_folder.h"
+#include "support/trash_home.h"
 
 namespace snapkeep {
 namespace {
@@ -128,15 +131,52 @@ TEST(LoadJpeg, FailuresLeaveTheSourceEmptyAndSayWhy) {
         {folder.Path() / "missing.jpg", std::make_error_code(std::errc::no_such_file_or_directory)},
         {folder.WriteFile("text.jpg", "this is not a JPEG file at all"), ImageError::NotJpeg},
         {folder.WriteFile("empty.jpg", ""), ImageError::NotJpeg},
-        {folder.WriteFile("truncated.jpg", good.substr(0, good.size() / 2)), ImageError::NotJpeg},
         {folder.WriteFile("header-only.jpg", good.substr(0, 20)), ImageError::NotJpeg},
         {folder.Path(), std::make_error_code(std::errc::is_a_directory)},
+        {"/dev/zero", files::FileError::NotRegularFile},
+        // Larger than any camera's frame: refused before anything of that size is allocated.
+        {folder.WriteFile("huge.jpg", testing::WithClaimedSize(good, 65500, 65500)), ImageError::TooLarge},
+        // Within the limit, but 10 KB cannot hold 400 megapixels: the claim is not believed.
+        {folder.WriteFile("claims.jpg", testing::WithClaimedSize(good, 20000, 20000)), ImageError::Damaged},
     };
     for (const auto& [path, reason] : cases) {
         CPhotoImage image;
         ASSERT_TRUE(Succeeded(image.LoadJpeg((folder.WriteFile("fine.jpg", good)).string(), 1)));
         EXPECT_EQ(image.LoadJpeg(path.string(), 2), reason) << path;
         EXPECT_TRUE(image.Source().Empty()) << path;
+    }
+}
+
+// Opening never waits: a pipe without a writer would hold the open for ever.
+TEST(LoadJpeg, APipeIsRefusedAtOnce) {
+    TemporaryFolder folder;
+    const fs::path pipe = folder.Path() / "X.JPG";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    CPhotoImage image;
+    EXPECT_EQ(image.LoadJpeg(pipe.string(), 1), files::FileError::NotRegularFile);
+    EXPECT_TRUE(image.Source().Empty());
+}
+
+// A photo cut short is decoded as far as its data goes, the rest grey, and said to be damaged:
+// whether cut at the end of the file or ending in an end-of-image marker.
+TEST(LoadJpeg, ADamagedPictureIsDecodedAsFarAsItGoesAndReported) {
+    TemporaryFolder folder;
+    // A flat band on top, then texture that fills most of the data.
+    const std::string good = testing::EncodeJpeg(testing::MakePicture(64, 256, [](int x, int y) {
+        if (y < 32)
+            return std::vector<int>{200, 30, 40};
+        return std::vector<int>{(x * 37 + y * 91) % 256, (x * y * 13) % 256, (x * 7 + y * 5) % 256};
+    }));
+    const std::string half = good.substr(0, good.size() / 2);
+    for (const std::string& damaged : {half, half + "\xFF\xD9"}) {
+        CPhotoImage image;
+        EXPECT_EQ(image.LoadJpeg(folder.WriteFile("cut.jpg", damaged).string(), 1), ImageError::Damaged);
+        ASSERT_FALSE(image.Source().Empty());
+        EXPECT_EQ(image.Width(), 64);
+        EXPECT_EQ(image.Height(), 256);
+        // The top row came from the data; the bottom row is the library's grey.
+        ExpectNear(PixelAt(image.Source(), 0, 255), {40, 30, 200}, 8);
+        ExpectNear(PixelAt(image.Source(), 0, 0), {128, 128, 128}, 2);
     }
 }
 
@@ -258,16 +298,17 @@ TEST_F(SaveJpegTest, FailuresSayWhyAndLeaveNoFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()), 1);
 }
 
-TEST_F(SaveJpegTest, WriteErrorOfADeviceIsReportedAndTheDeviceStays) {
-    struct stat before;
-    if (::stat("/dev/full", &before) != 0 || !S_ISCHR(before.st_mode))
-        GTEST_SKIP() << "/dev/full is not available";
+// An output is a file that takes the name: a device or pipe there is left alone.
+TEST_F(SaveJpegTest, ADeviceOrPipeAtTheNameIsLeftAlone) {
     CPhotoImage image;
-    const Dib24 large = MakeDib(600, 600, [](int x, int y) { return Bgr{x % 256, y % 256, (x * y) % 256}; });
-    EXPECT_EQ(image.SaveJpeg("/dev/full", 95, large), std::errc::no_space_on_device);
-    struct stat after;
-    ASSERT_EQ(::stat("/dev/full", &after), 0);
-    EXPECT_TRUE(S_ISCHR(after.st_mode));
+    EXPECT_EQ(image.SaveJpeg("/dev/null", 95, Picture()), files::FileError::NotRegularFile);
+    struct stat device {};
+    ASSERT_EQ(::stat("/dev/null", &device), 0);
+    EXPECT_TRUE(S_ISCHR(device.st_mode));
+    const fs::path pipe = m_folder.Path() / "outs.jpg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    EXPECT_EQ(image.SaveJpeg(pipe.string(), 95, Picture()), files::FileError::NotRegularFile);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(SaveJpegTest, AFailedEncodeLeavesTheFileAtTheNameAndNoTemporary) {
@@ -280,19 +321,42 @@ TEST_F(SaveJpegTest, AFailedEncodeLeavesTheFileAtTheNameAndNoTemporary) {
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()), 1);
 }
 
-TEST_F(SaveJpegTest, ReplacingKeepsTheFilesPermissionsAndALinkLeadsToItsFile) {
-    const fs::path path = m_folder.WriteFile("out.jpg", "the earlier result");
-    ::chmod(path.c_str(), 0640);
-    const fs::path link = m_folder.Path() / "link.jpg";
-    fs::create_symlink("out.jpg", link);
+// Nothing at an output name is lost: another file goes to the trash, a link there is replaced
+// itself (and trashed) without its target being written, the same bytes again are just replaced.
+TEST_F(SaveJpegTest, AnOutputTakesTheNameAndWhatHadItGoesToTheTrash) {
+    const testing::ScopedTrashHome trash(m_folder.Path() / "data");
     CPhotoImage image;
-    ASSERT_TRUE(Succeeded(image.SaveJpeg(link.string(), 60, Picture())));
-    EXPECT_TRUE(fs::is_symlink(link));
+    const fs::path path = m_folder.WriteFile("dogs.jpg", "a different photo");
+    std::string trashed;
+    ASSERT_TRUE(Succeeded(image.SaveJpeg(path.string(), 60, Picture(), nullptr, &trashed)));
     EXPECT_EQ(testing::DecodeJpeg(ReadWholeFile(path)).width, 101);
-    struct stat status {};
-    ASSERT_EQ(::stat(path.c_str(), &status), 0);
-    EXPECT_EQ(status.st_mode & 07777, 0640u);
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()), 2);
+    EXPECT_EQ(trashed, trash.Trashed("dogs.jpg").string());
+    EXPECT_EQ(ReadWholeFile(trashed), "a different photo");
+
+    const std::string written = ReadWholeFile(path);
+    ASSERT_TRUE(Succeeded(image.SaveJpeg(path.string(), 60, Picture(), nullptr, &trashed)));
+    EXPECT_EQ(trashed, "");
+    EXPECT_EQ(ReadWholeFile(path), written);
+
+    const fs::path target = m_folder.WriteFile("target", "not to be written");
+    const fs::path link = m_folder.Path() / "link.jpg";
+    fs::create_symlink(target, link);
+    ASSERT_TRUE(Succeeded(image.SaveJpeg(link.string(), 60, Picture(), nullptr, &trashed)));
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(testing::DecodeJpeg(ReadWholeFile(link)).width, 101);
+    EXPECT_EQ(ReadWholeFile(target), "not to be written");
+    EXPECT_TRUE(fs::is_symlink(trashed));
+    // The photo, the link's target and the trash's data folder: no temporary is left.
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()), 4);
+}
+
+TEST_F(SaveJpegTest, AFolderAtTheNameIsLeftAndReported) {
+    const fs::path folder = m_folder.Path() / "outs.jpg";
+    fs::create_directory(folder);
+    CPhotoImage image;
+    EXPECT_EQ(image.SaveJpeg(folder.string(), 60, Picture()), std::errc::is_a_directory);
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder.Path()), fs::directory_iterator()), 1);
 }
 
 TEST(CameraJpegs, DecodeAtFullAndEighthSize) {

@@ -11,6 +11,7 @@
 #include "support/error_code_assertions.h"
 #include "support/jpeg_fixture.h"
 #include "support/temporary_folder.h"
+#include "support/trash_home.h"
 
 namespace snapkeep {
 namespace {
@@ -267,7 +268,13 @@ TEST(TransformJpegData, RefusesBadInputAndUnknownCodes) {
     EXPECT_EQ(TransformJpegData(8, good, result), ImageError::UnknownTransform);
     EXPECT_EQ(TransformJpegData(TransformRotate90, "", result), ImageError::NotJpeg);
     EXPECT_EQ(TransformJpegData(TransformRotate90, "not a JPEG", result), ImageError::NotJpeg);
-    EXPECT_EQ(TransformJpegData(TransformRotate90, good.substr(0, good.size() / 2), result), ImageError::NotJpeg);
+    EXPECT_EQ(TransformJpegData(TransformRotate90, good.substr(0, good.size() / 2), result), ImageError::Damaged);
+    // Frames beyond the limit, or far larger than the data could hold, are refused before the
+    // library allocates anything of their size.
+    EXPECT_EQ(TransformJpegData(TransformRotate90, testing::WithClaimedSize(good, 65500, 65500), result),
+              ImageError::TooLarge);
+    EXPECT_EQ(TransformJpegData(TransformRotate90, testing::WithClaimedSize(good, 20000, 20000), result),
+              ImageError::Damaged);
 }
 
 class TransformFileTest : public ::testing::Test {
@@ -295,12 +302,17 @@ TEST_F(TransformFileTest, KeepingWritesTheOtherPathAndLeavesThePhoto) {
     EXPECT_EQ(FilesIn(m_folder.Path()), 2u);
 }
 
-TEST_F(TransformFileTest, KeepingReplacesAnEarlierResultButNotOnFailure) {
+TEST_F(TransformFileTest, KeepingMovesAFileAtTheNameToTheTrashButNotOnFailure) {
+    const testing::ScopedTrashHome trash(m_folder.Path() / "data");
     m_folder.WriteFile("ar.jpg", "an earlier result");
     CJpegTransformer transformer;
     transformer.SetKeepOriginal(true);
-    ASSERT_TRUE(Succeeded(transformer.Rotate180(m_photo.string(), m_other.string()).error));
+    const TransformResult kept = transformer.Rotate180(m_photo.string(), m_other.string());
+    ASSERT_TRUE(Succeeded(kept.error));
     EXPECT_EQ(ReadWholeFile(m_other), m_turned);
+    EXPECT_EQ(kept.trashedPath, trash.Trashed("ar.jpg").string());
+    EXPECT_EQ(ReadWholeFile(kept.trashedPath), "an earlier result");
+    fs::remove_all(m_folder.Path() / "data");
 
     const fs::path broken = m_folder.WriteFile("b.jpg", "not a JPEG");
     const fs::path brokenOther = m_folder.WriteFile("br.jpg", "kept");
@@ -339,14 +351,16 @@ TEST_F(TransformFileTest, ReplacingFailuresLeaveThePhotoAndNoTemporary) {
     struct Case {
         const char* name;
         std::string bytes;
+        ImageError reason;
     };
-    const Case cases[] = {{"text.jpg", "not a JPEG"}, {"truncated.jpg", good.substr(0, good.size() / 2)}, {"empty.jpg", ""}};
+    const Case cases[] = {{"text.jpg", "not a JPEG", ImageError::NotJpeg},
+                          {"truncated.jpg", good.substr(0, good.size() / 2), ImageError::Damaged},
+                          {"empty.jpg", "", ImageError::NotJpeg}};
     for (const Case& c : cases) {
         const fs::path photo = m_folder.WriteFile(c.name, c.bytes);
         CJpegTransformer transformer;
         transformer.SetKeepOriginal(false);
-        EXPECT_EQ(transformer.Rotate90(photo.string(), (m_folder.Path() / "xr.jpg").string()).error,
-                  ImageError::NotJpeg)
+        EXPECT_EQ(transformer.Rotate90(photo.string(), (m_folder.Path() / "xr.jpg").string()).error, c.reason)
             << c.name;
         EXPECT_EQ(ReadWholeFile(photo), c.bytes) << c.name;
         EXPECT_FALSE(fs::exists(m_folder.Path() / "xr.jpg"));
@@ -383,7 +397,8 @@ TEST_F(TransformFileTest, ReplacingKeepsThePhotosPermissionBits) {
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
-// A photo reached through a link is turned where it lies; the link stays a link.
+// A photo reached through a link is turned where it lies; the link stays a link. (The photo is
+// one the user chose; an output name, by contrast, is never written through a link.)
 TEST_F(TransformFileTest, ReplacingThroughALinkTurnsThePhotoItNames) {
     fs::create_directory(m_folder.Path() / "album");
     const fs::path link = m_folder.Path() / "album" / "a.jpg";

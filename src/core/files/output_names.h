@@ -1,0 +1,25 @@
+#pragma once
+
+#include <set>
+#include <string>
+
+namespace snapkeep::files {
+
+// The output names of one batch of files, chosen in the batch's order so that two inputs never
+// write one output. Take gives the wanted name unless an earlier item of the batch took it or it
+// names one of the batch's inputs; then the first free NAME_1.jpg, NAME_2.jpg, … (free: taken by
+// nothing in the batch and by nothing on the disk). Names are compared as absolute paths.
+class OutputNames {
+public:
+    // An input of the batch: no output may take its name while the batch may still read it.
+    void ReserveInput(const std::string& path);
+    std::string Take(const std::string& wanted);
+
+private:
+    std::set<std::string> m_taken;
+};
+
+// `path` with "_number" before its extension: ("/p/IMG_1s.jpg", 2) gives "/p/IMG_1s_2.jpg".
+std::string NumberedName(const std::string& path, int number);
+
+}  // namespace snapkeep::files
