@@ -20,8 +20,8 @@ struct BatchOptions {
     std::size_t itemsPerClaim = 1;
     // When set (from any thread, or a signal handler), no further item is started.
     const std::atomic<bool>* cancel = nullptr;
-    // Called on the calling thread with the number of finished jobs, in any order, whenever it
-    // has grown, after the reports it made possible.
+    // Called on the calling thread with the number of jobs finished so far (in whatever order
+    // they finished) whenever it has grown, after the reports it made possible.
     std::function<void(std::size_t done, std::size_t total)> progress = nullptr;
 };
 
@@ -86,7 +86,8 @@ struct ResultOf<Job, Item, NoPlanStep> {
 //
 //   plan(item) -> Plan            in list order, one call at a time (on any worker's thread): the
 //                                 place for choices that must not depend on timing, such as an
-//                                 output name that an earlier item may already have taken
+//                                 output name that an earlier item may already have taken;
+//                                 keep it short, as no worker can claim an item meanwhile
 //   job(item, Plan) -> Result     in parallel; each worker calls its own copy of `job`, so a
 //                                 mutable job may keep scratch state (a reader, buffers) of its own
 //   report(index, optional<Result>)  on the calling thread, in list order; no result means the
