@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -190,10 +191,18 @@ bool CMainFrame::CreateWorkBar() {
     m_workBarHost->setAllowedAreas(Qt::BottomDockWidgetArea);
     // No title: the bar is only its buttons.
     m_workBarHost->setTitleBarWidget(new QWidget(m_workBarHost));
-    m_workBar = new CWorkBar(m_workBarHost);
+    // Like a docked dialog bar, the host spans the frame's bottom edge at the bar's height, with
+    // the bar at its fixed size on the left; neither can be dragged to another height.
+    auto* strip = new QWidget(m_workBarHost);
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    m_workBar = new CWorkBar(strip);
     if (!m_workBar->Create(this))
         return false;
-    m_workBarHost->setWidget(m_workBar);
+    stripLayout->addWidget(m_workBar);
+    stripLayout->addStretch(1);
+    strip->setFixedHeight(m_workBar->height());
+    m_workBarHost->setWidget(strip);
     addDockWidget(Qt::BottomDockWidgetArea, m_workBarHost);
     m_workBar->show();
     return true;
