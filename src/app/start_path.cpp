@@ -1,5 +1,6 @@
 #include "app/start_path.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "app/app_globals.h"
@@ -11,7 +12,7 @@ QString StartPathFromArguments(const QStringList& arguments) {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& argument = arguments[i];
         if (!argument.isEmpty() && !argument.startsWith(QLatin1Char('-')))
-            return QFileInfo(argument).absoluteFilePath();
+            return QDir::cleanPath(QFileInfo(argument).absoluteFilePath());
     }
     return QString();
 }
