@@ -1,5 +1,6 @@
 #include "app/work_bar.h"
 
+#include <QFont>
 #include <QPointer>
 #include <QVBoxLayout>
 
