@@ -3,8 +3,10 @@
 BUILD_DIR ?= build
 JOBS ?= 2
 CMAKE_FLAGS ?=
+# Where `make install` puts the programs: ~/.local for one user, /usr/local (with sudo) for all.
+PREFIX ?= $(HOME)/.local
 
-.PHONY: deps configure build run test bench fuzz clean
+.PHONY: deps configure build run test bench install uninstall fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -24,6 +26,13 @@ test: build
 bench: configure
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target benchmarks
 	@scripts/run-benchmarks $(BUILD_DIR)
+
+# Not on top of `build`: under sudo, scripts/install builds as the checkout's owner.
+install:
+	@scripts/install "$(PREFIX)" $(BUILD_DIR) $(JOBS)
+
+uninstall:
+	@scripts/uninstall "$(PREFIX)"
 
 fuzz:
 	@scripts/install-deps --fuzz

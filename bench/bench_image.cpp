@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -15,16 +16,13 @@
 
 #include "core/image/jpeg_transformer.h"
 #include "core/image/photo_image.h"
-#include "support/jpeg_fixture.h"
+#include "generated_photos.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr int kWidth = 4000;
-constexpr int kHeight = 3000;
 
 struct PhotoSet {
     testing::TemporaryFolder folder;
@@ -44,15 +42,10 @@ void GeneratePhotos() {
     g_set = new PhotoSet;
     g_set->output = g_set->folder.Path() / "out";
     fs::create_directories(g_set->output);
-    const int count = PhotoCount();
-    for (int index = 0; index < count; ++index) {
-        const std::string name = "DSC" + std::to_string(10000 + index) + ".JPG";
-        const testing::RgbPicture picture = testing::PhotoLikePicture(kWidth, kHeight, static_cast<unsigned>(index + 1));
-        g_set->photos.push_back(g_set->folder.WriteFile(name, testing::EncodeExifFirstJpeg(picture, 92)).string());
-    }
+    g_set->photos = bench::WriteGeneratedPhotos(g_set->folder.Path(), PhotoCount());
 }
 
-double SetMegapixels() { return static_cast<double>(kWidth) * kHeight * g_set->photos.size() / 1e6; }
+double SetMegapixels() { return static_cast<double>(bench::kPhotoWidth) * bench::kPhotoHeight * g_set->photos.size() / 1e6; }
 
 double CpuSeconds(int who) {
     rusage usage{};
@@ -209,6 +202,10 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     snapkeep::GeneratePhotos();
+    if (snapkeep::g_set->photos.empty()) {
+        std::fprintf(stderr, "bench_image: cannot write the generated photos\n");
+        return 1;
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     delete snapkeep::g_set;

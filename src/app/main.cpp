@@ -2,12 +2,15 @@
 #include <QIcon>
 
 #include "app/main_frame.h"
+#include "app/qt_translation.h"
 #include "app/resources.h"
 #include "app/snapkeep_app.h"
+#include "app/start_path.h"
 #include "app/termination_signals.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    snapkeep::InstallQtJapaneseTranslation();
     // The profile lives under these names (~/.config/Vivudivova/snapkeep.ini).
     QApplication::setOrganizationName(QStringLiteral("Vivudivova"));
     QApplication::setApplicationName(QStringLiteral("snapkeep"));
@@ -25,6 +28,7 @@ int main(int argc, char* argv[]) {
     snapkeep::CSnapkeepApp app;
     if (!app.InitInstance())
         return 1;
+    snapkeep::SelectStartPath(snapkeep::StartPathFromArguments(QApplication::arguments()));
     const int status = terminationRequested ? 0 : QApplication::exec();
     app.ExitInstance();
     return status;

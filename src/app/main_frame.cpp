@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -182,12 +183,23 @@ bool CMainFrame::CreateWorkBar() {
     m_workBarHost->setProperty("controlId", controls::WorkBarHost);
     m_workBarHost->setFeatures(QDockWidget::NoDockWidgetFeatures);
     m_workBarHost->setAllowedAreas(Qt::BottomDockWidgetArea);
-    // No title: the bar is only its buttons.
-    m_workBarHost->setTitleBarWidget(new QWidget(m_workBarHost));
-    m_workBar = new CWorkBar(m_workBarHost);
+    // No title: the bar is only its buttons. The empty title widget gets an empty layout so its
+    // size hint is 0 × 0; a plain widget's is −1 × −1, which would take a pixel off the bar.
+    auto* noTitle = new QWidget(m_workBarHost);
+    (new QHBoxLayout(noTitle))->setContentsMargins(0, 0, 0, 0);
+    m_workBarHost->setTitleBarWidget(noTitle);
+    // Like a docked dialog bar, the host spans the frame's bottom edge at the bar's height, with
+    // the bar at its fixed size on the left; neither can be dragged to another height.
+    auto* strip = new QWidget(m_workBarHost);
+    auto* stripLayout = new QHBoxLayout(strip);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    m_workBar = new CWorkBar(strip);
     if (!m_workBar->Create(this))
         return false;
-    m_workBarHost->setWidget(m_workBar);
+    stripLayout->addWidget(m_workBar);
+    stripLayout->addStretch(1);
+    strip->setFixedHeight(m_workBar->height());
+    m_workBarHost->setWidget(strip);
     addDockWidget(Qt::BottomDockWidgetArea, m_workBarHost);
     m_workBar->show();
     return true;

@@ -1,7 +1,7 @@
 #include "app/settings_dlg.h"
 
-#include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +12,7 @@
 
 #include "app/snapkeep_app.h"
 #include "app/dialog_font.h"
+#include "platform/dialog_units.h"
 #include "platform/user_dialogs.h"
 
 namespace snapkeep {
@@ -27,6 +28,7 @@ constexpr int kCompressPathBrowse = 1006;
 constexpr int kIntervalEdit = 1007;
 constexpr int kMinimumInterval = 1;
 constexpr int kMaximumInterval = 10;
+constexpr QSize kTemplateSize(255, 89);
 
 QString ControlName(int id) {
     return QStringLiteral("Control%1").arg(id);
@@ -61,39 +63,59 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("環境設定"));
     setFont(DialogFont());
 
+    // The dialog keeps its template's size, 255 × 89 dialog units: it cannot be resized or maximized.
+    setFixedSize(platform::DialogUnitsToPixels(kTemplateSize, font()));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    const auto units = [this](int across, int down) { return platform::DialogUnitsToPixels(QSize(across, down), font()); };
+
     auto* grid = new QGridLayout(this);
-    auto addRow = [this, grid](int row, const QString& label, QLineEdit* edit, int browseId) {
+    const QSize margin = units(7, 4);
+    grid->setContentsMargins(margin.width(), margin.height(), margin.width(), margin.height());
+    grid->setHorizontalSpacing(units(4, 0).width());
+    grid->setVerticalSpacing(units(0, 3).height());
+    grid->setColumnStretch(1, 1);
+    auto addPathRow = [this, grid, units](int row, const QString& label, QLineEdit* edit, int browseId) {
         grid->addWidget(new QLabel(label, this), row, 0);
         grid->addWidget(edit, row, 1);
-        if (browseId != 0) {
-            auto* browse = new QPushButton(QStringLiteral("パス"), this);
-            browse->setObjectName(ControlName(browseId));
-            browse->setAutoDefault(false);
-            grid->addWidget(browse, row, 2);
-        }
+        auto* browse = new QPushButton(QStringLiteral("パス"), this);
+        browse->setObjectName(ControlName(browseId));
+        browse->setAutoDefault(false);
+        browse->setFixedWidth(units(28, 0).width());
+        grid->addWidget(browse, row, 2);
     };
     m_cameraPathEdit = AddEdit(kCameraPathEdit);
     m_basePathEdit = AddEdit(kBasePathEdit);
     m_compressPathEdit = AddEdit(kCompressPathEdit);
     m_rateEdit = AddEdit(kRateEdit);
     m_intervalEdit = AddEdit(kIntervalEdit);
-    for (QLineEdit* path : {m_cameraPathEdit, m_basePathEdit, m_compressPathEdit})
-        path->setMinimumWidth(300);
-    m_rateEdit->setMaximumWidth(60);
-    m_intervalEdit->setMaximumWidth(60);
-    addRow(0, QStringLiteral("カメラパス"), m_cameraPathEdit, kCameraPathBrowse);
-    addRow(1, QStringLiteral("保存パス"), m_basePathEdit, kBasePathBrowse);
-    addRow(2, QStringLiteral("縮小パス"), m_compressPathEdit, kCompressPathBrowse);
-    addRow(3, QStringLiteral("拡大/縮小率"), m_rateEdit, 0);
-    addRow(4, QStringLiteral("表示間隔"), m_intervalEdit, 0);
+    addPathRow(0, QStringLiteral("カメラパス"), m_cameraPathEdit, kCameraPathBrowse);
+    addPathRow(1, QStringLiteral("保存パス"), m_basePathEdit, kBasePathBrowse);
+    addPathRow(2, QStringLiteral("縮小パス"), m_compressPathEdit, kCompressPathBrowse);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    // The two short boxes below the paths, with OK and Cancel at the bottom right beside them.
+    QPushButton* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setObjectName(QStringLiteral("OkButton"));
     ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("ｷｬﾝｾﾙ"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
     cancel->setObjectName(QStringLiteral("CancelButton"));
-    grid->addWidget(buttons, 5, 0, 1, 3);
+    cancel->setAutoDefault(false);
+    const QSize shortEdit = units(36, 0);
+    const QSize pushButton = units(50, 0);
+    m_rateEdit->setFixedWidth(shortEdit.width());
+    m_intervalEdit->setFixedWidth(shortEdit.width());
+    ok->setFixedWidth(pushButton.width());
+    cancel->setFixedWidth(pushButton.width());
+    grid->addWidget(new QLabel(QStringLiteral("拡大/縮小率"), this), 3, 0);
+    grid->addWidget(m_rateEdit, 3, 1, Qt::AlignLeft);
+    grid->addWidget(new QLabel(QStringLiteral("表示間隔"), this), 4, 0);
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(grid->horizontalSpacing());
+    bottom->addWidget(m_intervalEdit);
+    bottom->addStretch(1);
+    bottom->addWidget(ok);
+    bottom->addWidget(cancel);
+    grid->addLayout(bottom, 4, 1, 1, 2);
     connect(ok, &QPushButton::clicked, this, &CSettingsDlg::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -1,10 +1,14 @@
 #include "platform/html_dialog_host.h"
 
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStringList>
+
+#include <algorithm>
 
 #include "platform/text_decoding.h"
 
@@ -32,25 +36,27 @@ QString ButtonStyleSheet(const StyleDeclarations& declarations) {
     return QStringLiteral("QPushButton { ") + parts.join(QLatin1Char(' ')) + QStringLiteral(" }");
 }
 
-QString WrapToWidth(const QString& text, const QFontMetrics& metrics, int width) {
-    QStringList lines;
-    QString line;
-    for (const QChar c : text) {
-        if (!line.isEmpty() && metrics.horizontalAdvance(line + c) > width) {
-            // Latin words break at their last blank; Japanese text may break between any two characters.
-            const qsizetype blank = line.lastIndexOf(u' ');
-            if (blank > 0) {
-                lines << line.left(blank);
-                line = line.mid(blank + 1);
-            } else {
-                lines << line;
-                line.clear();
-            }
+QFont FontFittingLabels(const QFont& font, const std::vector<LabelRoom>& labels) {
+    const auto fits = [&labels](const QFont& candidate) {
+        const QFontMetrics metrics(candidate);
+        for (const LabelRoom& label : labels) {
+            if (metrics.horizontalAdvance(label.text) > label.room)
+                return false;
         }
-        line += c;
+        return true;
+    };
+    if (fits(font))
+        return font;
+    constexpr double kSmallestPoints = 6.0;
+    QFont candidate = font;
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
+    for (double size = points - 0.5; size > kSmallestPoints; size -= 0.5) {
+        candidate.setPointSizeF(size);
+        if (fits(candidate))
+            return candidate;
     }
-    lines << line;
-    return lines.join(QLatin1Char('\n'));
+    candidate.setPointSizeF(kSmallestPoints);
+    return candidate;
 }
 
 int CssPixels(const QString& length) {
@@ -105,6 +111,8 @@ void HtmlDialogHost::BuildButtons() {
 
     if (m_page.alignment != HtmlAlignment::Left)
         m_layout->addStretch(1);
+    std::vector<QPushButton*> built;
+    std::vector<LabelRoom> fixedWidthLabels;
     for (const HtmlButtonElement& element : m_page.buttons) {
         auto* button = new QPushButton(element.text, this);
         button->setObjectName(element.id);
@@ -116,19 +124,35 @@ void HtmlDialogHost::BuildButtons() {
         if (height > 0)
             button->setFixedHeight(height);
         if (width > 0) {
-            // A button of fixed width wraps its text as a browser does, instead of cutting it off.
             button->ensurePolished();
             QStyleOptionButton option;
             option.initFrom(button);
             option.text = element.text;
             const int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
-            button->setText(WrapToWidth(element.text, button->fontMetrics(), room));
+            fixedWidthLabels.push_back({element.text, room});
         }
         const QString id = element.id;
         connect(button, &QPushButton::clicked, this, [this, id] { OnButtonClicked(id); });
         m_layout->addWidget(button);
+        built.push_back(button);
         if (!id.isEmpty() && !m_buttons.contains(id))
             m_buttons.insert(id, button);
+    }
+
+    // A browser keeps a button's label on one line. Where a label is wider than its fixed width
+    // allows, every button takes the largest smaller font in which all labels fit, so the strip
+    // keeps one font; and one height, the tallest any button asks for.
+    const QFont fitted = FontFittingLabels(font(), fixedWidthLabels);
+    if (fitted != font()) {
+        for (QPushButton* button : built)
+            button->setFont(fitted);
+    }
+    int tallest = 0;
+    for (QPushButton* button : built)
+        tallest = std::max(tallest, button->sizeHint().height());
+    for (QPushButton* button : built) {
+        if (button->minimumHeight() != button->maximumHeight())
+            button->setFixedHeight(tallest);
     }
     if (m_page.alignment != HtmlAlignment::Right)
         m_layout->addStretch(1);

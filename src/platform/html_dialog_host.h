@@ -6,15 +6,17 @@
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 #include "platform/html_dialog_page.h"
 
-class QFontMetrics;
+class QFont;
 class QHBoxLayout;
 
 // Hosts an HTML button page such as the work bar: reads the page's buttons (id, text, inline
 // style with its colours, border and width) and shows them as styled push buttons on the page's
-// background. A click calls the handler registered for the element's id.
+// background, each label on one line and every button of one height. A click calls the handler
+// registered for the element's id.
 //
 //     auto* host = new platform::HtmlDialogHost(parent);
 //     host->SetClickHandler("Button1", [this] { platform::PostCommand(frame, 32775); });
@@ -53,8 +55,14 @@ private:
 
 // The Qt style sheet for a button of the given inline style (colours, border, font, padding).
 QString ButtonStyleSheet(const StyleDeclarations& declarations);
-// The text broken into lines no wider than width (the line feeds a fixed-width button shows).
-QString WrapToWidth(const QString& text, const QFontMetrics& metrics, int width);
+// A label and the width it has inside its button.
+struct LabelRoom {
+    QString text;
+    int room = 0;
+};
+// The largest font no larger than font (in steps of half a point, down to 6 points) in which every
+// label fits its room on one line; font itself when they all fit already.
+QFont FontFittingLabels(const QFont& font, const std::vector<LabelRoom>& labels);
 // A CSS length in pixels ("80px", "80"), or -1 when it is not one.
 int CssPixels(const QString& length);
 

@@ -3,9 +3,17 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTextDocument>
 #include <QThread>
+
+#include <algorithm>
 
 namespace snapkeep::platform {
 namespace {
@@ -40,6 +48,44 @@ QMessageBox::ButtonRole RoleOf(int answer) {
     }
 }
 
+// The widest message box Qt lays out on a screen of the given width; a line wider than the box
+// wraps however the box was asked to size itself.
+int WidestMessageBox(int screenWidth) {
+    return screenWidth <= 1024 ? screenWidth : std::min(screenWidth - 480, 1000);
+}
+
+// Qt wraps every line of a message box that is wider than half the screen (at most 500 pixels),
+// which breaks a Japanese sentence anywhere ("このまま作成し / ますか？"). A minimum width on the
+// text keeps each line of the text whole, so lines break only where the text breaks them, unless
+// a line is wider than any box the screen can hold.
+void KeepTheTextsOwnLines(QMessageBox& box, QWidget* owner) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label == nullptr || label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+        return;
+    // The label measures its own lines, unwrapped, in the font and text layout it will use.
+    box.ensurePolished();
+    const bool wraps = label->wordWrap();
+    label->setWordWrap(false);
+    const int widest = label->minimumSizeHint().width();
+    label->setWordWrap(wraps);
+
+    const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    // What the box needs beside the text: its margins, the icon and the gap after it.
+    int beside = 0;
+    if (const QLayout* layout = box.layout()) {
+        const QMargins margins = layout->contentsMargins();
+        const int spacing = std::max(layout->spacing(), box.style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing));
+        beside = margins.left() + margins.right() + 2 * std::max(spacing, 0);
+    }
+    if (const auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")); icon != nullptr)
+        beside += icon->sizeHint().width();
+    const int room = WidestMessageBox(screen->availableGeometry().width()) - beside;
+    label->setMinimumWidth(std::min(widest, room));
+}
+
 // The real dialogs of the desktop.
 class DesktopDialogs : public UserDialogs {
 public:
@@ -57,6 +103,7 @@ public:
             if (answer == IDCANCEL || answers.size() == 1)
                 box.setEscapeButton(button);
         }
+        KeepTheTextsOwnLines(box, owner);
         box.exec();
         for (const auto& [button, answer] : buttons) {
             if (box.clickedButton() == button)

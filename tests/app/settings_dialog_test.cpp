@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "browser/left_view.h"
 #include "browser/snapkeep_view.h"
 #include "core/photos/dated_tree.h"
+#include "platform/dialog_units.h"
 
 namespace snapkeep::testing {
 namespace {
@@ -187,6 +189,37 @@ TEST_F(SettingsDialogTest, RowsAreCameraSaveShrinkZoomAndIntervalWithTheirLabels
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(m_dialogs.ModalDialogs().size(), 1u);
+}
+
+TEST_F(SettingsDialogTest, KeepsItsTemplatesSizeWithEveryControlInsideAndNoneOverlapping) {
+    RunWith([&](QDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        const QSize size = platform::DialogUnitsToPixels(QSize(255, 89), dialog.font());
+        EXPECT_EQ(dialog.size(), size);
+        EXPECT_EQ(dialog.minimumSize(), size);
+        EXPECT_EQ(dialog.maximumSize(), size);
+        EXPECT_FALSE(dialog.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_FALSE(dialog.isSizeGripEnabled());
+        dialog.resize(size * 2);
+        EXPECT_EQ(dialog.size(), size);
+
+        std::vector<QWidget*> controls;
+        for (QWidget* child : dialog.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisible())
+                controls.push_back(child);
+        }
+        EXPECT_EQ(controls.size(), 5u * 2 + 3 + 2);  // labels and boxes, three browse buttons, OK and Cancel
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            const QRect area = controls[i]->geometry();
+            EXPECT_TRUE(dialog.rect().contains(area)) << controls[i]->objectName().toStdString();
+            EXPECT_GE(area.height(), controls[i]->minimumSizeHint().height()) << controls[i]->objectName().toStdString();
+            for (std::size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(area.intersects(controls[j]->geometry()))
+                    << controls[i]->objectName().toStdString() << " / " << controls[j]->objectName().toStdString();
+        }
+        return int(QDialog::Rejected);
+    });
 }
 
 struct IntervalCase {

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -122,38 +123,59 @@ TEST(HtmlDialogHost, ReloadingReplacesButtonsAndMissingFileFails) {
     EXPECT_NE(host.Button(QStringLiteral("z")), nullptr);
 }
 
-TEST(WrapToWidth, BreaksJapaneseAnywhereAndLatinAtBlanks) {
-    const QFontMetrics metrics(QApplication::font());
-    const QString japanese = QStringLiteral("写真のレタッチ");
-    const int narrow = metrics.horizontalAdvance(QStringLiteral("写真のレ"));
-    EXPECT_EQ(WrapToWidth(japanese, metrics, narrow), QStringLiteral("写真のレ\nタッチ"));
-    EXPECT_EQ(WrapToWidth(japanese, metrics, metrics.horizontalAdvance(japanese)), japanese);
-    const QString latin = QStringLiteral("Exif view photo");
-    EXPECT_EQ(WrapToWidth(latin, metrics, metrics.horizontalAdvance(QStringLiteral("Exif view ph"))),
-              QStringLiteral("Exif view\nphoto"));
-    // A single character wider than the room still shows, alone on its line.
-    EXPECT_EQ(WrapToWidth(QStringLiteral("写真"), metrics, 1), QStringLiteral("写\n真"));
+TEST(FontFittingLabels, StepsDownUntilEveryLabelFitsItsRoom) {
+    QFont font = QApplication::font();
+    font.setPointSizeF(12);
+    const QString label = QStringLiteral("写真のレタッチ");
+    const int natural = QFontMetrics(font).horizontalAdvance(label);
+
+    // Room enough: the font stays as it is.
+    EXPECT_EQ(FontFittingLabels(font, {{label, natural}, {QStringLiteral("取込"), natural}}), font);
+    EXPECT_EQ(FontFittingLabels(font, {}), font);
+
+    // Too narrow: a smaller size in which every label fits, and the largest such size.
+    const std::vector<LabelRoom> labels = {{QStringLiteral("写真の取込"), natural}, {label, natural * 3 / 4}};
+    const QFont fitted = FontFittingLabels(font, labels);
+    EXPECT_LT(fitted.pointSizeF(), font.pointSizeF());
+    EXPECT_EQ(fitted.family(), font.family());
+    for (const LabelRoom& fitting : labels)
+        EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(fitting.text), fitting.room) << fitting.text.toStdString();
+    QFont larger = fitted;
+    larger.setPointSizeF(fitted.pointSizeF() + 0.5);
+    EXPECT_GT(QFontMetrics(larger).horizontalAdvance(label), natural * 3 / 4);
+
+    // No room at all: the smallest size, never nothing.
+    EXPECT_EQ(FontFittingLabels(font, {{label, 1}}).pointSizeF(), 6.0);
 }
 
-TEST(HtmlDialogHost, TextTooLongForAFixedWidthWrapsInsteadOfBeingCut) {
+TEST(HtmlDialogHost, LabelsStayOnOneLineAndAllButtonsHaveOneHeight) {
     HtmlDialogHost host;
-    host.LoadHtml(QStringLiteral("<button id=long style='width:40px'>写真のレタッチ</button>"
+    host.LoadHtml(QStringLiteral("<button id=long style='width:72px; border: 3px solid gray'>写真のレタッチ</button>"
+                                 "<button id=short style='width:80px'>取込</button>"
                                  "<button id=free>写真のレタッチ</button>"));
+    host.show();
     QPushButton* narrow = host.Button(QStringLiteral("long"));
     ASSERT_NE(narrow, nullptr);
-    EXPECT_TRUE(narrow->text().contains(QLatin1Char('\n')));
-    EXPECT_EQ(QString(narrow->text()).remove(QLatin1Char('\n')), QStringLiteral("写真のレタッチ"));
-    for (const QString& line : narrow->text().split(QLatin1Char('\n')))
-        EXPECT_LE(narrow->fontMetrics().horizontalAdvance(line), 40);
-    EXPECT_EQ(host.Button(QStringLiteral("free"))->text(), QStringLiteral("写真のレタッチ"));
+    EXPECT_EQ(narrow->text(), QStringLiteral("写真のレタッチ"));
+    EXPECT_EQ(narrow->width(), 72);
+    // The label fits between the borders; the other buttons share its smaller font.
+    EXPECT_LE(narrow->fontMetrics().horizontalAdvance(narrow->text()), 72 - 2 * 3);
+    EXPECT_LT(narrow->font().pointSizeF(), host.font().pointSizeF());
+    QSet<int> heights;
+    for (QPushButton* button : host.findChildren<QPushButton*>()) {
+        EXPECT_EQ(button->font(), narrow->font()) << button->objectName().toStdString();
+        EXPECT_FALSE(button->text().contains(QLatin1Char('\n')));
+        heights.insert(button->height());
+    }
+    EXPECT_EQ(heights.size(), 1);
     EXPECT_EQ(host.Page().buttons[0].text, QStringLiteral("写真のレタッチ"));
 }
 
-TEST(CssPixels, ReadsPixelLengths) {
-    EXPECT_EQ(CssPixels(QStringLiteral("80px")), 80);
-    EXPECT_EQ(CssPixels(QStringLiteral(" 80 ")), 80);
-    EXPECT_EQ(CssPixels(QStringLiteral("100%")), -1);
-    EXPECT_EQ(CssPixels(QString()), -1);
+TEST(HtmlDialogHost, LabelsThatFitKeepTheHostsFont) {
+    HtmlDialogHost host;
+    host.LoadHtml(QStringLiteral("<button id=a style='width:200px'>写真の取込</button><button id=b>Exif表示</button>"));
+    for (QPushButton* button : host.findChildren<QPushButton*>())
+        EXPECT_EQ(button->font(), host.font());
 }
 
 }  // namespace

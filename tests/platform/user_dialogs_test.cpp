@@ -1,8 +1,10 @@
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 
@@ -160,6 +162,57 @@ TEST(DesktopMessageBox, ShowsJapaneseButtonsAndReturnsThePressedOne) {
     buttons.clear();
     EXPECT_EQ(AnswerRealBox(MB_OKCANCEL, QStringLiteral("キャンセル"), buttons, title), IDCANCEL);
     EXPECT_EQ(AnswerRealBox(MB_YESNOCANCEL, QStringLiteral("はい(&Y)"), buttons, title), IDYES);
+}
+
+// Shows the real box with the text and reads, while it is up, how wide its text and the box are.
+struct ShownWidths {
+    int text = 0;
+    int box = 0;
+    QFont font;
+};
+
+ShownWidths ShowAndMeasure(const QString& text) {
+    ShownWidths shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); label != nullptr) {
+            shown.text = label->width();
+            shown.font = label->font();
+        }
+        shown.box = box->width();
+        box->buttons().front()->click();
+    });
+    MessageBox(nullptr, text, QStringLiteral("通知"), MB_YESNO);
+    return shown;
+}
+
+int UnwrappedWidth(const QString& text, const QFont& font) {
+    QLabel probe(text);
+    probe.setFont(font);
+    return probe.minimumSizeHint().width();
+}
+
+TEST(DesktopMessageBox, LinesBreakOnlyWhereTheTextBreaksThem) {
+    ASSERT_EQ(SetUserDialogs(nullptr), nullptr);
+    // A first line wider than the 500 pixels at which Qt would wrap it, narrower than the screen.
+    const QString text = QStringLiteral(
+        "/home/someone/Pictures/Snapkeep/写真/保存先がディフォルトですが、このまま作成しますか？\n"
+        "「はい」を選択すると自動的にフォルダが作成されます。\n"
+        "「いいえ」を選択するとフォルダ選択に進みます。");
+    const ShownWidths shown = ShowAndMeasure(text);
+    const int unwrapped = UnwrappedWidth(text, shown.font);
+    ASSERT_GT(unwrapped, 500);
+    ASSERT_LT(unwrapped, QApplication::primaryScreen()->availableGeometry().width() - 100);
+    EXPECT_GE(shown.text, unwrapped);
+}
+
+TEST(DesktopMessageBox, ALineWiderThanTheScreenStillFitsOnIt) {
+    ASSERT_EQ(SetUserDialogs(nullptr), nullptr);
+    const ShownWidths shown = ShowAndMeasure(QString(200, QChar(0x5199)) + QStringLiteral("\n短い行"));
+    EXPECT_GT(shown.text, 0);
+    EXPECT_LE(shown.box, QApplication::primaryScreen()->availableGeometry().width());
 }
 
 }  // namespace

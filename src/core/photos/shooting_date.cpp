@@ -3,11 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
+#include <optional>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
+#include "core/batch/batch_runner.h"
 #include "core/exif/exif_reader.h"
 #include "core/exif/exif_types.h"
 #include "core/photos/local_time_text.h"
@@ -18,8 +17,8 @@ namespace {
 constexpr std::string_view kDateTimeLabel = "画像の撮影日時：";
 constexpr std::size_t kDateLength = 10;  // YYYY:MM:DD
 
-// Paths a worker takes at a time: few enough to share the work evenly, enough that the threads
-// rarely meet at the shared counter.
+// Paths a worker takes at a time: few enough to share the work evenly, enough that the workers
+// rarely meet to claim more.
 constexpr std::size_t kPathsPerClaim = 32;
 
 }  // namespace
@@ -64,35 +63,12 @@ ShootingDate GetShootingDate(const std::string& path) {
 
 std::vector<ShootingDate> GetShootingDates(const std::vector<std::string>& paths, unsigned workers) {
     std::vector<ShootingDate> dates(paths.size());
-    std::atomic<std::size_t> nextClaim{0};
-    // Each worker writes only the entries of the paths it claimed.
-    const auto work = [&paths, &dates, &nextClaim] {
-        CExifReader reader;
-        for (;;) {
-            const std::size_t first = nextClaim.fetch_add(kPathsPerClaim, std::memory_order_relaxed);
-            if (first >= paths.size())
-                return;
-            const std::size_t end = std::min(first + kPathsPerClaim, paths.size());
-            for (std::size_t index = first; index < end; ++index)
-                dates[index] = GetShootingDate(reader, paths[index]);
-        }
-    };
-    if (workers == 0)
-        workers = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t claims = (paths.size() + kPathsPerClaim - 1) / kPathsPerClaim;
-    // The calling thread is one of the workers.
-    const std::size_t helpers = claims == 0 ? 0 : std::min<std::size_t>(workers, claims) - 1;
-    std::vector<std::jthread> threads;
-    threads.reserve(helpers);
-    for (std::size_t helper = 0; helper < helpers; ++helper) {
-        try {
-            threads.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // fewer workers: the calling thread takes whatever is left
-        }
-    }
-    work();
-    threads.clear();  // joins: the others may still be writing their last claim
+    // Each worker's copy of the job has a reader of its own.
+    RunBatch(
+        paths, kNoPlan,
+        [reader = CExifReader()](const std::string& path) mutable { return GetShootingDate(reader, path); },
+        [&dates](std::size_t index, std::optional<ShootingDate> date) { dates[index] = std::move(*date); },
+        {.workers = workers, .itemsPerClaim = kPathsPerClaim});
     return dates;
 }
 
