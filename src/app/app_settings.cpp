@@ -2,6 +2,7 @@
 
 #include "app/snapkeep_app.h"
 
+#include "core/settings/setting_ranges.h"
 #include "core/settings/settings_io.h"
 #include "platform/profile_store_qsettings.h"
 
@@ -15,6 +16,9 @@ VivudivovaSettings& Settings() {
 void LoadSettings() {
     QSettingsProfileStore store;
     snapkeep::LoadSettings(store, UserDefaultSettings(), Settings());
+    // The profile is a text file anyone can edit; the windows and the arithmetic they feed hold
+    // only for the values the windows offer. In-range values stay exactly as stored.
+    ClampSettings(Settings());
 }
 
 void SaveSettings() {

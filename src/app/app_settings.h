@@ -8,7 +8,8 @@ namespace snapkeep {
 // the user-interface thread only.
 VivudivovaSettings& Settings();
 
-// Reads every setting from the user's profile, with this user's defaults for missing keys.
+// Reads every setting from the user's profile, with this user's defaults for missing keys, and
+// brings every integer setting into the range its window offers (ClampSettings).
 void LoadSettings();
 // Writes every setting to the user's profile (failures are ignored) and announces it through
 // the application object.

@@ -5,6 +5,7 @@
 #include "cli/cli_command.h"
 #include "cli/image_arguments.h"
 #include "cli/user_settings.h"
+#include "core/image/jpeg_decoder.h"
 #include "core/image/photo_image.h"
 
 namespace snapkeep::cli {
@@ -99,7 +100,7 @@ int RunEffect(CommandContext& context) {
     int scale = 0;
     std::error_code refused;
     if (!SetParameters(picture, kind->second, parsed, settings, error, refused) ||
-        !IntegerOption(parsed, "--scale", 1, 8, settings.CompressDenom, scale, error))
+        !IntegerOption(parsed, "--scale", 1, 8, SupportedScaleDenominator(settings.CompressDenom), scale, error))
         return Usage(context, error);
     if (scale != 1 && scale != 2 && scale != 4 && scale != 8)
         return Usage(context, "--scale takes 1, 2, 4 or 8");
@@ -109,7 +110,9 @@ int RunEffect(CommandContext& context) {
         return 1;
     }
 
-    if (const std::error_code loaded = picture.LoadJpeg(input, scale)) {
+    // A damaged photo is retouched as far as it could be read, as the window shows it, and told.
+    const std::error_code loaded = picture.LoadJpeg(input, scale);
+    if (loaded && loaded != ImageError::Damaged) {
         context.err << kName << input << ": " << DescribeError(loaded) << "\n";
         return 1;
     }
@@ -117,11 +120,19 @@ int RunEffect(CommandContext& context) {
         context.err << kName << input << ": " << DescribeError(applied) << "\n";
         return 1;
     }
-    if (const std::error_code saved = picture.SaveJpeg(output, settings.CompressRate, picture.Work())) {
+    // OUT may be IN itself: the photo then goes to the trash as the result takes its name.
+    std::string trashedPath;
+    if (const std::error_code saved = picture.SaveJpeg(output, settings.CompressRate, picture.Work(), nullptr,
+                                                       &trashedPath)) {
         context.err << kName << "cannot write " << output << ": " << DescribeError(saved) << "\n";
         return 1;
     }
+    ReportMovedToTrash(context.err, kName, output, trashedPath);
     context.out << output << "\n";
+    if (loaded) {
+        context.err << kName << input << ": " << DescribeError(loaded) << "; retouched as far as it could be read\n";
+        return 1;
+    }
     return 0;
 }
 

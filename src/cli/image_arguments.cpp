@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <ostream>
 
 #include "core/image/image_error.h"
 
@@ -60,6 +61,12 @@ std::string OutputNameFor(const std::string& path, const std::string& suffix) {
     return path.substr(0, dot) + suffix;
 }
 
+void ReportMovedToTrash(std::ostream& err, const std::string& commandPrefix, const std::string& output,
+                        const std::string& trashedPath) {
+    if (!trashedPath.empty())
+        err << commandPrefix << output << " was there already; moved it to the trash as " << trashedPath << "\n";
+}
+
 std::string DescribeError(const std::error_code& error) {
     if (error.category() == std::generic_category() || error.category() == std::system_category()) {
         switch (error.value()) {
@@ -72,6 +79,8 @@ std::string DescribeError(const std::error_code& error) {
         case EROFS: return "the disk is read-only";
         case ENOTDIR: return "a part of the path is not a folder";
         case ENAMETOOLONG: return "the name is too long";
+        case ELOOP: return "a loop of symbolic links";
+        case ENOMEM: return "not enough memory";
         default: break;
         }
     }

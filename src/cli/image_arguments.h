@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iosfwd>
 #include <map>
 #include <set>
 #include <string>
@@ -28,6 +29,10 @@ bool IntegerOption(const ParsedArguments& parsed, const std::string& name, int l
 // The file's path with the extension of its name replaced by `suffix`: ("/p/IMG_1.JPG", "s.jpg")
 // gives "/p/IMG_1s.jpg". Empty when the file name has no '.'.
 std::string OutputNameFor(const std::string& path, const std::string& suffix);
+
+// Tells on `err` that a file that had an output's name was moved to the trash, and where.
+void ReportMovedToTrash(std::ostream& err, const std::string& commandPrefix, const std::string& output,
+                        const std::string& trashedPath);
 
 // A failure's reason in the words of the tool's messages ("no such file", "not a JPEG file, or
 // damaged", "no space left on the disk").

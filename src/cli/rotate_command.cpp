@@ -1,8 +1,12 @@
 #include <map>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 #include "cli/cli_command.h"
 #include "cli/image_arguments.h"
+#include "core/batch/batch_runner.h"
+#include "core/files/output_names.h"
 #include "core/image/jpeg_transformer.h"
 
 namespace snapkeep::cli {
@@ -25,8 +29,14 @@ int Usage(CommandContext& context, const std::string& problem) {
     return 2;
 }
 
+struct RotateOutcome {
+    std::string output;  // the file written: the photo itself, or its turned copy; empty without an extension
+    TransformResult result;
+};
+
 // What the rotate pad does to each dropped photo: a lossless transform, either into <name>r.jpg
-// (keeping the photo) or in place.
+// (keeping the photo) or in place. The photos are turned on every processor; names are chosen
+// and results told in the order given.
 int RunRotate(CommandContext& context) {
     ParsedArguments parsed;
     std::string error;
@@ -39,29 +49,50 @@ int RunRotate(CommandContext& context) {
         return Usage(context, "unknown operation '" + parsed.positional.front() + "'");
     if (parsed.positional.size() < 2)
         return Usage(context, "no file given");
+    const std::vector<std::string> paths(parsed.positional.begin() + 1, parsed.positional.end());
+    const bool keep = parsed.flags.count("--keep") != 0;
+    const int code = operation->second;
 
-    CJpegTransformer transformer;
-    transformer.SetKeepOriginal(parsed.flags.count("--keep") != 0);
-    int status = 0;
-    for (std::size_t index = 1; index < parsed.positional.size(); ++index) {
-        const std::string& path = parsed.positional[index];
+    files::OutputNames names;
+    for (const std::string& path : paths)
+        names.ReserveInput(path);
+    const auto plan = [&](const std::string& path) {
+        // The pad names the copy even when the photo itself is turned (it needs no copy then).
         const std::string otherPath = OutputNameFor(path, "r.jpg");
+        return keep && !otherPath.empty() ? names.Take(otherPath) : otherPath;
+    };
+    const auto job = [keep, code](const std::string& path, std::string otherPath) {
+        RotateOutcome outcome{keep ? otherPath : path, {}};
         if (otherPath.empty()) {
+            outcome.output.clear();
+            return outcome;
+        }
+        CJpegTransformer transformer;
+        transformer.SetKeepOriginal(keep);
+        outcome.result = transformer.TransformFile(code, path, otherPath);
+        return outcome;
+    };
+    int status = 0;
+    const auto report = [&](std::size_t index, std::optional<RotateOutcome> outcome) {
+        const std::string& path = paths[index];
+        if (outcome->output.empty()) {
             context.err << kName << path << ": the file name has no extension to replace\n";
             status = 1;
-            continue;
+            return;
         }
-        const TransformResult result = transformer.TransformFile(operation->second, path, otherPath);
+        const TransformResult& result = outcome->result;
         if (result.error) {
             context.err << kName << path << ": ";
             if (result.inDestination)
-                context.err << "cannot write " << (transformer.KeepOriginal() ? otherPath : path) << ": ";
+                context.err << "cannot write " << outcome->output << ": ";
             context.err << DescribeError(result.error) << "\n";
             status = 1;
-            continue;
+            return;
         }
-        context.out << (transformer.KeepOriginal() ? otherPath : path) << "\n";
-    }
+        ReportMovedToTrash(context.err, kName, outcome->output, result.trashedPath);
+        context.out << outcome->output << "\n";
+    };
+    RunBatch(paths, plan, job, report);
     return status;
 }
 

@@ -83,13 +83,13 @@ TEST_F(MainFrameTest, StartUpShowsTheStoredZoomFactorAndFitMode) {
     VivudivovaSettings stored = DefaultsWithSaveFolder(m_folder.Path());
     stored.Rate = "1.05";
     stored.PicWindow = 1;
-    stored.CompressDenom = 3;  // taken as stored, not corrected
+    stored.CompressDenom = 3;  // brought to what the decoder makes of it: 1/2
     StoreProfile(stored);
     auto frame = MakeFrame();
     EXPECT_EQ(frame->ZoomLabel()->text(), QStringLiteral("1.05倍"));
     EXPECT_TRUE(frame->FitModeButton()->isChecked());
     EXPECT_EQ(frame->FitModeButton()->text(), QStringLiteral("自動ｻｲｽﾞ"));
-    EXPECT_EQ(Settings().CompressDenom, 3);
+    EXPECT_EQ(Settings().CompressDenom, 2);
 
     // A zoom factor that is not a number is shown as it is.
     Settings().Rate = "abc";

@@ -57,14 +57,28 @@ TEST_F(CliEffect, HsvTakesANegativeHueFromTheSettings) {
     EXPECT_GT(cyan.At(16, 16)[1], 200);
 }
 
-// A value from the settings that the effect refuses is told, not silently replaced.
-TEST_F(CliEffect, AValueTheEffectRefusesIsReported) {
-    WriteProfile("Sharp=150\n");
+// A value in the settings file beyond what the window offers is brought into the range first.
+TEST_F(CliEffect, ASettingOutOfRangeIsTakenAtItsLimit) {
+    WriteProfile("Sharp=150\nValue=2147483647\nCompressDenom=3\n");
     const std::string photo = m_photos.WriteFile("a.jpg", EncodeJpeg(PhotoLikePicture(32, 32))).string();
-    const ProcessResult result = Run({"sharpen", photo, PathOf("s.jpg")});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find("value out of range"), std::string::npos) << result.err;
-    EXPECT_FALSE(fs::exists(PathOf("s.jpg")));
+    const ProcessResult fromSettings = Run({"sharpen", photo, PathOf("s.jpg")});
+    ASSERT_EQ(fromSettings.status, 0) << fromSettings.err;
+    ASSERT_EQ(Run({"sharpen", "--a", "100", "--scale", "2", photo, PathOf("t.jpg")}).status, 0);
+    EXPECT_EQ(ReadWholeFile(PathOf("s.jpg")), ReadWholeFile(PathOf("t.jpg")));
+    ASSERT_EQ(Run({"hsv", photo, PathOf("h.jpg")}).status, 0);
+}
+
+// Writing the result over its own photo goes through the staged write; the photo goes to the trash.
+TEST_F(CliEffect, OutputOverTheInputKeepsThePhotoInTheTrash) {
+    const std::string photo = m_photos.WriteFile("a.jpg", EncodeJpeg(PhotoLikePicture(32, 32))).string();
+    const std::string original = ReadWholeFile(photo);
+    const ProcessResult result = Run({"soft", "--scale", "1", photo, photo});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "snapkeep-cli effect: " + photo + " was there already; moved it to the trash as " +
+                              Trashed("a.jpg").string() + "\n");
+    EXPECT_EQ(ReadWholeFile(Trashed("a.jpg")), original);
+    EXPECT_NE(ReadWholeFile(photo), original);
+    EXPECT_EQ(DecodeJpeg(ReadWholeFile(photo)).width, 32);
 }
 
 TEST_F(CliEffect, SavesAtTheProfilesQuality) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -95,6 +97,59 @@ TEST_F(CliRotate, BadArgumentsAreUsageErrors) {
         EXPECT_EQ(result.status, 2);
         EXPECT_NE(result.err.find("usage: snapkeep-cli rotate"), std::string::npos) << result.err;
     }
+}
+
+// --keep: an earlier file at <name>r.jpg goes to the trash; two photos that would write one
+// copy never overwrite each other; a photo's own name is never an output of another.
+TEST_F(CliRotate, KeepNeverDestroysAFileAtTheCopysName) {
+    const std::string photo = Photo("P.JPG");
+    const fs::path other = m_photos.WriteFile("Pr.jpg", "a different photo");
+    const std::string twin = Photo("Pr.JPG");  // its own copy would be Prr.jpg; P.JPG's is Pr.jpg
+    const ProcessResult result = Run({"90", "--keep", photo, photo, twin});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, other.string() + "\n" + PathOf("Pr_1.jpg") + "\n" + PathOf("Prr.jpg") + "\n");
+    EXPECT_EQ(result.err, "snapkeep-cli rotate: " + other.string() + " was there already; moved it to the trash as " +
+                              Trashed("Pr.jpg").string() + "\n");
+    EXPECT_EQ(ReadWholeFile(Trashed("Pr.jpg")), "a different photo");
+    EXPECT_EQ(ReadWholeFile(other), ReadWholeFile(PathOf("Pr_1.jpg")));
+}
+
+// Several photos, and one named twice: every turn happens, each on the result of the one before.
+TEST_F(CliRotate, EveryTurnOfABatchHappens) {
+    const std::string first = Photo("a.jpg");
+    const std::string second = Photo("b.jpg");
+    const ProcessResult result = Run({"90", first, second, first});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, first + "\n" + second + "\n" + first + "\n");
+    EXPECT_EQ(DecodeJpeg(ReadWholeFile(first)).width, 64);  // turned twice
+    EXPECT_EQ(DecodeJpeg(ReadWholeFile(second)).width, 48);
+}
+
+TEST_F(CliRotate, PipesDevicesAndLinkLoopsAreRefusedAtOnce) {
+    const fs::path pipe = m_photos.Path() / "X.JPG";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path zero = m_photos.Path() / "Z.JPG";
+    fs::create_symlink("/dev/zero", zero);
+    const fs::path loop = m_photos.Path() / "L.JPG";
+    fs::create_symlink("L.JPG", loop);
+    for (const char* keep : {"--keep", "--"}) {
+        const ProcessResult result = Run({"90", keep, pipe.string(), zero.string(), loop.string()});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "snapkeep-cli rotate: " + pipe.string() + ": not a regular file (a pipe, device or socket)\n" +
+                                  "snapkeep-cli rotate: " + zero.string() + ": not a regular file (a pipe, device or socket)\n" +
+                                  "snapkeep-cli rotate: " + loop.string() + ": a loop of symbolic links\n");
+    }
+}
+
+TEST_F(CliRotate, APhotoWithOtherNamesIsLeftWithAMessage) {
+    const std::string photo = Photo("a.jpg");
+    const std::string original = ReadWholeFile(photo);
+    fs::create_hard_link(photo, PathOf("backup.jpg"));
+    const ProcessResult result = Run({"90", photo});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "snapkeep-cli rotate: " + photo + ": cannot write " + photo +
+                              ": the file has other names (hard links) that would keep the old picture\n");
+    EXPECT_EQ(ReadWholeFile(photo), original);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -116,9 +118,89 @@ TEST_F(CliShrink, UnwritableOutputFails) {
     const std::string plainFile = m_photos.WriteFile("plain", "x").string();
     const ProcessResult result = Run({"--out", plainFile + "/sub", photo});
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.err.find(photo + ": cannot write " + plainFile + "/sub/as.jpg: a part of the path is not a folder"),
-              std::string::npos)
-        << result.err;
+    // Told once, with its reason.
+    EXPECT_EQ(result.err, "snapkeep-cli shrink: " + photo + ": cannot write " + plainFile +
+                              "/sub/as.jpg: a part of the path is not a folder\n");
+}
+
+// A setting the pad could not have stored is taken by the decoder's rule, not reported as the option's fault.
+TEST_F(CliShrink, AnOddScaleSettingFollowsTheDecodersRule) {
+    WriteProfile("CompressDenom=3\nValue=2147483647\nColor=1\n");
+    const ProcessResult result = Run({Photo("p.jpg")});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(DecodeJpeg(ReadWholeFile(m_photos.Path() / "ps.jpg")).width, 32);
+}
+
+// A different file already at the output name goes to the trash, and the tool says so.
+TEST_F(CliShrink, AFileAtTheOutputNameGoesToTheTrash) {
+    const std::string photo = Photo("dog.jpg");
+    const fs::path other = m_photos.WriteFile("dogs.jpg", "a different photo");
+    const ProcessResult result = Run({"--scale", "1", photo});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "snapkeep-cli shrink: " + other.string() + " was there already; moved it to the trash as " +
+                              Trashed("dogs.jpg").string() + "\n");
+    EXPECT_EQ(ReadWholeFile(Trashed("dogs.jpg")), "a different photo");
+    EXPECT_EQ(DecodeJpeg(ReadWholeFile(other)).width, 64);
+    EXPECT_TRUE(fs::exists(m_home.Path() / "data" / "Trash" / "info" / "dogs.jpg.trashinfo"));
+}
+
+// Two photos of one name from two folders into one output folder: the later takes NAME_1.
+TEST_F(CliShrink, PhotosOfOneNameInOneBatchNeverOverwriteEachOther) {
+    const std::string first = m_photos.WriteFile("a/IMG_0001.JPG", EncodeJpeg(PhotoLikePicture(64, 48))).string();
+    const std::string second = m_photos.WriteFile("b/IMG_0001.JPG", EncodeJpeg(PhotoLikePicture(32, 16))).string();
+    const fs::path out = m_photos.Path() / "out";
+    const ProcessResult result = Run({"--scale", "1", "--out", out.string(), first, second, first});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, (out / "IMG_0001s.jpg").string() + "\n" + (out / "IMG_0001s_1.jpg").string() + "\n" +
+                              (out / "IMG_0001s_2.jpg").string() + "\n");
+    EXPECT_EQ(DecodeJpeg(ReadWholeFile(out / "IMG_0001s.jpg")).width, 64);
+    EXPECT_EQ(DecodeJpeg(ReadWholeFile(out / "IMG_0001s_1.jpg")).width, 32);
+    EXPECT_EQ(DecodeJpeg(ReadWholeFile(out / "IMG_0001s_2.jpg")).width, 64);
+    EXPECT_EQ(result.err, "");
+}
+
+// A link planted at the output name is replaced, not written through.
+TEST_F(CliShrink, NeverWritesThroughALinkAtTheOutputName) {
+    const std::string photo = Photo("a.jpg");
+    const fs::path target = m_photos.WriteFile("precious.txt", "someone's file");
+    fs::create_symlink(target, m_photos.Path() / "as.jpg");
+    const ProcessResult result = Run({photo});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_FALSE(fs::is_symlink(m_photos.Path() / "as.jpg"));
+    EXPECT_EQ(ReadWholeFile(target), "someone's file");
+    EXPECT_TRUE(fs::is_symlink(Trashed("as.jpg")));
+}
+
+// Pipes, devices and link loops are refused at once with their reason; the rest is still done.
+TEST_F(CliShrink, WhatIsNotAFileIsRefusedWithoutWaiting) {
+    const fs::path pipe = m_photos.Path() / "X.JPG";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const fs::path zero = m_photos.Path() / "Z.JPG";
+    fs::create_symlink("/dev/zero", zero);
+    const fs::path loop = m_photos.Path() / "L.JPG";
+    fs::create_symlink("L.JPG", loop);
+    const std::string good = Photo("good.jpg");
+    const ProcessResult result = Run({pipe.string(), zero.string(), loop.string(), good});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "snapkeep-cli shrink: " + pipe.string() + ": not a regular file (a pipe, device or socket)\n" +
+                              "snapkeep-cli shrink: " + zero.string() + ": not a regular file (a pipe, device or socket)\n" +
+                              "snapkeep-cli shrink: " + loop.string() + ": a loop of symbolic links\n");
+    EXPECT_EQ(result.out, (m_photos.Path() / "goods.jpg").string() + "\n");
+}
+
+// A photo cut short is shrunk as far as it goes, and said to be damaged.
+TEST_F(CliShrink, ADamagedPhotoIsWrittenAndReported) {
+    const std::string good = EncodeJpeg(PhotoLikePicture(64, 256));
+    const std::string cut = m_photos.WriteFile("cut.jpg", good.substr(0, good.size() / 2) + "\xFF\xD9").string();
+    const std::string huge = m_photos.WriteFile("huge.jpg", WithClaimedSize(good, 65500, 65500)).string();
+    const ProcessResult result = Run({"--scale", "1", cut, huge});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "snapkeep-cli shrink: " + cut +
+                              ": damaged (its data is cut short or corrupt); written as far as it could be read\n" +
+                              "snapkeep-cli shrink: " + huge + ": the picture is too large (more than 500 megapixels)\n");
+    EXPECT_EQ(result.out, (m_photos.Path() / "cuts.jpg").string() + "\n");
+    EXPECT_EQ(DecodeJpeg(ReadWholeFile(m_photos.Path() / "cuts.jpg")).height, 256);
+    EXPECT_FALSE(fs::exists(m_photos.Path() / "huges.jpg"));
 }
 
 TEST_F(CliShrink, BadOptionsAreUsageErrors) {
