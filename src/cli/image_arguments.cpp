@@ -1,5 +1,7 @@
 #include "cli/image_arguments.h"
 
+#include <malloc.h>
+
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -59,6 +61,13 @@ std::string OutputNameFor(const std::string& path, const std::string& suffix) {
     if (dot == std::string::npos || dot < nameStart)
         return {};
     return path.substr(0, dot) + suffix;
+}
+
+void KeepFreedMemoryForReuse() {
+    constexpr int kLargestHeapAllocation = 32 << 20;  // the most glibc takes for this setting
+    constexpr int kKeptFreeMemory = 512 << 20;
+    mallopt(M_MMAP_THRESHOLD, kLargestHeapAllocation);
+    mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
 }
 
 void ReportMovedToTrash(std::ostream& err, const std::string& commandPrefix, const std::string& output,

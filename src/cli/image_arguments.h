@@ -30,6 +30,14 @@ bool IntegerOption(const ParsedArguments& parsed, const std::string& name, int l
 // gives "/p/IMG_1s.jpg". Empty when the file name has no '.'.
 std::string OutputNameFor(const std::string& path, const std::string& suffix);
 
+// For a batch of photos: keeps memory the process frees for the next photo instead of giving it
+// back. A batch allocates and frees buffers of the same large sizes photo after photo (the
+// picture, the codec's coefficient arrays, the encoded file), and by default each is mapped fresh
+// and given back, so every photo pays for the kernel zeroing tens of megabytes of new pages, which
+// costs as much as the codec's own work. For one photo there is nothing to reuse, and the kept
+// memory would only raise its peak a little.
+void KeepFreedMemoryForReuse();
+
 // Tells on `err` that a file that had an output's name was moved to the trash, and where.
 void ReportMovedToTrash(std::ostream& err, const std::string& commandPrefix, const std::string& output,
                         const std::string& trashedPath);

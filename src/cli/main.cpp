@@ -1,5 +1,3 @@
-#include <malloc.h>
-
 #include <algorithm>
 #include <iostream>
 #include <string_view>
@@ -28,18 +26,6 @@ void PrintHelp(std::ostream& out) {
     out << "\n  snapkeep-cli --help    show this text\n";
 }
 
-// A batch allocates and frees buffers of the same large sizes photo after photo (the picture, the
-// codec's coefficient arrays, the encoded file). By default each is mapped fresh from the kernel
-// and given back when freed, so every photo pays for the kernel zeroing tens of megabytes of new
-// pages, which costs as much as the codec's own work. Served from the heap and kept there, the
-// freed memory is reused by the next photo. The peak stays what one photo per worker needs.
-void KeepFreedMemoryForReuse() {
-    constexpr int kLargestHeapAllocation = 32 << 20;  // the most glibc allows for this setting
-    constexpr int kKeptFreeMemory = 512 << 20;
-    mallopt(M_MMAP_THRESHOLD, kLargestHeapAllocation);
-    mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
-}
-
 }  // namespace
 
 const std::vector<Command>& RegisteredCommands() { return Registry(); }
@@ -50,7 +36,6 @@ CommandRegistration::CommandRegistration(Command command) { Registry().push_back
 
 int main(int argc, char* argv[]) {
     using namespace snapkeep::cli;
-    KeepFreedMemoryForReuse();
     if (argc < 2) {
         PrintHelp(std::cerr);
         return 2;

@@ -92,6 +92,8 @@ int RunRotate(CommandContext& context) {
         ReportMovedToTrash(context.err, kName, outcome->output, result.trashedPath);
         context.out << outcome->output << "\n";
     };
+    if (paths.size() > 1)
+        KeepFreedMemoryForReuse();
     RunBatch(paths, plan, job, report);
     return status;
 }

@@ -137,6 +137,8 @@ int RunShrink(CommandContext& context) {
         }
         context.out << outcome->output << "\n";
     };
+    if (parsed.positional.size() > 1)
+        KeepFreedMemoryForReuse();
     RunBatch(parsed.positional, plan, ShrinkJob(scale, quality, colour), report);
     return status;
 }
