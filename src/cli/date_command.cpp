@@ -18,9 +18,14 @@ constexpr const char* kPrefix = "snapkeep-cli date: ";
 // Prints one photo's line; false when its date could not be found at all.
 bool PrintDate(const ShootingDate& date, const std::string& path, CommandContext& context) {
     // One write per line: a big folder prints thousands of them.
-    const std::string line = date.date + '\t' + date.source + '\t' + path + '\n';
+    std::string line = date.date;
+    line += '\t';
+    line += DateSourceWord(date.source);
+    line += '\t';
+    line += path;
+    line += '\n';
     context.out.write(line.data(), static_cast<std::streamsize>(line.size()));
-    if (date.source != kDateError)
+    if (date.source != DateSource::Error)
         return true;
     context.err << kPrefix << path << ": cannot read the file's status\n";
     return false;

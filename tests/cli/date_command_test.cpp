@@ -30,7 +30,7 @@ std::vector<std::string> SortedLines(const std::string& text) {
 }
 
 std::string PhotoTaken(const std::string& dateTime) {
-    return ExifBuilder().AddAscii(Ifd::Ifd0, 0x0132, dateTime).BuildJpeg();
+    return ExifBuilder().AddAscii(Ifd::Ifd0, exif::kTagDateTime, dateTime).BuildJpeg();
 }
 
 class DateCommandTest : public ::testing::Test {

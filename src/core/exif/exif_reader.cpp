@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core/exif/exif_block.h"
-#include "core/exif/exif_tag_labels.h"
+#include "core/exif/exif_entry_line.h"
 #include "core/exif/exif_text.h"
 #include "core/exif/exif_types.h"
 #include "core/exif/exif_value_renderer.h"
@@ -76,22 +76,6 @@ private:
     int m_descriptor;
 };
 
-// A rendered "code : meaning" text fills the code and value columns; any other text goes to the
-// value column.
-void AppendRendered(std::string& line, std::string_view text) {
-    if (text.empty() || text.find(':') == std::string_view::npos) {
-        line += '\t';
-        line += text;
-        return;
-    }
-    for (std::size_t colon = text.find(": "); colon != std::string_view::npos; colon = text.find(": ")) {
-        line += text.substr(0, colon);
-        line += '\t';
-        text.remove_prefix(colon + 2);
-    }
-    line += text;
-}
-
 }  // namespace
 
 CExifReader::CExifReader() = default;
@@ -101,8 +85,8 @@ void CExifReader::Clear() {
     for (std::string& line : m_lines)
         KeepForReuse(std::move(line));
     m_lines.clear();
+    m_entries.clear();
     m_result = ExifReadResult::CannotOpen;
-    m_onlyTag.reset();
 }
 
 std::string CExifReader::TakeSpareLine() {
@@ -118,13 +102,12 @@ void CExifReader::KeepForReuse(std::string&& line) {
         m_spareLines.push_back(std::move(line));
 }
 
-bool CExifReader::ProcessFile(const std::string& path) { return ReadFile(path, std::nullopt); }
+bool CExifReader::ProcessFile(const std::string& path) { return ReadFile(path, Lines::Build); }
 
-bool CExifReader::ProcessFileForTag(const std::string& path, std::uint16_t tag) { return ReadFile(path, tag); }
+bool CExifReader::ReadEntries(const std::string& path) { return ReadFile(path, Lines::Skip); }
 
-bool CExifReader::ReadFile(const std::string& path, std::optional<std::uint16_t> onlyTag) {
+bool CExifReader::ReadFile(const std::string& path, Lines lines) {
     Clear();
-    m_onlyTag = onlyTag;
     const FileDescriptor file(path);
     if (file.Get() < 0)
         return false;
@@ -135,7 +118,7 @@ bool CExifReader::ReadFile(const std::string& path, std::optional<std::uint16_t>
     if (!AcceptHead(std::min(head.done, kHeadSize)))
         return false;
     if (head.failed) {
-        BuildLines(path, 0);
+        ReadBlock(path, 0, lines);
         return true;
     }
     const std::size_t blockEnd = kHeadSize + TiffLengthToRead();
@@ -144,7 +127,7 @@ bool CExifReader::ReadFile(const std::string& path, std::optional<std::uint16_t>
         const ReadOutcome rest = ReadAtLeast(file.Get(), m_block.data() + have, blockEnd - have, blockEnd - have);
         have = rest.failed ? kHeadSize : have + rest.done;
     }
-    BuildLines(path, std::min(have, blockEnd) - kHeadSize);
+    ReadBlock(path, std::min(have, blockEnd) - kHeadSize, lines);
     return true;
 }
 
@@ -156,7 +139,7 @@ bool CExifReader::ProcessBytes(const std::string& path, std::string_view fileByt
         return false;
     const std::size_t tiffLength = std::min(fileBytes.size() - kHeadSize, TiffLengthToRead());
     std::memcpy(m_block.data() + kHeadSize, fileBytes.data() + kHeadSize, tiffLength);
-    BuildLines(path, tiffLength);
+    ReadBlock(path, tiffLength, Lines::Build);
     return true;
 }
 
@@ -183,22 +166,28 @@ std::size_t CExifReader::TiffLengthToRead() const {
     return std::min(segmentLength - 6, kTiffCapacity);
 }
 
-void CExifReader::BuildLines(const std::string& path, std::size_t tiffLength) {
+void CExifReader::ReadBlock(const std::string& path, std::size_t tiffLength, Lines lines) {
     const unsigned char* tiff = m_block.data() + kHeadSize;
     m_littleEndian = tiffLength >= 2 && tiff[0] == 'I' && tiff[1] == 'I';
     const ExifBlock block(tiff, tiffLength, m_littleEndian);
-    if (m_onlyTag) {
-        ParseTiffHeader(block);
-        return;
-    }
-    m_lines.push_back(TakeSpareLine());  // the file line, filled in once the entries are read
     ParseTiffHeader(block);
+    if (lines == Lines::Build)
+        BuildLines(path, block);
+}
 
+void CExifReader::BuildLines(const std::string& path, const ExifBlock& block) {
     const std::size_t nameStart = path.rfind('/');
     const std::string_view name =
         nameStart == std::string::npos ? std::string_view(path) : std::string_view(path).substr(nameStart + 1);
-    m_lines.front().assign(kFileLinePrefix);
-    m_lines.front() += DisplayText(name);
+    std::string fileLine = TakeSpareLine();
+    fileLine.assign(kFileLinePrefix);
+    fileLine += DisplayText(name);
+    m_lines.push_back(std::move(fileLine));
+    for (const IfdEntry& entry : m_entries) {
+        std::string line = TakeSpareLine();
+        AppendEntryLine(block, entry, line);
+        m_lines.push_back(std::move(line));
+    }
 }
 
 void CExifReader::ParseTiffHeader(const ExifBlock& block) {
@@ -211,30 +200,30 @@ void CExifReader::ParseTiffHeader(const ExifBlock& block) {
     const std::optional<std::uint32_t> ifd0 = block.Read32(4);
     if (!magic || *magic != 42 || !ifd0)
         return;
-    ParseIfd(block, *ifd0);
+    ParseIfd(block, *ifd0, Ifd::Ifd0);
 
     const std::optional<std::uint16_t> ifd0Entries = block.Read16(*ifd0);
     if (!ifd0Entries)
         return;
     const std::optional<std::uint32_t> ifd1 = block.Read32(*ifd0 + 2 + std::uint64_t{kEntrySize} * *ifd0Entries);
     if (ifd1 && *ifd1 != 0)
-        ParseIfd(block, *ifd1);
+        ParseIfd(block, *ifd1, Ifd::Ifd1);
 }
 
-void CExifReader::BeginIfd(const ExifBlock& block, std::uint64_t position) {
+void CExifReader::BeginIfd(const ExifBlock& block, std::uint64_t position, Ifd ifd) {
     if (std::find(m_begunIfds.begin(), m_begunIfds.end(), position) != m_begunIfds.end())
         return;
     m_begunIfds.push_back(position);
     const std::optional<std::uint16_t> entryCount = block.Read16(position);
     if (!entryCount || *entryCount > kMaximumCount)
         return;
-    m_openIfds.push_back({position, *entryCount, 0});
+    m_openIfds.push_back({position, ifd, *entryCount, 0});
 }
 
-// Walks one IFD. The EXIF pointer's sub-IFD is walked as soon as its line is added, so that its
-// lines follow the pointer's line; an explicit stack keeps deep chains of pointers off the call stack.
-void CExifReader::ParseIfd(const ExifBlock& block, std::uint64_t position) {
-    BeginIfd(block, position);
+// Walks one IFD. The EXIF pointer's sub-IFD is walked as soon as its entry is taken, so that its
+// entries follow the pointer's; an explicit stack keeps deep chains of pointers off the call stack.
+void CExifReader::ParseIfd(const ExifBlock& block, std::uint64_t position, Ifd ifd) {
+    BeginIfd(block, position, ifd);
     while (!m_openIfds.empty()) {
         IfdWalk& walk = m_openIfds.back();
         const std::uint64_t entryPosition = walk.position + 2 + std::uint64_t{kEntrySize} * walk.nextEntry;
@@ -245,71 +234,51 @@ void CExifReader::ParseIfd(const ExifBlock& block, std::uint64_t position) {
         }
         ++walk.nextEntry;
         --m_entryBudget;
-        const std::uint16_t tag = *block.Read16(entryPosition);
-        const bool wanted = !m_onlyTag || tag == *m_onlyTag;
-        // An unwanted EXIF pointer is still built: only a pointer that gives a line is followed.
-        if (!wanted && tag != kTagExifIfdPointer)
+        const std::optional<IfdEntry> entry = ReadEntry(block, entryPosition, walk.ifd);
+        if (!entry)
             continue;
-        std::string line = TakeSpareLine();
-        std::uint32_t value = 0;
-        if (!BuildEntryLine(block, entryPosition, line, value)) {
-            KeepForReuse(std::move(line));
-            continue;
-        }
-        if (wanted)
-            m_lines.push_back(std::move(line));
-        else
-            KeepForReuse(std::move(line));
-        if (tag == kTagExifIfdPointer)
-            BeginIfd(block, value);
+        m_entries.push_back(*entry);
+        if (entry->tag == kTagExifIfdPointer)
+            BeginIfd(block, entry->value, Ifd::Exif);
     }
 }
 
-// The line of one entry; false when the entry gives no line (a count or value out of range, or
+// The entry at the position; nothing when it gives no line (a count or value out of range, or
 // data outside the block).
-bool CExifReader::BuildEntryLine(const ExifBlock& block, std::uint64_t entryPosition, std::string& line,
-                                 std::uint32_t& value) const {
+std::optional<IfdEntry> CExifReader::ReadEntry(const ExifBlock& block, std::uint64_t entryPosition, Ifd ifd) const {
     IfdEntry entry;
+    entry.ifd = ifd;
+    entry.littleEndian = m_littleEndian;
     entry.tag = *block.Read16(entryPosition);
     entry.type = *block.Read16(entryPosition + 2);
     entry.count = *block.Read32(entryPosition + 4);
-    std::memcpy(entry.field.data(), block.BytesAt(entryPosition + 8, 4)->data(), 4);
+    const std::string_view field = *block.BytesAt(entryPosition + 8, 4);
+    std::memcpy(entry.field.data(), field.data(), 4);
     entry.value = FieldValue(entry.type, entry.count, entry.field, m_littleEndian);
-    value = entry.value;
 
     if (entry.count > kMaximumCount)
-        return false;
-    const bool rendersFromField = entry.count * UnitWeight(entry.type) <= 4;
+        return std::nullopt;
+    const std::uint64_t dataLength = entry.count * ElementSize(entry.type);
     // Up to four bytes of a byte type are the data itself, so a large packed value is no offset.
-    const bool bytesInField = IsByteType(entry.type) && entry.count * ElementSize(entry.type) <= 4;
+    const bool bytesInField = IsByteType(entry.type) && dataLength <= 4;
     if (entry.value > kMaximumFieldValue && !bytesInField)
-        return false;
+        return std::nullopt;
+    if (dataLength <= 4)
+        entry.data = field.substr(0, static_cast<std::size_t>(dataLength));
+    else if (entry.value < block.Size())
+        entry.data = *block.BytesAt(entry.value, std::min<std::uint64_t>(dataLength, block.Size() - entry.value));
 
-    LookUpTagLabel(entry.tag, line);
-    line += '\t';
-    if (!IsKnownType(entry.type))
-        return true;
-    if (entry.type == kAscii && bytesInField) {
-        // Short text sits in the field itself; the field is not an offset to it.
-        const std::string_view field(reinterpret_cast<const char*>(entry.field.data()), entry.count);
-        line += '\t';
-        line += DisplayText(field.substr(0, field.find('\0')));
-        return true;
+    if (!IsKnownType(entry.type) || (entry.type == kAscii && bytesInField))
+        return entry;
+    if (entry.count * UnitWeight(entry.type) <= 4) {
+        if (ReadsFractionAtValue(entry) && !block.Contains(entry.value, 8))
+            return std::nullopt;
+        return entry;
     }
-    if (rendersFromField) {
-        const std::optional<std::string> text = RenderTagValue(block, entry);
-        if (!text)
-            return false;
-        AppendRendered(line, *text);
-        return true;
-    }
-    if (entry.type == kSignedShort)
-        return true;
-    if (entry.value >= block.Size())
-        return false;
-    line += '\t';
-    line += DisplayText(block.TextAt(entry.value, entry.count * ElementSize(entry.type)));
-    return true;
+    // Data shown from the offset must start inside the block.
+    if (entry.type != kSignedShort && entry.value >= block.Size())
+        return std::nullopt;
+    return entry;
 }
 
 }  // namespace snapkeep

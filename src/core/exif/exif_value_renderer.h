@@ -6,18 +6,9 @@
 #include <string>
 
 #include "core/exif/exif_block.h"
+#include "core/exif/exif_entry.h"
 
 namespace snapkeep::exif {
-
-// One IFD entry as read: its value is the 4-byte value field as a number (see FieldValue), and
-// field holds those four bytes in file order.
-struct IfdEntry {
-    std::uint16_t tag = 0;
-    std::uint16_t type = 0;
-    std::uint32_t count = 0;
-    std::uint32_t value = 0;
-    std::array<unsigned char, 4> field{};
-};
 
 // The value field as one number. Data of up to four bytes held in the field itself is packed
 // the way its type stores it: byte types with the first byte least significant, SHORT and SSHORT
@@ -39,5 +30,9 @@ std::optional<std::string> FormatRational(const ExifBlock& block, std::uint64_t 
 // coded value gives "code : meaning", a code outside its table the empty text. Fractions are
 // read at the entry's value as a position. Nothing when data the text needs lies outside the block.
 std::optional<std::string> RenderTagValue(const ExifBlock& block, const IfdEntry& entry);
+
+// Whether RenderTagValue reads a fraction at the entry's value for its text: then the entry has
+// a text only when those eight bytes are in the block.
+bool ReadsFractionAtValue(const IfdEntry& entry);
 
 }  // namespace snapkeep::exif
