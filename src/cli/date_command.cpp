@@ -58,10 +58,13 @@ bool PrintDates(CExifReader& reader, const std::string& path, CommandContext& co
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found) {
-        context.err << kPrefix << path << ": no such file or folder\n";
-        return false;
-    }
-    if (error) {
+        // A link whose target is gone is there all the same: it gets its Error line, as in a folder.
+        std::error_code linkError;
+        if (!std::filesystem::is_symlink(path, linkError)) {
+            context.err << kPrefix << path << ": no such file or folder\n";
+            return false;
+        }
+    } else if (error) {
         context.err << kPrefix << path << ": cannot read: " << error.message() << '\n';
         return false;
     }

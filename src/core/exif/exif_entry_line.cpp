@@ -7,6 +7,7 @@
 #include "core/exif/exif_text.h"
 #include "core/exif/exif_types.h"
 #include "core/exif/exif_value_renderer.h"
+#include "core/exif/exif_values.h"
 
 namespace snapkeep::exif {
 namespace {
@@ -34,21 +35,19 @@ void AppendEntryLine(const ExifBlock& block, const IfdEntry& entry, std::string&
     line += '\t';
     if (!IsKnownType(entry.type))
         return;
-    const bool bytesInField = IsByteType(entry.type) && entry.count * ElementSize(entry.type) <= 4;
-    if (entry.type == kAscii && bytesInField) {
-        // Short text sits in the field itself; the field is not an offset to it.
+    if (IsNumberArray(entry)) {
         line += '\t';
-        line += DisplayText(entry.data.substr(0, entry.data.find('\0')));
+        line += ArrayText(entry);
         return;
     }
-    if (entry.count * UnitWeight(entry.type) <= 4) {
+    // Short text sits in the field itself; the field is not an offset to it.
+    const bool textInField = entry.type == kAscii && entry.count <= 4;
+    if (!textInField && entry.count * UnitWeight(entry.type) <= 4) {
         AppendRendered(line, RenderTagValue(block, entry).value_or(std::string()));
         return;
     }
-    if (entry.type == kSignedShort)
-        return;
     line += '\t';
-    line += DisplayText(entry.data.substr(0, entry.data.find('\0')));
+    line += EntryText(entry);
 }
 
 }  // namespace snapkeep::exif

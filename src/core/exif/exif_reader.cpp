@@ -1,14 +1,12 @@
 #include "core/exif/exif_reader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "core/exif/exif_block.h"
 #include "core/exif/exif_entry_line.h"
+#include "core/exif/exif_file_bytes.h"
+#include "core/exif/exif_segment_search.h"
 #include "core/exif/exif_text.h"
 #include "core/exif/exif_types.h"
 #include "core/exif/exif_value_renderer.h"
@@ -35,46 +33,6 @@ constexpr std::string_view kFileLinePrefix = "画像ファイル：             
 // with it, and a second read would cost as much as walking the block.
 constexpr std::size_t kFirstReadSize = 4096;
 static_assert(kFirstReadSize >= CExifReader::kHeadSize && kFirstReadSize <= CExifReader::kBlockBufferSize);
-
-struct ReadOutcome {
-    std::size_t done;  // bytes read
-    bool failed;       // a read failed after those bytes
-    bool ended;        // the file ended after them
-};
-
-// Reads until at least minimum bytes are in, the file ends or a read fails, taking whatever each
-// read gives up to capacity, so that a file shorter than capacity needs no read to find its end.
-ReadOutcome ReadAtLeast(int descriptor, unsigned char* buffer, std::size_t minimum, std::size_t capacity) {
-    std::size_t done = 0;
-    while (done < minimum) {
-        const ssize_t got = ::read(descriptor, buffer + done, capacity - done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return {done, true, false};
-        if (got == 0)
-            return {done, false, true};
-        done += static_cast<std::size_t>(got);
-    }
-    return {done, false, false};
-}
-
-class FileDescriptor {
-public:
-    // Not blocking: a pipe named like a photo must fail the read, not wait for a writer forever.
-    explicit FileDescriptor(const std::string& path)
-        : m_descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-    ~FileDescriptor() {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
 
 }  // namespace
 
@@ -111,51 +69,68 @@ bool CExifReader::ReadFile(const std::string& path, Lines lines) {
     const FileDescriptor file(path);
     if (file.Get() < 0)
         return false;
-    // A failure within the head fails the read; after it, the block is taken as empty.
-    const ReadOutcome head = ReadAtLeast(file.Get(), m_block.data(), kHeadSize, kFirstReadSize);
-    if (head.failed && head.done < kHeadSize)
-        return false;
-    if (!AcceptHead(std::min(head.done, kHeadSize)))
-        return false;
-    if (head.failed) {
-        ReadBlock(path, 0, lines);
-        return true;
-    }
-    const std::size_t blockEnd = kHeadSize + TiffLengthToRead();
-    std::size_t have = head.done;
-    if (have < blockEnd && !head.ended) {
-        const ReadOutcome rest = ReadAtLeast(file.Get(), m_block.data() + have, blockEnd - have, blockEnd - have);
-        have = rest.failed ? kHeadSize : have + rest.done;
-    }
-    ReadBlock(path, std::min(have, blockEnd) - kHeadSize, lines);
-    return true;
+    FileBytes bytes(file.Get());
+    return ReadFrom(bytes, path, lines);
 }
 
 bool CExifReader::ProcessBytes(const std::string& path, std::string_view fileBytes) {
     Clear();
-    const std::size_t headLength = std::min(fileBytes.size(), kHeadSize);
-    std::memcpy(m_block.data(), fileBytes.data(), headLength);
-    if (!AcceptHead(headLength))
-        return false;
-    const std::size_t tiffLength = std::min(fileBytes.size() - kHeadSize, TiffLengthToRead());
-    std::memcpy(m_block.data() + kHeadSize, fileBytes.data() + kHeadSize, tiffLength);
-    ReadBlock(path, tiffLength, Lines::Build);
-    return true;
+    FileBytes bytes(fileBytes);
+    return ReadFrom(bytes, path, Lines::Build);
 }
 
-bool CExifReader::AcceptHead(std::size_t headLength) {
-    const unsigned char* head = m_block.data();
-    if (headLength < 2 || head[0] != 0xFF || head[1] != 0xD8) {
+bool CExifReader::ReadFrom(FileBytes& bytes, const std::string& path, Lines lines) {
+    // A failure within the head fails the read; after it, the file is taken as ending there.
+    const ReadOutcome head = bytes.ReadAt(0, m_block.data(), kHeadSize, kFirstReadSize);
+    if (head.failed && head.done < kHeadSize)
+        return false;
+    if (head.done < 2 || m_block[0] != 0xFF || m_block[1] != 0xD8) {
         m_result = ExifReadResult::NotJpeg;
         return false;
     }
     m_result = ExifReadResult::NoExif;
-    if (headLength < kHeadSize || head[2] != 0xFF || head[3] != 0xE1 || std::memcmp(head + 6, "Exif", 4) != 0)
-        return false;
+
+    // The bytes after the start-of-image marker are read in windows at m_block + windowOffset;
+    // a window that holds the EXIF segment's start is moved so that its head follows the marker.
+    std::size_t windowOffset = 0;
+    std::uint64_t windowStart = 0;
+    std::size_t have = head.done;
+    bool ended = head.ended || head.failed;
+    std::uint64_t position = 2;
+    for (;;) {
+        const std::string_view window(reinterpret_cast<const char*>(m_block.data() + windowOffset), have - windowOffset);
+        const SegmentSearchStep step = FindExifSegment(window, windowStart, position, ended);
+        if (step.kind == SegmentSearchStep::Kind::NoExif)
+            return false;
+        position = step.position;
+        if (step.kind == SegmentSearchStep::Kind::ExifAt)
+            break;
+        const ReadOutcome next = bytes.ReadAt(position, m_block.data() + 2, kExifSegmentHeadSize, kFirstReadSize);
+        if (next.failed)
+            return false;
+        windowOffset = 2;
+        windowStart = position;
+        have = 2 + next.done;
+        ended = next.ended;
+    }
+    const std::size_t segmentOffset = windowOffset + static_cast<std::size_t>(position - windowStart);
+    if (segmentOffset != 2) {
+        std::memmove(m_block.data() + 2, m_block.data() + segmentOffset, have - segmentOffset);
+        have -= segmentOffset - 2;
+    }
     // The length counts itself and "Exif\0\0"; below 8 there is no TIFF data at all.
     if (TiffLengthToRead() < 2)
         return false;
     m_result = ExifReadResult::Read;
+    m_tiffFilePosition = position + kExifSegmentHeadSize;
+
+    const std::size_t blockEnd = kHeadSize + TiffLengthToRead();
+    if (have < blockEnd && !ended) {
+        const ReadOutcome rest =
+            bytes.ReadAt(position - 2 + have, m_block.data() + have, blockEnd - have, blockEnd - have);
+        have = rest.failed ? kHeadSize : have + rest.done;
+    }
+    ReadBlock(path, std::min(have, blockEnd) - kHeadSize, lines);
     return true;
 }
 
@@ -259,24 +234,23 @@ std::optional<IfdEntry> CExifReader::ReadEntry(const ExifBlock& block, std::uint
     if (entry.count > kMaximumCount)
         return std::nullopt;
     const std::uint64_t dataLength = entry.count * ElementSize(entry.type);
-    // Up to four bytes of a byte type are the data itself, so a large packed value is no offset.
-    const bool bytesInField = IsByteType(entry.type) && dataLength <= 4;
-    if (entry.value > kMaximumFieldValue && !bytesInField)
+    // Bytes or SHORTs held in the field are the data itself, so a large packed value is no offset.
+    const bool dataInField =
+        (IsByteType(entry.type) || entry.type == kShort || entry.type == kSignedShort) && dataLength <= 4;
+    if (entry.value > kMaximumFieldValue && !dataInField)
         return std::nullopt;
     if (dataLength <= 4)
         entry.data = field.substr(0, static_cast<std::size_t>(dataLength));
     else if (entry.value < block.Size())
         entry.data = *block.BytesAt(entry.value, std::min<std::uint64_t>(dataLength, block.Size() - entry.value));
 
-    if (!IsKnownType(entry.type) || (entry.type == kAscii && bytesInField))
+    if (!IsKnownType(entry.type) || (entry.type == kAscii && dataInField))
         return entry;
-    if (entry.count * UnitWeight(entry.type) <= 4) {
-        if (ReadsFractionAtValue(entry) && !block.Contains(entry.value, 8))
-            return std::nullopt;
-        return entry;
-    }
-    // Data shown from the offset must start inside the block.
-    if (entry.type != kSignedShort && entry.value >= block.Size())
+    const bool rendersFromField = !IsNumberArray(entry) && entry.count * UnitWeight(entry.type) <= 4;
+    if (rendersFromField && ReadsFractionAtValue(entry) && !block.Contains(entry.value, 8))
+        return std::nullopt;
+    // Texts and arrays shown from an offset must start inside the block.
+    if (!rendersFromField && !dataInField && entry.value >= block.Size())
         return std::nullopt;
     return entry;
 }

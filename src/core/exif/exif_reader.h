@@ -14,19 +14,21 @@ namespace snapkeep {
 
 namespace exif {
 class ExifBlock;
+class FileBytes;
 }
 
 // Why the last ProcessFile gave its result.
 enum class ExifReadResult {
-    Read,        // the file starts with an EXIF block; the lines hold at least the file line
+    Read,        // the file has an EXIF block; the lines hold at least the file line
     CannotOpen,  // missing, unreadable, or a folder
     NotJpeg,     // no JPEG start-of-image marker
-    NoExif,      // a JPEG whose first segment is not an EXIF block
+    NoExif,      // a JPEG without an EXIF block among the segments that start in its first 64 KiB
 };
 
-// Reads the EXIF block at the head of one JPEG file (only when it is the file's first segment).
-// Its walk of IFD0, the EXIF sub-IFD and IFD1 yields one typed entry per entry that has a line,
-// and each entry is rendered as one tab-separated display line.
+// Reads the EXIF block of one JPEG file: the EXIF APP1 segment wherever it stands among the
+// segments before the image data (after a JFIF header, other APPn, comments or tables), when it
+// starts within the file's first 64 KiB. Its walk of IFD0, the EXIF sub-IFD and IFD1 yields one
+// typed entry per entry that has a line, and each entry is rendered as one tab-separated line.
 // One object is reused for many files; each read starts from a clean result. The entries point
 // into the object, so it is neither copied nor moved.
 class CExifReader {
@@ -36,7 +38,7 @@ public:
     CExifReader(const CExifReader&) = delete;
     CExifReader& operator=(const CExifReader&) = delete;
 
-    // True when the file could be opened and starts with an EXIF APP1 segment; the entries and
+    // True when the file could be opened and has an EXIF APP1 segment; the entries and
     // the lines then hold what the block gives, the lines at least the file line. False leaves
     // both empty.
     bool ProcessFile(const std::string& path);
@@ -61,8 +63,8 @@ public:
     // entries (such as IFD1's thumbnail) are counted from.
     std::uint64_t GetTiffFilePosition() const { return m_tiffFilePosition; }
 
-    // The block buffer: the 12 head bytes (SOI, APP1 marker and length, "Exif\0\0"), then the TIFF
-    // data. A longer EXIF block is read only as far as it fits.
+    // The block buffer: the 12 head bytes (SOI, APP1 marker and length, "Exif\0\0", wherever the
+    // segment stood), then the TIFF data. A longer EXIF block is read only as far as it fits.
     static constexpr std::size_t kBlockBufferSize = 32768;
     static constexpr std::size_t kHeadSize = 12;
     static constexpr std::size_t kTiffCapacity = kBlockBufferSize - kHeadSize;
@@ -79,9 +81,9 @@ private:
 
     void Clear();
     bool ReadFile(const std::string& path, Lines lines);
+    bool ReadFrom(exif::FileBytes& bytes, const std::string& path, Lines lines);
     std::string TakeSpareLine();
     void KeepForReuse(std::string&& line);
-    bool AcceptHead(std::size_t headLength);
     std::size_t TiffLengthToRead() const;
     void ReadBlock(const std::string& path, std::size_t tiffLength, Lines lines);
     void BuildLines(const std::string& path, const exif::ExifBlock& block);

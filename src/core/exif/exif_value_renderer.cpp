@@ -24,8 +24,8 @@ std::string Format(const char* format, Arguments... arguments) {
 }
 
 // Exactly what "%d" and "%.2f" give, without the cost of parsing a format for every value.
-std::string DecimalText(std::int32_t value) {
-    char text[16];
+std::string DecimalText(std::int64_t value) {
+    char text[24];
     return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
@@ -78,7 +78,7 @@ std::string VersionText(const std::array<unsigned char, 4>& field) {
             break;
         bytes.push_back(static_cast<char>(byte));
     }
-    return DisplayText(bytes);
+    return TextOnOneLine(bytes);
 }
 
 std::string WholeNumberText(double value) { return value < 1e18 ? Format("%.0f", value) : Format("%.3g", value); }
@@ -213,6 +213,9 @@ std::uint32_t FieldValue(std::uint16_t type, std::uint32_t count, const std::arr
         const auto half = [&](std::size_t at) -> std::uint32_t {
             return littleEndian ? field[at] | field[at + 1] << 8 : field[at] << 8 | field[at + 1];
         };
+        // A single value leaves the second half as padding, which need not be zero.
+        if (count == 1)
+            return half(0);
         return half(0) + 65536u * half(2);
     }
     if (littleEndian)
@@ -233,8 +236,12 @@ std::optional<std::string> FormatRational(const ExifBlock& block, std::uint64_t 
     const double value = static_cast<double>(numerator) / static_cast<double>(denominator);
     if (form == RationalForm::Decimal)
         return TwoDecimalsText(value);
-    if (value < 1.0)
-        return Format("1/%lld", static_cast<long long>(denominator / numerator));
+    // A time of a quarter second or less shows as 1/n, n the whole part of denominator ÷ numerator
+    // (10/1251 is near enough 1/125). Above it whole n are too coarse (6/10 would be 1/1), so a
+    // time that is not exactly 1/n shows in seconds there.
+    const long long wholeDivisor = denominator / numerator;
+    if (value < 1.0 && (denominator % numerator == 0 || wholeDivisor >= 4))
+        return Format("1/%lld", wholeDivisor);
     if (numerator % denominator == 0)
         return Format("%lld", static_cast<long long>(numerator / denominator));
     return Format("%.1f", value);
@@ -306,6 +313,49 @@ std::optional<std::string> RenderTagValue(const ExifBlock& block, const IfdEntry
     if (IsRationalType(entry.type))
         return FormatRational(block, value, entry.type, RationalForm::Decimal);
     return DecimalText(static_cast<std::int32_t>(value));
+}
+
+bool IsNumberArray(const IfdEntry& entry) {
+    switch (entry.type) {
+        case kShort:
+        case kLong:
+        case kRational:
+        case kSignedShort:
+        case kSignedLong:
+        case kSignedRational:
+            return entry.count > 1;
+        default:
+            return false;
+    }
+}
+
+std::string ArrayText(const IfdEntry& entry) {
+    const ExifBlock elements(reinterpret_cast<const unsigned char*>(entry.data.data()), entry.data.size(),
+                             entry.littleEndian);
+    const std::uint64_t size = ElementSize(entry.type);
+    std::string text;
+    for (std::uint64_t position = 0; position + size <= elements.Size(); position += size) {
+        if (!text.empty())
+            text += ' ';
+        switch (entry.type) {
+            case kShort:
+                text += DecimalText(*elements.Read16(position));
+                break;
+            case kSignedShort:
+                text += DecimalText(static_cast<std::int16_t>(*elements.Read16(position)));
+                break;
+            case kLong:
+                text += DecimalText(*elements.Read32(position));
+                break;
+            case kSignedLong:
+                text += DecimalText(static_cast<std::int32_t>(*elements.Read32(position)));
+                break;
+            default:
+                text += *FormatRational(elements, position, entry.type, RationalForm::Decimal);
+                break;
+        }
+    }
+    return text;
 }
 
 bool ReadsFractionAtValue(const IfdEntry& entry) {

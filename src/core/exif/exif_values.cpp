@@ -38,7 +38,7 @@ bool IsTextEntry(const IfdEntry& entry) {
     return entry.type == kAscii || (IsByteType(entry.type) && entry.count * UnitWeight(entry.type) > 4);
 }
 
-std::string EntryText(const IfdEntry& entry) { return DisplayText(entry.data.substr(0, entry.data.find('\0'))); }
+std::string EntryText(const IfdEntry& entry) { return TextOnOneLine(entry.data.substr(0, entry.data.find('\0'))); }
 
 std::optional<std::string> DateTimeText(std::span<const IfdEntry> entries) {
     for (const IfdEntry& entry : entries)

@@ -12,7 +12,8 @@ namespace snapkeep::exif {
 // Whether the entry's value is shown as text: ASCII, and byte arrays too long for the field.
 bool IsTextEntry(const IfdEntry& entry);
 
-// The text of a text entry as it is shown: its bytes up to the first zero, made valid UTF-8.
+// The text of a text entry as its line shows it: its bytes up to the first zero, made valid UTF-8
+// on one line.
 std::string EntryText(const IfdEntry& entry);
 
 // The DateTime text of the first DateTime entry of the walk (IFD0's, unless the EXIF IFD or IFD1

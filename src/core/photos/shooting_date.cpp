@@ -40,11 +40,15 @@ std::string ExifDateOf(std::string_view dateTimeText) {
     if (dateTimeText.size() < kDateLength)
         return {};
     const std::string_view candidate = dateTimeText.substr(0, kDateLength);
-    // Ten bytes may end inside a multibyte character, which would give a folder name that is
-    // not valid UTF-8; a date is plain ASCII anyway.
-    const bool ascii = std::all_of(candidate.begin(), candidate.end(),
-                                   [](char character) { return static_cast<unsigned char>(character) < 0x80; });
-    if (ascii && candidate > "1970:00:00" && candidate < "2038:00:00")
+    // Every place of YYYY:MM:DD holds a digit or its colon: anything else there ("2004:0/:1/")
+    // would still sort in range and make folder names of it.
+    for (std::size_t index = 0; index < kDateLength; ++index) {
+        const bool colonPlace = index == 4 || index == 7;
+        const char character = candidate[index];
+        if (colonPlace ? character != ':' : character < '0' || character > '9')
+            return {};
+    }
+    if (candidate > "1970:00:00" && candidate < "2038:00:00")
         return std::string(candidate);
     return {};
 }

@@ -24,9 +24,9 @@ struct ShootingDate {
     DateSource source = DateSource::Error;
 };
 
-// The date part of an EXIF DateTime text: its first ten characters when they lie strictly between
-// "1970:00:00" and "2038:00:00" in a byte-wise comparison. Empty when the text is blank, zero,
-// too short, not ASCII or out of range.
+// The date part of an EXIF DateTime text: its first ten characters when they are digits in the
+// form YYYY:MM:DD and lie strictly between "1970:00:00" and "2038:00:00" in a byte-wise
+// comparison. Empty when the text is blank, zero, too short, not such digits or out of range.
 std::string ExifDateOf(std::string_view dateTimeText);
 
 // The EXIF DateTime when the file has a usable one (Exif), else the file's last-write date in

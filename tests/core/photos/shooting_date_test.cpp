@@ -56,6 +56,11 @@ TEST(ExifDateOf, FindsNothingInATextThatIsNoUsableDate) {
     EXPECT_EQ(ExifDateOf("2038:00:00 00:00:00"), "");
     // In range byte-wise, but the tenth byte starts a multibyte character.
     EXPECT_EQ(ExifDateOf("2004:07:1年 21:00"), "");
+    // In range byte-wise, but not digits and colons in their places: no folder may be named so.
+    EXPECT_EQ(ExifDateOf("2004:0/:1/ 00:00:00"), "");
+    EXPECT_EQ(ExifDateOf("2004:07:1  21:00:00"), "");
+    EXPECT_EQ(ExifDateOf("2004-07-12 21:00:00"), "");
+    EXPECT_EQ(ExifDateOf("2004:07:12"), "2004:07:12");
 }
 
 TEST(DateSource, IsShownByItsWord) {
@@ -98,7 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
                                          DateCase{"2038:00:00 00:00:00", kFileDay, DateSource::File},
                                          DateCase{"2099:01:01 00:00:00", kFileDay, DateSource::File},
                                          // Too short to be a date.
-                                         DateCase{"2004:07", kFileDay, DateSource::File}),
+                                         DateCase{"2004:07", kFileDay, DateSource::File},
+                                         // Not digits where the date has them.
+                                         DateCase{"2004:0/:1/ 00:00:00", kFileDay, DateSource::File},
+                                         DateCase{"2004/07/12 21:00:00", kFileDay, DateSource::File}),
                        ::testing::Values(ByteOrder::Intel, ByteOrder::Motorola)));
 
 TEST(ShootingDate, FallsBackToTheFileDateWithoutADateTimeEntry) {
@@ -106,18 +114,29 @@ TEST(ShootingDate, FallsBackToTheFileDateWithoutADateTimeEntry) {
     const std::string onlyOriginal = WritePhoto(
         folder, "a.jpg", ExifBuilder().AddAscii(Ifd::Exif, kDateTimeOriginal, "2004:07:12 21:00:00").BuildJpeg());
     const std::string noExif = WritePhoto(folder, "scan.tif", "II*\0 not a jpeg at all");
-    // A JFIF segment first: the EXIF block after it is not looked for.
-    const std::string jfifFirst = WritePhoto(
-        folder, "b.jpg",
-        std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20) +
-            ExifBuilder().AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00").BuildApp1() + "\xFF\xD9");
+    const std::string jfifOnly = WritePhoto(
+        folder, "b.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9", 22));
     const std::string empty = WritePhoto(folder, "empty.jpg", "");
 
-    for (const std::string& path : {onlyOriginal, noExif, jfifFirst, empty}) {
+    for (const std::string& path : {onlyOriginal, noExif, jfifOnly, empty}) {
         const ShootingDate date = GetShootingDate(path);
         EXPECT_EQ(date.date, kFileDay) << path;
         EXPECT_EQ(date.source, DateSource::File) << path;
     }
+}
+
+// Phones and editors write a JFIF header before the EXIF block: the photo is still filed by its
+// shooting date.
+TEST(ShootingDate, TakesTheDateOfAnExifBlockAfterAJfifHeader) {
+    TemporaryFolder folder;
+    const std::string path = WritePhoto(
+        folder, "IMG_0001.JPG",
+        std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20) +
+            ExifBuilder(ByteOrder::Motorola).AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00").BuildApp1() +
+            "\xFF\xD9");
+    const ShootingDate date = GetShootingDate(path);
+    EXPECT_EQ(date.date, "2004:07:12");
+    EXPECT_EQ(date.source, DateSource::Exif);
 }
 
 TEST(ShootingDate, AFileWhoseStatusCannotBeReadGivesAnErrorAndNoDate) {
@@ -221,12 +240,17 @@ TEST(ShootingDate, RealCameraFilesGiveAWellFormedDate) {
     }
     EXPECT_GT(fromExif, 0);
 
-    // Their IFD0 DateTime, read off the files; a JFIF segment first means the file date.
+    // Their IFD0 DateTime, read off the files, with the EXIF block first or after a JFIF header;
+    // without a DateTime, or without an EXIF block, the file date.
     EXPECT_EQ(GetShootingDate((cameraFiles / "canon-ixus.jpg").string()).date, "2001:06:09");
     EXPECT_EQ(GetShootingDate((cameraFiles / "sony-d700.jpg").string()).date, "1998:12:01");
     EXPECT_EQ(GetShootingDate((cameraFiles / "DSCN0010.jpg").string()).date, "2008:11:01");
-    EXPECT_EQ(GetShootingDate((cameraFiles / "Canon_40D.jpg").string()).source, DateSource::File);
+    const ShootingDate canon40d = GetShootingDate((cameraFiles / "Canon_40D.jpg").string());
+    EXPECT_EQ(canon40d.date, "2008:07:31");
+    EXPECT_EQ(canon40d.source, DateSource::Exif);
+    EXPECT_EQ(GetShootingDate((cameraFiles / "Nikon_D70.jpg").string()).source, DateSource::Exif);
     EXPECT_EQ(GetShootingDate((cameraFiles / "kodak-dc210.jpg").string()).source, DateSource::File);
+    EXPECT_EQ(GetShootingDate((cameraFiles / "image01551.jpg").string()).source, DateSource::File);
 }
 
 }  // namespace
