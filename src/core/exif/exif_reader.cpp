@@ -45,6 +45,7 @@ void CExifReader::Clear() {
     m_lines.clear();
     m_entries.clear();
     m_result = ExifReadResult::CannotOpen;
+    m_tiffFilePosition = kHeadSize;
 }
 
 std::string CExifReader::TakeSpareLine() {
@@ -209,50 +210,52 @@ void CExifReader::ParseIfd(const ExifBlock& block, std::uint64_t position, Ifd i
         }
         ++walk.nextEntry;
         --m_entryBudget;
-        const std::optional<IfdEntry> entry = ReadEntry(block, entryPosition, walk.ifd);
-        if (!entry)
+        IfdEntry& entry = m_entries.emplace_back();
+        if (!ReadEntry(block, entryPosition, walk.ifd, entry)) {
+            m_entries.pop_back();
             continue;
-        m_entries.push_back(*entry);
-        if (entry->tag == kTagExifIfdPointer)
-            BeginIfd(block, entry->value, Ifd::Exif);
+        }
+        if (entry.tag == kTagExifIfdPointer)
+            BeginIfd(block, entry.value, Ifd::Exif);
     }
 }
 
-// The entry at the position; nothing when it gives no line (a count or value out of range, or
-// data outside the block).
-std::optional<IfdEntry> CExifReader::ReadEntry(const ExifBlock& block, std::uint64_t entryPosition, Ifd ifd) const {
-    IfdEntry entry;
+// Fills in the entry at the position, which the block holds whole; false when it gives no line (a
+// count or value out of range, or data outside the block).
+bool CExifReader::ReadEntry(const ExifBlock& block, std::uint64_t entryPosition, Ifd ifd, IfdEntry& entry) const {
+    const std::string_view bytes = *block.BytesAt(entryPosition, kEntrySize);
+    const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
     entry.ifd = ifd;
     entry.littleEndian = m_littleEndian;
-    entry.tag = *block.Read16(entryPosition);
-    entry.type = *block.Read16(entryPosition + 2);
-    entry.count = *block.Read32(entryPosition + 4);
-    const std::string_view field = *block.BytesAt(entryPosition + 8, 4);
+    entry.tag = block.Number16(raw);
+    entry.type = block.Number16(raw + 2);
+    entry.count = block.Number32(raw + 4);
+    const std::string_view field = bytes.substr(8);
     std::memcpy(entry.field.data(), field.data(), 4);
     entry.value = FieldValue(entry.type, entry.count, entry.field, m_littleEndian);
 
     if (entry.count > kMaximumCount)
-        return std::nullopt;
+        return false;
     const std::uint64_t dataLength = entry.count * ElementSize(entry.type);
     // Bytes or SHORTs held in the field are the data itself, so a large packed value is no offset.
     const bool dataInField =
         (IsByteType(entry.type) || entry.type == kShort || entry.type == kSignedShort) && dataLength <= 4;
     if (entry.value > kMaximumFieldValue && !dataInField)
-        return std::nullopt;
+        return false;
     if (dataLength <= 4)
         entry.data = field.substr(0, static_cast<std::size_t>(dataLength));
     else if (entry.value < block.Size())
         entry.data = *block.BytesAt(entry.value, std::min<std::uint64_t>(dataLength, block.Size() - entry.value));
 
     if (!IsKnownType(entry.type) || (entry.type == kAscii && dataInField))
-        return entry;
+        return true;
     const bool rendersFromField = !IsNumberArray(entry) && entry.count * UnitWeight(entry.type) <= 4;
     if (rendersFromField && ReadsFractionAtValue(entry) && !block.Contains(entry.value, 8))
-        return std::nullopt;
+        return false;
     // Texts and arrays shown from an offset must start inside the block.
     if (!rendersFromField && !dataInField && entry.value >= block.Size())
-        return std::nullopt;
-    return entry;
+        return false;
+    return true;
 }
 
 }  // namespace snapkeep

@@ -90,8 +90,8 @@ private:
     void ParseTiffHeader(const exif::ExifBlock& block);
     void ParseIfd(const exif::ExifBlock& block, std::uint64_t position, exif::Ifd ifd);
     void BeginIfd(const exif::ExifBlock& block, std::uint64_t position, exif::Ifd ifd);
-    std::optional<exif::IfdEntry> ReadEntry(const exif::ExifBlock& block, std::uint64_t entryPosition,
-                                            exif::Ifd ifd) const;
+    bool ReadEntry(const exif::ExifBlock& block, std::uint64_t entryPosition, exif::Ifd ifd,
+                   exif::IfdEntry& entry) const;
 
     std::array<unsigned char, kBlockBufferSize> m_block;
     bool m_littleEndian = true;
