@@ -1,6 +1,5 @@
 #include "core/exif/exif_file_bytes.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,14 +7,6 @@
 #include <cstring>
 
 namespace snapkeep::exif {
-
-FileDescriptor::FileDescriptor(const std::string& path)
-    : m_descriptor(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {}
-
-FileDescriptor::~FileDescriptor() {
-    if (m_descriptor >= 0)
-        ::close(m_descriptor);
-}
 
 ReadOutcome FileBytes::ReadAt(std::uint64_t position, unsigned char* buffer, std::size_t minimum,
                               std::size_t capacity) {

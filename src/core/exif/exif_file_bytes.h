@@ -13,20 +13,6 @@ struct ReadOutcome {
     bool ended;        // the file ended after them
 };
 
-// An open file for reading, closed when it goes.
-class FileDescriptor {
-public:
-    // Not blocking: a pipe named like a photo must fail the read, not wait for a writer forever.
-    explicit FileDescriptor(const std::string& path);
-    ~FileDescriptor();
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return m_descriptor; }
-
-private:
-    int m_descriptor;
-};
-
 // The bytes of the file the reader looks at: from a descriptor, read in order and moved only to
 // step over segments, or from memory.
 class FileBytes {

@@ -1,7 +1,10 @@
 #include "core/exif/exif_reader.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 #include "core/exif/exif_block.h"
 #include "core/exif/exif_entry_line.h"
@@ -10,6 +13,7 @@
 #include "core/exif/exif_text.h"
 #include "core/exif/exif_types.h"
 #include "core/exif/exif_value_renderer.h"
+#include "core/files/file_descriptor.h"
 
 namespace snapkeep {
 namespace {
@@ -67,8 +71,10 @@ bool CExifReader::ReadEntries(const std::string& path) { return ReadFile(path, L
 
 bool CExifReader::ReadFile(const std::string& path, Lines lines) {
     Clear();
-    const FileDescriptor file(path);
-    if (file.Get() < 0)
+    // Not blocking: a pipe named like a photo must fail the read, not wait for a writer forever.
+    std::error_code error;
+    const files::FileDescriptor file = files::OpenFile(path, O_RDONLY | O_NONBLOCK, error);
+    if (!file.IsOpen())
         return false;
     FileBytes bytes(file.Get());
     return ReadFrom(bytes, path, lines);
