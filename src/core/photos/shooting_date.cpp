@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -19,6 +20,20 @@ constexpr std::size_t kDateLength = 10;  // YYYY:MM:DD
 // Paths a worker takes at a time: few enough to share the work evenly, enough that the workers
 // rarely meet to claim more.
 constexpr std::size_t kPathsPerClaim = 32;
+
+// The batch job of GetShootingDates. A reader is not copied: each worker's copy of the job
+// starts a reader of its own.
+class ShootingDateJob {
+public:
+    ShootingDateJob() = default;
+    ShootingDateJob(const ShootingDateJob&) : ShootingDateJob() {}
+    ShootingDateJob& operator=(const ShootingDateJob&) = delete;
+
+    ShootingDate operator()(const std::string& path) { return GetShootingDate(*m_reader, path); }
+
+private:
+    std::unique_ptr<CExifReader> m_reader = std::make_unique<CExifReader>();
+};
 
 }  // namespace
 
@@ -72,10 +87,8 @@ ShootingDate GetShootingDate(const std::string& path) {
 
 std::vector<ShootingDate> GetShootingDates(const std::vector<std::string>& paths, unsigned workers) {
     std::vector<ShootingDate> dates(paths.size());
-    // Each worker's copy of the job has a reader of its own.
     RunBatch(
-        paths, kNoPlan,
-        [reader = CExifReader()](const std::string& path) mutable { return GetShootingDate(reader, path); },
+        paths, kNoPlan, ShootingDateJob(),
         [&dates](std::size_t index, std::optional<ShootingDate> date) { dates[index] = std::move(*date); },
         {.workers = workers, .itemsPerClaim = kPathsPerClaim});
     return dates;
