@@ -22,11 +22,9 @@ std::vector<std::filesystem::path> ComponentsOf(const std::string& path) {
 
 }  // namespace
 
-std::vector<OrganizeItem> AnalyzeForOrganize(const std::string& source) {
-    CFolderScanner scanner;
-    scanner.Scan(source);
+std::vector<OrganizeItem> OrganizeItemsOf(const std::vector<std::string>& files) {
     std::vector<std::string> photos;
-    for (const std::string& path : scanner.GetFiles()) {
+    for (const std::string& path : files) {
         if (IsPhotoExtension(path))
             photos.push_back(path);
     }
@@ -36,6 +34,12 @@ std::vector<OrganizeItem> AnalyzeForOrganize(const std::string& source) {
     for (std::size_t index = 0; index < photos.size(); ++index)
         items.push_back({std::move(photos[index]), std::move(dates[index])});
     return items;
+}
+
+std::vector<OrganizeItem> AnalyzeForOrganize(const std::string& source) {
+    CFolderScanner scanner;
+    scanner.Scan(source);
+    return OrganizeItemsOf(scanner.GetFiles());
 }
 
 bool IsSameOrInsideFolder(const std::string& path, const std::string& folder) {

@@ -18,8 +18,10 @@ struct OrganizeItem {
     ShootingDate date;
 };
 
-// Every non-hidden file of the tree whose extension is a photo's, in the scan's order, with its
-// shooting date.
+// The files whose extension is a photo's, in their order, each with its shooting date.
+std::vector<OrganizeItem> OrganizeItemsOf(const std::vector<std::string>& files);
+
+// OrganizeItemsOf every non-hidden file of the tree, in the scan's order.
 std::vector<OrganizeItem> AnalyzeForOrganize(const std::string& source);
 
 // True when path is folder itself or lies inside it, comparing whole path components after
