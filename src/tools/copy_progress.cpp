@@ -25,8 +25,8 @@ void CCopyProgressBar::SetProgress(int done, int total) {
 QString CCopyProgressBar::Text() const {
     if (m_total <= 0)
         return {};
-    // "% 3d": a space for the sign, then at least three places.
-    return QStringLiteral(" %1 ％").arg(static_cast<long long>(m_done) * 100 / m_total, 3);
+    // The space flag: a blank where a sign would stand, within a width of three.
+    return QString::asprintf("% 3d ％", static_cast<int>(static_cast<long long>(m_done) * 100 / m_total));
 }
 
 void CCopyProgressBar::paintEvent(QPaintEvent* event) {

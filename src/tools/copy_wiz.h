@@ -22,7 +22,6 @@ class CCopyWiz1 : public QWizardPage, public platform::CommandTarget {
     Q_OBJECT
 public:
     static constexpr int kChooseSource = 1029;
-    static constexpr int kAutomaticNextTimer = 100;
     static constexpr int kAutomaticNextDelay = 300;  // milliseconds
 
     explicit CCopyWiz1(CCopyWiz0* sheet);
@@ -46,7 +45,6 @@ class CCopyWiz2 : public QWizardPage, public platform::CommandTarget {
     Q_OBJECT
 public:
     static constexpr int kCopyStep = 1011;
-    static constexpr int kNothing = 1012;
 
     explicit CCopyWiz2(CCopyWiz0* sheet);
 

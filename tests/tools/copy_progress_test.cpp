@@ -17,7 +17,7 @@ TEST(DrawCopyProgress, ShowsTheShareDoneAndInvertsTheFinishedPart) {
     page.show();
 
     DrawCopyProgress(&page, 1, 3);
-    EXPECT_EQ(bar->Text(), QStringLiteral("  33 ％"));
+    EXPECT_EQ(bar->Text(), QStringLiteral(" 33 ％"));
     const QImage third = bar->grab().toImage();
     EXPECT_EQ(QColor(third.pixel(50, 25)), QColor(255, 255, 63)) << "the finished third is inverted";
     EXPECT_EQ(QColor(third.pixel(250, 25)), QColor(0, 0, 192)) << "the rest stays blue";
@@ -27,8 +27,11 @@ TEST(DrawCopyProgress, ShowsTheShareDoneAndInvertsTheFinishedPart) {
     const QImage all = bar->grab().toImage();
     EXPECT_EQ(QColor(all.pixel(295, 25)), QColor(255, 255, 63));
 
+    DrawCopyProgress(&page, 1, 20);
+    EXPECT_EQ(bar->Text(), QStringLiteral("  5 ％"));
+
     DrawCopyProgress(&page, 0, 0);
-    EXPECT_EQ(bar->Done(), 3) << "a total of 0 draws nothing";
+    EXPECT_EQ(bar->Done(), 1) << "a total of 0 draws nothing";
 }
 
 }  // namespace
