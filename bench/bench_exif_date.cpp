@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -104,10 +105,10 @@ std::string EncodeCameraJpeg(int number) {
         jpeg_write_scanlines(&compress, rows, 1);
     }
     jpeg_finish_compress(&compress);
-    std::string jpeg(reinterpret_cast<const char*>(buffer), size);
     jpeg_destroy_compress(&compress);
-    std::free(buffer);
-    return jpeg;
+    // libjpeg allocated the buffer with malloc.
+    const std::unique_ptr<unsigned char, decltype(&std::free)> owned(buffer, &std::free);
+    return std::string(reinterpret_cast<const char*>(owned.get()), size);
 }
 
 void MakeTree(PhotoTree& tree) {
@@ -153,7 +154,7 @@ void BM_GetShootingDate(benchmark::State& state) {
     for (auto _ : state) {
         for (const std::string& path : g_tree->photos) {
             const ShootingDate date = GetShootingDate(reader, path);
-            if (date.source != kDateFromExif)
+            if (date.source != DateSource::Exif)
                 state.SkipWithError(("no EXIF date in " + path).c_str());
             benchmark::DoNotOptimize(date.date.data());
         }

@@ -21,6 +21,8 @@
 #include "app/help_window.h"
 #include "app/home_page_window.h"
 #include "app/settings_command.h"
+#include "tools/copy_wiz.h"
+#include "tools/dup_check.h"
 #include "app/snapkeep_app.h"
 #include "app/window_messages.h"
 #include "app/work_bar.h"
@@ -214,6 +216,8 @@ void CMainFrame::RegisterOwnCommands() {
     m_commands.Set(NextPane, [this] { SwitchPane(); });
     m_commands.Set(PreviousPane, [this] { SwitchPane(); });
     m_commands.Set(EnvironmentSettings, [this] { RunSettingsDialog(); });
+    m_commands.Set(OrganizeWizard, [this] { RunOrganizeWizard(this); });
+    m_commands.Set(DuplicateCheck, [this] { RunDuplicateCheck(this); });
     m_commands.Set(Help, [this] { ShowHelp(); });
     m_commands.Set(HomePage, [this] { ShowHomePage(); });
     m_commands.Set(Back, [this] { platform::PostCommand(m_view, Back); });

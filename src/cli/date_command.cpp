@@ -18,9 +18,14 @@ constexpr const char* kPrefix = "snapkeep-cli date: ";
 // Prints one photo's line; false when its date could not be found at all.
 bool PrintDate(const ShootingDate& date, const std::string& path, CommandContext& context) {
     // One write per line: a big folder prints thousands of them.
-    const std::string line = date.date + '\t' + date.source + '\t' + path + '\n';
+    std::string line = date.date;
+    line += '\t';
+    line += DateSourceWord(date.source);
+    line += '\t';
+    line += path;
+    line += '\n';
     context.out.write(line.data(), static_cast<std::streamsize>(line.size()));
-    if (date.source != kDateError)
+    if (date.source != DateSource::Error)
         return true;
     context.err << kPrefix << path << ": cannot read the file's status\n";
     return false;
@@ -53,10 +58,13 @@ bool PrintDates(CExifReader& reader, const std::string& path, CommandContext& co
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     if (status.type() == std::filesystem::file_type::not_found) {
-        context.err << kPrefix << path << ": no such file or folder\n";
-        return false;
-    }
-    if (error) {
+        // A link whose target is gone is there all the same: it gets its Error line, as in a folder.
+        std::error_code linkError;
+        if (!std::filesystem::is_symlink(path, linkError)) {
+            context.err << kPrefix << path << ": no such file or folder\n";
+            return false;
+        }
+    } else if (error) {
         context.err << kPrefix << path << ": cannot read: " << error.message() << '\n';
         return false;
     }

@@ -13,7 +13,7 @@ std::string WhyNotRead(const std::string& path, ExifReadResult result) {
         case ExifReadResult::NotJpeg:
             return "not a JPEG file";
         case ExifReadResult::NoExif:
-            return "no EXIF block at the start of the file";
+            return "no EXIF block before the image data";
         default:
             break;
     }
@@ -52,7 +52,7 @@ int RunExif(CommandContext& context) {
 const CommandRegistration registration({
     "exif",
     "exif FILE...",
-    "prints the EXIF lines of each JPEG file (exit status 1 when a file has no EXIF block at its start)",
+    "prints the EXIF lines of each JPEG file (exit status 1 when a file has no EXIF block)",
     RunExif,
 });
 

@@ -95,10 +95,11 @@ const std::vector<ExpectedButton> kToolBar = {
     {57664, "ﾊﾞｰｼﾞｮﾝ情報", Target::Frame},
 };
 
-// Commands the frame carries out itself as soon as it is built: exit, new
-// document, toolbar, panes, settings, back, forward, about, help, home page, slideshow start and stop.
-const std::set<int> kEnabledAtStart = {57665, 57600, 59392, 57680, 57681, 32777, 32793,
-                                       32794, 57664, 32795, 32796, 32799, 32801};
+// Commands the frame carries out itself as soon as it is built: exit, new document, toolbar,
+// panes, settings, back, forward, about, help, home page, slideshow start and stop, and the
+// organize and duplicate-check wizards.
+const std::set<int> kEnabledAtStart = {57665, 57600, 59392, 57680, 57681, 32777, 32793, 32794,
+                                       57664, 32795, 32796, 32799, 32801, 32816, 32776};
 
 // Replaces every handler of frame, tree and view by one that records who ran which command.
 struct Recorder {

@@ -30,7 +30,7 @@ std::vector<std::string> SortedLines(const std::string& text) {
 }
 
 std::string PhotoTaken(const std::string& dateTime) {
-    return ExifBuilder().AddAscii(Ifd::Ifd0, 0x0132, dateTime).BuildJpeg();
+    return ExifBuilder().AddAscii(Ifd::Ifd0, exif::kTagDateTime, dateTime).BuildJpeg();
 }
 
 class DateCommandTest : public ::testing::Test {
@@ -91,6 +91,32 @@ TEST_F(DateCommandTest, APhotoWhoseStatusCannotBeReadIsListedAsAnError) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "\tError\t" + PathOf("card/DSC00001.JPG") + "\n");
     EXPECT_NE(result.err.find("cannot read"), std::string::npos) << result.err;
+}
+
+TEST_F(DateCommandTest, ADanglingLinkNamedDirectlyIsListedAsAnErrorToo) {
+    fs::create_symlink(PathOf("gone.jpg"), PathOf("DSC00001.JPG"));
+    m_folder.WriteFile("good.jpg", PhotoTaken("2004:07:12 21:00:00"));
+
+    const ProcessResult result =
+        RunProcess({SNAPKEEP_CLI_PATH, "date", PathOf("DSC00001.JPG"), PathOf("missing.jpg"), PathOf("good.jpg")});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "\tError\t" + PathOf("DSC00001.JPG") + "\n2004:07:12\tExif\t" + PathOf("good.jpg") + "\n");
+    EXPECT_NE(result.err.find(PathOf("DSC00001.JPG") + ": cannot read"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(PathOf("missing.jpg") + ": no such file or folder"), std::string::npos) << result.err;
+}
+
+TEST_F(DateCommandTest, APhotoWithAJfifHeaderBeforeItsExifBlockGetsItsExifDate) {
+    const fs::path photo = m_folder.WriteFile(
+        "card/IMG_0002.JPG", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20) +
+                                 ExifBuilder().AddAscii(Ifd::Ifd0, exif::kTagDateTime, "2004:07:12 21:00:00").BuildApp1() +
+                                 "\xFF\xD9");
+    ASSERT_TRUE(SetLastWriteDay(photo, 2005, 3, 3));
+
+    const ProcessResult result = RunProcess({SNAPKEEP_CLI_PATH, "date", PathOf("card")});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "2004:07:12\tExif\t" + PathOf("card/IMG_0002.JPG") + "\n");
 }
 
 TEST_F(DateCommandTest, AFolderWithoutPhotosPrintsNothing) {

@@ -23,11 +23,11 @@ std::string LinesAsText(const std::string& path) {
 TEST(CliExif, PrintsEachFilesLinesWithABlankLineBetween) {
     TemporaryFolder folder;
     const std::string first =
-        folder.WriteFile("a.jpg", ExifBuilder().AddAscii(Ifd::Ifd0, 0x0132, "2004:07:12 21:00:00").BuildJpeg()).string();
+        folder.WriteFile("a.jpg", ExifBuilder().AddAscii(Ifd::Ifd0, exif::kTagDateTime, "2004:07:12 21:00:00").BuildJpeg()).string();
     const std::string second = folder
                                    .WriteFile("b.jpg", ExifBuilder(ByteOrder::Motorola)
-                                                           .AddAscii(Ifd::Ifd0, 0x010F, "Vivudivova")
-                                                           .AddShort(Ifd::Exif, 0x9207, 2)
+                                                           .AddAscii(Ifd::Ifd0, exif::kTagMake, "Vivudivova")
+                                                           .AddShort(Ifd::Exif, exif::kTagMeteringMode, 2)
                                                            .BuildJpeg())
                                    .string();
     const ProcessResult result = RunProcess({SNAPKEEP_CLI_PATH, "exif", first, second});
@@ -40,7 +40,7 @@ TEST(CliExif, PrintsEachFilesLinesWithABlankLineBetween) {
 
 TEST(CliExif, ReportsFilesWithoutExifAndGoesOn) {
     TemporaryFolder folder;
-    const std::string good = folder.WriteFile("good.jpg", ExifBuilder().AddShort(Ifd::Ifd0, 0x0112, 1).BuildJpeg()).string();
+    const std::string good = folder.WriteFile("good.jpg", ExifBuilder().AddShort(Ifd::Ifd0, exif::kTagOrientation, 1).BuildJpeg()).string();
     const std::string jfif = folder.WriteFile("jfif.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0\xFF\xD9", 22)).string();
     const std::string text = folder.WriteFile("notes.txt", "not a photo").string();
     const std::string missing = (folder.Path() / "missing.jpg").string();
@@ -48,8 +48,23 @@ TEST(CliExif, ReportsFilesWithoutExifAndGoesOn) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, LinesAsText(good));
     EXPECT_NE(result.err.find(missing + ": no such file"), std::string::npos) << result.err;
-    EXPECT_NE(result.err.find(jfif + ": no EXIF block at the start of the file"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(jfif + ": no EXIF block before the image data"), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(text + ": not a JPEG file"), std::string::npos) << result.err;
+}
+
+TEST(CliExif, ReadsTheExifBlockAfterAJfifHeader) {
+    TemporaryFolder folder;
+    const std::string app1 = ExifBuilder().AddAscii(Ifd::Ifd0, exif::kTagDateTime, "2004:07:12 21:00:00").BuildApp1();
+    const std::string first = folder.WriteFile("first.jpg", "\xFF\xD8" + app1 + "\xFF\xD9").string();
+    const std::string jfif = folder
+                                 .WriteFile("IMG_0001.JPG", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 20) +
+                                                                app1 + "\xFF\xD9")
+                                 .string();
+    const ProcessResult result = RunProcess({SNAPKEEP_CLI_PATH, "exif", jfif});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, LinesAsText(jfif));
+    EXPECT_EQ(result.out.substr(result.out.find('\n')), LinesAsText(first).substr(LinesAsText(first).find('\n')));
+    EXPECT_NE(result.out.find("\n画像の撮影日時：\t\t2004:07:12 21:00:00\n"), std::string::npos);
 }
 
 TEST(CliExif, FolderAndMissingArgumentsFail) {

@@ -3,7 +3,6 @@
 namespace snapkeep::testing {
 namespace {
 
-constexpr std::uint16_t kExifPointerTag = 0x8769;
 constexpr std::uint32_t kHeaderSize = 8;
 
 std::uint32_t PaddedToEven(std::size_t size) { return static_cast<std::uint32_t>(size + (size & 1)); }
@@ -93,9 +92,9 @@ std::vector<ExifBuilder::Entry> ExifBuilder::EntriesWritten(Ifd ifd) const {
     if (ifd != Ifd::Ifd0 || m_directories[static_cast<int>(Ifd::Exif)].entries.empty())
         return entries;
     for (const Entry& entry : entries)
-        if (entry.tag == kExifPointerTag)
+        if (entry.tag == exif::kTagExifIfdPointer)
             return entries;
-    entries.push_back({kExifPointerTag, kTypeLong, 1, {}, IfdOffset(Ifd::Exif)});
+    entries.push_back({exif::kTagExifIfdPointer, kTypeLong, 1, {}, IfdOffset(Ifd::Exif)});
     return entries;
 }
 
@@ -112,10 +111,10 @@ std::uint32_t ExifBuilder::IfdOffset(Ifd ifd) const {
     std::vector<Entry> ifd0 = m_directories[static_cast<int>(Ifd::Ifd0)].entries;
     bool hasPointer = false;
     for (const Entry& entry : ifd0)
-        hasPointer = hasPointer || entry.tag == kExifPointerTag;
+        hasPointer = hasPointer || entry.tag == exif::kTagExifIfdPointer;
     const std::vector<Entry>& exif = m_directories[static_cast<int>(Ifd::Exif)].entries;
     if (!hasPointer && !exif.empty())
-        ifd0.push_back({kExifPointerTag, kTypeLong, 1, {}, 0});
+        ifd0.push_back({exif::kTagExifIfdPointer, kTypeLong, 1, {}, 0});
 
     const std::uint32_t exifOffset = kHeaderSize + DirectorySize(ifd0);
     if (ifd == Ifd::Ifd0)
@@ -176,9 +175,8 @@ std::string ExifBuilder::BuildApp1() const {
 std::string ExifBuilder::BuildJpeg() const { return "\xFF\xD8" + BuildApp1() + "\xFF\xD9"; }
 
 std::uint32_t ExifOffsetWithLeadingPointer(const std::function<void(ExifBuilder&)>& addEntries) {
-    constexpr std::uint16_t kExifPointer = 0x8769;
     ExifBuilder layout;
-    layout.AddLong(Ifd::Ifd0, kExifPointer, 0);
+    layout.AddLong(Ifd::Ifd0, exif::kTagExifIfdPointer, 0);
     addEntries(layout);
     return layout.IfdOffset(Ifd::Exif);
 }

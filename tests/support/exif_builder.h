@@ -6,22 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "core/exif/exif_entry.h"
+#include "core/exif/exif_types.h"
+
 namespace snapkeep::testing {
 
 enum class ByteOrder { Intel, Motorola };  // "II" little-endian, "MM" big-endian
-enum class Ifd { Ifd0, Exif, Ifd1 };
+using exif::Ifd;
 
 // TIFF field types, for AddRaw.
-inline constexpr std::uint16_t kTypeByte = 1;
-inline constexpr std::uint16_t kTypeAscii = 2;
-inline constexpr std::uint16_t kTypeShort = 3;
-inline constexpr std::uint16_t kTypeLong = 4;
-inline constexpr std::uint16_t kTypeRational = 5;
-inline constexpr std::uint16_t kTypeSignedByte = 6;
-inline constexpr std::uint16_t kTypeUndefined = 7;
-inline constexpr std::uint16_t kTypeSignedShort = 8;
-inline constexpr std::uint16_t kTypeSignedLong = 9;
-inline constexpr std::uint16_t kTypeSignedRational = 10;
+inline constexpr std::uint16_t kTypeByte = exif::kByte;
+inline constexpr std::uint16_t kTypeAscii = exif::kAscii;
+inline constexpr std::uint16_t kTypeShort = exif::kShort;
+inline constexpr std::uint16_t kTypeLong = exif::kLong;
+inline constexpr std::uint16_t kTypeRational = exif::kRational;
+inline constexpr std::uint16_t kTypeSignedByte = exif::kSignedByte;
+inline constexpr std::uint16_t kTypeUndefined = exif::kUndefined;
+inline constexpr std::uint16_t kTypeSignedShort = exif::kSignedShort;
+inline constexpr std::uint16_t kTypeSignedLong = exif::kSignedLong;
+inline constexpr std::uint16_t kTypeSignedRational = exif::kSignedRational;
 
 // Builds small EXIF blocks and JPEG files around them for tests. Entries are written in the order
 // they were added and nothing is validated, so tests can build odd or broken blocks on purpose.

@@ -5,25 +5,6 @@
 
 namespace snapkeep::exif {
 
-std::optional<std::uint16_t> ExifBlock::Read16(std::uint64_t position) const {
-    if (!Contains(position, 2))
-        return std::nullopt;
-    const unsigned char* bytes = m_data + position;
-    return m_littleEndian ? static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8)
-                          : static_cast<std::uint16_t>(bytes[0] << 8 | bytes[1]);
-}
-
-std::optional<std::uint32_t> ExifBlock::Read32(std::uint64_t position) const {
-    if (!Contains(position, 4))
-        return std::nullopt;
-    const unsigned char* bytes = m_data + position;
-    if (m_littleEndian)
-        return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-               static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
-           static_cast<std::uint32_t>(bytes[2]) << 8 | static_cast<std::uint32_t>(bytes[3]);
-}
-
 std::string_view ExifBlock::TextAt(std::uint64_t position, std::uint64_t maxLength) const {
     if (position >= m_size)
         return {};

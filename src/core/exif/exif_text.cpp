@@ -114,4 +114,24 @@ std::string DisplayText(std::string_view bytes) {
     return IsValidUtf8(text) ? text : AsciiOnly(bytes);
 }
 
+std::string TextOnOneLine(std::string_view bytes) {
+    std::string text = DisplayText(bytes);
+    // C0 controls and DEL are single bytes; C1 controls (U+0080 to U+009F) are C2 80 to C2 9F in
+    // UTF-8 and become one space too.
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        const auto byte = static_cast<unsigned char>(text[index]);
+        if (byte < 0x20 || byte == 0x7F) {
+            text[kept++] = ' ';
+        } else if (byte == 0xC2 && index + 1 < text.size() && static_cast<unsigned char>(text[index + 1]) <= 0x9F) {
+            text[kept++] = ' ';
+            ++index;
+        } else {
+            text[kept++] = text[index];
+        }
+    }
+    text.resize(kept);
+    return text;
+}
+
 }  // namespace snapkeep::exif

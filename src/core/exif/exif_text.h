@@ -12,4 +12,8 @@ bool IsValidUtf8(std::string_view bytes);
 // byte that is not CP932 either. The result is always valid UTF-8.
 std::string DisplayText(std::string_view bytes);
 
+// DisplayText with every control character (tab, newline and the like) shown as a space, so that
+// a text taken from a file stays within its line and column.
+std::string TextOnOneLine(std::string_view bytes);
+
 }  // namespace snapkeep::exif

@@ -59,16 +59,24 @@ inline bool IsByteType(std::uint16_t type) {
     return type == kByte || type == kAscii || type == kSignedByte || type == kUndefined;
 }
 
-// Tags the reader or the renderer treat by number.
+inline bool IsRationalType(std::uint16_t type) { return type == kRational || type == kSignedRational; }
+
+// Tags the reader, the renderer or the callers of typed values treat by number.
 enum Tag : std::uint16_t {
+    kTagMake = 0x010F,
+    kTagModel = 0x0110,
+    kTagOrientation = 0x0112,
     kTagXResolution = 0x011A,
     kTagYResolution = 0x011B,
     kTagDateTime = 0x0132,
+    kTagJpegInterchangeFormat = 0x0201,
+    kTagJpegInterchangeFormatLength = 0x0202,
     kTagExposureTime = 0x829A,
     kTagFNumber = 0x829D,
     kTagExifIfdPointer = 0x8769,
     kTagExposureProgram = 0x8822,
     kTagExifVersion = 0x9000,
+    kTagDateTimeOriginal = 0x9003,
     kTagComponentsConfiguration = 0x9101,
     kTagCompressedBitsPerPixel = 0x9102,
     kTagShutterSpeedValue = 0x9201,

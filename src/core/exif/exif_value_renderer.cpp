@@ -24,8 +24,8 @@ std::string Format(const char* format, Arguments... arguments) {
 }
 
 // Exactly what "%d" and "%.2f" give, without the cost of parsing a format for every value.
-std::string DecimalText(std::int32_t value) {
-    char text[16];
+std::string DecimalText(std::int64_t value) {
+    char text[24];
     return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
@@ -78,7 +78,7 @@ std::string VersionText(const std::array<unsigned char, 4>& field) {
             break;
         bytes.push_back(static_cast<char>(byte));
     }
-    return DisplayText(bytes);
+    return TextOnOneLine(bytes);
 }
 
 std::string WholeNumberText(double value) { return value < 1e18 ? Format("%.0f", value) : Format("%.3g", value); }
@@ -108,6 +108,99 @@ std::optional<std::string> WithSuffix(std::optional<std::string> text, std::stri
     return text;
 }
 
+// How a tag's value held in its entry is shown. Tags without a rule of their own are shown by
+// the decimal rule, and fractions by their value.
+enum class ValueRule {
+    Decimal,
+    DecimalFraction,
+    ExposureTime,
+    BitsPerPel,
+    Apex,
+    Millimetres,
+    ShutterSpeed,
+    ZoomRatio,
+    ExposureProgram,
+    Version,
+    Components,
+    MeteringMode,
+    LightSource,
+    Flash,
+    ColorSpace,
+    FileSource,
+    SceneType,
+    CustomRendered,
+    ExposureMode,
+    WhiteBalance,
+    SceneCaptureType,
+    SoftHard,
+    Saturation,
+    SubjectDistanceRange,
+    Millimetres35,
+};
+
+ValueRule RuleOf(std::uint16_t tag) {
+    switch (tag) {
+        case kTagXResolution:
+        case kTagYResolution:
+        case kTagFNumber:
+            return ValueRule::DecimalFraction;
+        case kTagExposureTime:
+            return ValueRule::ExposureTime;
+        case kTagCompressedBitsPerPixel:
+            return ValueRule::BitsPerPel;
+        case kTagApertureValue:
+        case kTagBrightnessValue:
+        case kTagExposureBiasValue:
+        case kTagMaxApertureValue:
+            return ValueRule::Apex;
+        case kTagSubjectDistance:
+        case kTagFocalLength:
+            return ValueRule::Millimetres;
+        case kTagShutterSpeedValue:
+            return ValueRule::ShutterSpeed;
+        case kTagDigitalZoomRatio:
+            return ValueRule::ZoomRatio;
+        case kTagExposureProgram:
+            return ValueRule::ExposureProgram;
+        case kTagExifVersion:
+        case kTagFlashPixVersion:
+            return ValueRule::Version;
+        case kTagComponentsConfiguration:
+            return ValueRule::Components;
+        case kTagMeteringMode:
+            return ValueRule::MeteringMode;
+        case kTagLightSource:
+            return ValueRule::LightSource;
+        case kTagFlash:
+            return ValueRule::Flash;
+        case kTagColorSpace:
+            return ValueRule::ColorSpace;
+        case kTagFileSource:
+            return ValueRule::FileSource;
+        case kTagSceneType:
+            return ValueRule::SceneType;
+        case kTagCustomRendered:
+            return ValueRule::CustomRendered;
+        case kTagExposureMode:
+            return ValueRule::ExposureMode;
+        case kTagWhiteBalance:
+            return ValueRule::WhiteBalance;
+        case kTagSceneCaptureType:
+            return ValueRule::SceneCaptureType;
+        case kTagContrast:
+        case kTagSharpness:
+            return ValueRule::SoftHard;
+        case kTagSaturation:
+            return ValueRule::Saturation;
+        case kTagSubjectDistanceRange:
+            return ValueRule::SubjectDistanceRange;
+        case kTagFocalLengthIn35mmFilm:
+            return ValueRule::Millimetres35;
+        default:
+            return ValueRule::Decimal;
+    }
+}
+
 }  // namespace
 
 std::uint32_t FieldValue(std::uint16_t type, std::uint32_t count, const std::array<unsigned char, 4>& field,
@@ -120,6 +213,9 @@ std::uint32_t FieldValue(std::uint16_t type, std::uint32_t count, const std::arr
         const auto half = [&](std::size_t at) -> std::uint32_t {
             return littleEndian ? field[at] | field[at + 1] << 8 : field[at] << 8 | field[at + 1];
         };
+        // A single value leaves the second half as padding, which need not be zero.
+        if (count == 1)
+            return half(0);
         return half(0) + 65536u * half(2);
     }
     if (littleEndian)
@@ -140,8 +236,12 @@ std::optional<std::string> FormatRational(const ExifBlock& block, std::uint64_t 
     const double value = static_cast<double>(numerator) / static_cast<double>(denominator);
     if (form == RationalForm::Decimal)
         return TwoDecimalsText(value);
-    if (value < 1.0)
-        return Format("1/%lld", static_cast<long long>(denominator / numerator));
+    // A time of a quarter second or less shows as 1/n, n the whole part of denominator ÷ numerator
+    // (10/1251 is near enough 1/125). Above it whole n are too coarse (6/10 would be 1/1), so a
+    // time that is not exactly 1/n shows in seconds there.
+    const long long wholeDivisor = denominator / numerator;
+    if (value < 1.0 && (denominator % numerator == 0 || wholeDivisor >= 4))
+        return Format("1/%lld", wholeDivisor);
     if (numerator % denominator == 0)
         return Format("%lld", static_cast<long long>(numerator / denominator));
     return Format("%.1f", value);
@@ -149,61 +249,22 @@ std::optional<std::string> FormatRational(const ExifBlock& block, std::uint64_t 
 
 std::optional<std::string> RenderTagValue(const ExifBlock& block, const IfdEntry& entry) {
     const std::uint32_t value = entry.value;
-    switch (entry.tag) {
-        case kTagXResolution:
-        case kTagYResolution:
-        case kTagFNumber:
+    switch (RuleOf(entry.tag)) {
+        case ValueRule::Decimal:
+            break;
+        case ValueRule::DecimalFraction:
             return FormatRational(block, value, entry.type, RationalForm::Decimal);
-        case kTagExposureTime:
+        case ValueRule::ExposureTime:
             return WithSuffix(FormatRational(block, value, entry.type, RationalForm::Fraction), " sec");
-        case kTagCompressedBitsPerPixel:
+        case ValueRule::BitsPerPel:
             return WithSuffix(FormatRational(block, value, entry.type, RationalForm::Decimal), " bit/pel");
-        case kTagApertureValue:
-        case kTagBrightnessValue:
-        case kTagExposureBiasValue:
-        case kTagMaxApertureValue:
+        case ValueRule::Apex:
             return WithSuffix(FormatRational(block, value, entry.type, RationalForm::Decimal), " APEX");
-        case kTagSubjectDistance:
-        case kTagFocalLength:
+        case ValueRule::Millimetres:
             return WithSuffix(FormatRational(block, value, entry.type, RationalForm::Decimal), " mm");
-        case kTagExposureProgram:
-            return TableText(kExposureProgramTexts, value);
-        case kTagExifVersion:
-        case kTagFlashPixVersion:
-            return VersionText(entry.field);
-        case kTagComponentsConfiguration:
-            return ComponentsConfigurationText(entry.field);
-        case kTagShutterSpeedValue:
+        case ValueRule::ShutterSpeed:
             return ShutterSpeedText(block, entry);
-        case kTagMeteringMode:
-            return value < kMeteringModeTexts.size() ? std::string(kMeteringModeTexts[value])
-                                                     : std::string(kMeteringModeOther);
-        case kTagLightSource:
-            return LightSourceText(value);
-        case kTagFlash:
-            return std::string(kFlashFiredTexts[value & 1]);
-        case kTagColorSpace:
-            return std::string(value == 1 ? kColorSpaceSrgb : kColorSpaceUncalibrated);
-        case kTagFileSource:
-            return value == 3 ? std::string(kFileSourceDigitalCamera) : std::string();
-        case kTagSceneType:
-            return value == 1 ? std::string(kSceneTypeDirectlyPhotographed) : std::string();
-        case kTagCustomRendered:
-            return TableText(kCustomRenderedTexts, value);
-        case kTagExposureMode:
-            return TableText(kExposureModeTexts, value);
-        case kTagWhiteBalance:
-            return TableText(kWhiteBalanceTexts, value);
-        case kTagSceneCaptureType:
-            return TableText(kSceneCaptureTypeTexts, value);
-        case kTagContrast:
-        case kTagSharpness:
-            return TableText(kSoftHardTexts, value);
-        case kTagSaturation:
-            return TableText(kSaturationTexts, value);
-        case kTagSubjectDistanceRange:
-            return TableText(kSubjectDistanceRangeTexts, value);
-        case kTagDigitalZoomRatio: {
+        case ValueRule::ZoomRatio: {
             const std::optional<Fraction> fraction = ReadFraction(block, value, entry.type);
             if (!fraction)
                 return std::nullopt;
@@ -212,15 +273,106 @@ std::optional<std::string> RenderTagValue(const ExifBlock& block, const IfdEntry
                                          : static_cast<double>(fraction->numerator) /
                                                static_cast<double>(fraction->denominator));
         }
-        case kTagFocalLengthIn35mmFilm:
+        case ValueRule::ExposureProgram:
+            return TableText(kExposureProgramTexts, value);
+        case ValueRule::Version:
+            return VersionText(entry.field);
+        case ValueRule::Components:
+            return ComponentsConfigurationText(entry.field);
+        case ValueRule::MeteringMode:
+            return value < kMeteringModeTexts.size() ? std::string(kMeteringModeTexts[value])
+                                                     : std::string(kMeteringModeOther);
+        case ValueRule::LightSource:
+            return LightSourceText(value);
+        case ValueRule::Flash:
+            return std::string(kFlashFiredTexts[value & 1]);
+        case ValueRule::ColorSpace:
+            return std::string(value == 1 ? kColorSpaceSrgb : kColorSpaceUncalibrated);
+        case ValueRule::FileSource:
+            return value == 3 ? std::string(kFileSourceDigitalCamera) : std::string();
+        case ValueRule::SceneType:
+            return value == 1 ? std::string(kSceneTypeDirectlyPhotographed) : std::string();
+        case ValueRule::CustomRendered:
+            return TableText(kCustomRenderedTexts, value);
+        case ValueRule::ExposureMode:
+            return TableText(kExposureModeTexts, value);
+        case ValueRule::WhiteBalance:
+            return TableText(kWhiteBalanceTexts, value);
+        case ValueRule::SceneCaptureType:
+            return TableText(kSceneCaptureTypeTexts, value);
+        case ValueRule::SoftHard:
+            return TableText(kSoftHardTexts, value);
+        case ValueRule::Saturation:
+            return TableText(kSaturationTexts, value);
+        case ValueRule::SubjectDistanceRange:
+            return TableText(kSubjectDistanceRangeTexts, value);
+        case ValueRule::Millimetres35:
             return Format("%f mm", static_cast<double>(value));
-        default:
-            break;
     }
     // A fraction shows its value; showing the field would show where it is stored.
-    if (entry.type == kRational || entry.type == kSignedRational)
+    if (IsRationalType(entry.type))
         return FormatRational(block, value, entry.type, RationalForm::Decimal);
     return DecimalText(static_cast<std::int32_t>(value));
+}
+
+bool IsNumberArray(const IfdEntry& entry) {
+    switch (entry.type) {
+        case kShort:
+        case kLong:
+        case kRational:
+        case kSignedShort:
+        case kSignedLong:
+        case kSignedRational:
+            return entry.count > 1;
+        default:
+            return false;
+    }
+}
+
+std::string ArrayText(const IfdEntry& entry) {
+    const ExifBlock elements(reinterpret_cast<const unsigned char*>(entry.data.data()), entry.data.size(),
+                             entry.littleEndian);
+    const std::uint64_t size = ElementSize(entry.type);
+    std::string text;
+    for (std::uint64_t position = 0; position + size <= elements.Size(); position += size) {
+        if (!text.empty())
+            text += ' ';
+        switch (entry.type) {
+            case kShort:
+                text += DecimalText(*elements.Read16(position));
+                break;
+            case kSignedShort:
+                text += DecimalText(static_cast<std::int16_t>(*elements.Read16(position)));
+                break;
+            case kLong:
+                text += DecimalText(*elements.Read32(position));
+                break;
+            case kSignedLong:
+                text += DecimalText(static_cast<std::int32_t>(*elements.Read32(position)));
+                break;
+            default:
+                text += *FormatRational(elements, position, entry.type, RationalForm::Decimal);
+                break;
+        }
+    }
+    return text;
+}
+
+bool ReadsFractionAtValue(const IfdEntry& entry) {
+    switch (RuleOf(entry.tag)) {
+        case ValueRule::Decimal:
+            return IsRationalType(entry.type);
+        case ValueRule::DecimalFraction:
+        case ValueRule::ExposureTime:
+        case ValueRule::BitsPerPel:
+        case ValueRule::Apex:
+        case ValueRule::Millimetres:
+        case ValueRule::ShutterSpeed:
+        case ValueRule::ZoomRatio:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace snapkeep::exif

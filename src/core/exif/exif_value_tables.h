@@ -19,7 +19,7 @@ inline constexpr std::array<std::string_view, 9> kExposureProgramTexts{
     "0x00 : 未定義",
     "0x01 : マニュアル",
     "0x02 : ノーマルプログラム",
-    "0x03 : 露出優先",
+    "0x03 : 絞り優先",
     "0x04 : シャッター優先",
     "0x05 : creativeプログラム（被写界深度方向にバイアス）",
     "0x06 : actionプログラム（シャッタースピード高速側にバイアス）",
@@ -84,8 +84,7 @@ inline constexpr std::array<std::string_view, 2> kWhiteBalanceTexts{
     "0x00 : 自動ホワイト・バランス", "0x01 : マニュアル・ホワイト・バランス"};
 
 inline constexpr std::array<std::string_view, 4> kSceneCaptureTypeTexts{
-    "0x00 : スタンダードing*2.2", "0x01 : ランドスケープpression*2.2", "0x02 : ポートレイトode*2.2",
-    "0x03 : 夜景ボ機能あり*2.2"};
+    "0x00 : スタンダード*2.2", "0x01 : ランドスケープ*2.2", "0x02 : ポートレイト*2.2", "0x03 : 夜景*2.2"};
 
 // Shared by Contrast and Sharpness.
 inline constexpr std::array<std::string_view, 3> kSoftHardTexts{"0x00 : ノーマル", "0x01 : ソフト", "0x02 : ハード"};

@@ -1,30 +1,36 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace snapkeep {
 
 class CExifReader;
 
-inline constexpr const char* kDateFromExif = "Exif";
-inline constexpr const char* kDateFromFile = "File";
-inline constexpr const char* kDateError = "Error";
+// Where a photo's filing date came from.
+enum class DateSource {
+    Exif,   // the EXIF DateTime
+    File,   // the file's last-write time
+    Error,  // neither could be read: no date
+};
+
+// The word a source is shown by: "Exif", "File" or "Error".
+std::string_view DateSourceWord(DateSource source);
 
 // The date a photo is filed under and where it came from.
 struct ShootingDate {
-    std::string date;    // YYYY:MM:DD; empty when source is "Error"
-    std::string source;  // "Exif", "File" or "Error"
+    std::string date;  // YYYY:MM:DD; empty when the source is Error
+    DateSource source = DateSource::Error;
 };
 
-// The date text of the first line labelled "画像の撮影日時：" (IFD0 DateTime): the ten characters
-// after the line's second tab, when they lie strictly between "1970:00:00" and "2038:00:00" in a
-// byte-wise comparison. Empty when there is no such line or its date is blank, zero, too short,
-// not ASCII or out of range.
-std::string ExifShootingDateOf(const std::vector<std::string>& lines);
+// The date part of an EXIF DateTime text: its first ten characters when they are digits in the
+// form YYYY:MM:DD and lie strictly between "1970:00:00" and "2038:00:00" in a byte-wise
+// comparison. Empty when the text is blank, zero, too short, not such digits or out of range.
+std::string ExifDateOf(std::string_view dateTimeText);
 
-// The EXIF DateTime when the file has a usable one ("Exif"), else the file's last-write date in
-// local time ("File"), else, when the file's status cannot be read, an empty date and "Error".
+// The EXIF DateTime when the file has a usable one (Exif), else the file's last-write date in
+// local time (File), else, when the file's status cannot be read, an empty date (Error).
 ShootingDate GetShootingDate(CExifReader& reader, const std::string& path);
 
 // The same with a reader of its own.

@@ -13,7 +13,7 @@
 namespace snapkeep::testing {
 namespace {
 
-// IFD0 DateTime of the camera files whose first segment is the EXIF block, as stored.
+// IFD0 DateTime of camera files, as stored: some with the EXIF block first, some after a JFIF header.
 const std::map<std::string, std::string> kDateTimes = {
     {"22-canon_tags.jpg", "2007:11:29 16:16:21"},       {"30-type_error.jpg", "2013:07:07 17:20:59"},
     {"36-memory_error.jpg", "2002:04:21 00:30:33"},     {"45-gps_ifd.jpg", "2012:06:23 08:24:05"},
@@ -23,17 +23,25 @@ const std::map<std::string, std::string> kDateTimes = {
     {"fujifilm-finepix40i.jpg", "2000:08:04 18:22:57"}, {"iphone_hdr_NO.jpg", "2015:04:10 20:12:23"},
     {"jolla.jpg", "2014:09:21 16:00:56"},               {"olympus-c960.jpg", "2000:11:08 20:14:38"},
     {"sanyo-vpcg250.jpg", "1998:01:01 00:00:00"},       {"sony-d700.jpg", "1998:12:01 14:22:36"},
+    {"Canon_40D.jpg", "2008:07:31 10:38:11"},           {"Nikon_D70.jpg", "2008:07:31 10:03:44"},
+    {"Pentax_K10D.jpg", "2008:07:31 15:56:49"},         {"Olympus_C8080WZ.jpg", "2008:07:31 13:03:47"},
 };
 
-// Camera files with the EXIF block first but no IFD0 DateTime.
+// Camera files with an EXIF block but no IFD0 DateTime.
 const char* const kWithoutDateTime[] = {"HMD_Nokia_8.3_5G.jpg", "kodak-dc210.jpg", "kodak-dc240.jpg",
                                         "ricoh-rdc5300.jpg", "Reconyx_HC500_Hyperfire.jpg"};
 
-bool StartsWithExifBlock(const std::filesystem::path& path) {
+// Whether an EXIF APP1 head (marker, two length bytes, "Exif\0\0") occurs in the first 64 KiB:
+// a plain byte search, independent of the reader's walk over the segments.
+bool HasExifBlock(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    char head[10] = {};
-    in.read(head, sizeof head);
-    return in.gcount() == sizeof head && std::string(head, 4) == "\xFF\xD8\xFF\xE1" && std::string(head + 6, 4) == "Exif";
+    std::string head(65536, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    for (std::size_t at = head.find("\xFF\xE1"); at != std::string::npos; at = head.find("\xFF\xE1", at + 1))
+        if (head.compare(at + 4, 6, std::string("Exif\0\0", 6)) == 0)
+            return true;
+    return false;
 }
 
 std::string DateTimeLineOf(const std::vector<std::string>& lines) {
@@ -55,10 +63,10 @@ TEST(CameraFiles, ReadWithoutFaultAndGiveTheirDateTime) {
         if (extension != ".jpg" && extension != ".jpeg")
             continue;
         SCOPED_TRACE(name);
-        const bool exifFirst = StartsWithExifBlock(item.path());
-        ASSERT_EQ(reader.ProcessFile(item.path().string()), exifFirst);
+        const bool hasExif = HasExifBlock(item.path());
+        ASSERT_EQ(reader.ProcessFile(item.path().string()), hasExif);
         const std::vector<std::string>& lines = reader.GetLines();
-        if (!exifFirst) {
+        if (!hasExif) {
             EXPECT_TRUE(lines.empty());
             EXPECT_EQ(reader.GetResult(), ExifReadResult::NoExif);
             continue;
@@ -66,8 +74,13 @@ TEST(CameraFiles, ReadWithoutFaultAndGiveTheirDateTime) {
         ++read;
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.front(), "画像ファイル：             \t\t" + name);
-        for (const std::string& line : lines)
+        for (const std::string& line : lines) {
             EXPECT_TRUE(exif::IsValidUtf8(line));
+            // Tabs separate the columns; no other control character comes from the file.
+            EXPECT_TRUE(std::none_of(line.begin(), line.end(), [](char character) {
+                return character != '\t' && (static_cast<unsigned char>(character) < 0x20 || character == 0x7F);
+            })) << line;
+        }
         const auto date = kDateTimes.find(name);
         if (date != kDateTimes.end()) {
             EXPECT_EQ(DateTimeLineOf(lines), "画像の撮影日時：\t\t" + date->second);
@@ -76,7 +89,8 @@ TEST(CameraFiles, ReadWithoutFaultAndGiveTheirDateTime) {
             EXPECT_EQ(DateTimeLineOf(lines), "");
         }
     }
-    EXPECT_GT(read, 0);
+    // All but the four files without any EXIF block, 41 of them with a JFIF header first.
+    EXPECT_EQ(read, 64);
 }
 
 TEST(CameraFiles, MakeAndExifSubIfdAreReadInBothByteOrders) {
@@ -101,6 +115,38 @@ TEST(CameraFiles, MakeAndExifSubIfdAreReadInBothByteOrders) {
         ASSERT_NE(pointer, lines.end());
         EXPECT_NE(std::find(lines.begin(), pointer, std::string("画像機器メーカー名：\t\t") + expected.make), pointer);
         EXPECT_NE(std::find(pointer, lines.end(), std::string("原画像生成日時：\t\t") + expected.original), lines.end());
+    }
+}
+
+// Lines of real files that once showed garbage or nothing: arrays stored outside their entry,
+// single SHORTs with padding that is not zero (NIKON D70s), a maker note with a newline, and texts
+// of coded values.
+TEST(CameraFiles, ShowArraysAsNumbersAndTextsOnTheirLine) {
+    const std::filesystem::path folder = CameraJpegFolder();
+    if (folder.empty())
+        GTEST_SKIP() << "no camera JPEGs beside the checkout";
+    struct Expected {
+        const char* file;
+        const char* line;
+    };
+    const Expected expectations[] = {
+        {"87_OSError.jpg", "参照白色点の色度座標値：\t\t0.31 0.33"},
+        {"87_OSError.jpg", "色変換マトリクス係数：\t\t0.30 0.59 0.11"},
+        {"87_OSError.jpg", "測光方式：\t\t0x05 \t分割測光（Pattern）"},
+        {"87_OSError.jpg", "フラッシュ：\tbit 0   \t0   \tストロボ発光せず"},
+        {"iphone_hdr_NO.jpg", "被写体エリア：\t\t1754 1356 612 607"},
+        {"iphone_hdr_NO.jpg", "撮影シーン・タイプ：\t0x00 \tスタンダード*2.2"},
+        {"kodak-dc210.jpg", "画像のビット深度：\t\t8 8 8"},  // little-endian
+        {"sony-d700.jpg", "画像のビット深度：\t\t8 8 8"},    // big-endian
+        {"sony-d700.jpg", "露出プログラム：\t0x03 \t絞り優先"},
+        {"canon-ixus.jpg", "メーカーノート：\t\t "},
+    };
+    CExifReader reader;
+    for (const Expected& expected : expectations) {
+        SCOPED_TRACE(expected.file);
+        ASSERT_TRUE(reader.ProcessFile((folder / expected.file).string()));
+        const std::vector<std::string>& lines = reader.GetLines();
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected.line), lines.end()) << expected.line;
     }
 }
 

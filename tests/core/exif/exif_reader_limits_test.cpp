@@ -48,10 +48,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FieldValueCase{"Long65536", kTypeLong, 1, std::string("\x00\x00\x01\x00", 4), {"画像の幅：\t\t\t65536"}},
         FieldValueCase{"Long65537", kTypeLong, 1, std::string("\x01\x00\x01\x00", 4), {}},
-        // Two SHORTs add up as first + 65536 × second.
-        FieldValueCase{"TwoShortsAtTheLimit", kTypeShort, 2, std::string("\x00\x00\x01\x00", 4),
-                       {"画像の幅：\t\t\t65536"}},
-        FieldValueCase{"TwoShortsAbove", kTypeShort, 2, std::string("\x01\x00\x01\x00", 4), {}},
+        // SHORTs in the field are data, not an offset, whatever they pack to: two are shown as
+        // numbers, and a single one is its first half, whatever the padding holds.
+        FieldValueCase{"TwoShortsPackingTo65536", kTypeShort, 2, std::string("\x00\x00\x01\x00", 4),
+                       {"画像の幅：\t\t\t0 1"}},
+        FieldValueCase{"TwoShortsPackingAbove", kTypeShort, 2, std::string("\x02\x00\x01\x00", 4),
+                       {"画像の幅：\t\t\t2 1"}},
+        FieldValueCase{"TwoSignedShorts", kTypeSignedShort, 2, std::string("\xFE\xFF\x03\x00", 4),
+                       {"画像の幅：\t\t\t-2 3"}},
+        FieldValueCase{"ShortWithPadding", kTypeShort, 1, std::string("\x05\x00\xEF\xBE", 4), {"画像の幅：\t\t\t5"}},
+        FieldValueCase{"SignedShortWithPadding", kTypeSignedShort, 1, std::string("\x00\x00\x01\x00", 4),
+                       {"画像の幅：\t\t\t0"}},
         FieldValueCase{"FourUndefinedBytes", kTypeUndefined, 4, std::string("\x01\x00\x01\x00", 4),
                        {"画像の幅：\t\t\t65537"}},
         FieldValueCase{"FourBytes", kTypeByte, 4, std::string("\x00\x00\x00\x01", 4), {"画像の幅：\t\t\t16777216"}},

@@ -1,21 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "core/exif/exif_types.h"
+#include "core/exif/exif_values.h"
 #include "exif_test_helpers.h"
 
 namespace snapkeep::testing {
 namespace {
 
 using Lines = std::vector<std::string>;
+using exif::IfdEntry;
 
-constexpr std::uint16_t kDateTime = 0x0132;
-constexpr std::uint16_t kExifPointer = 0x8769;
+constexpr std::uint16_t kDateTime = exif::kTagDateTime;
+constexpr std::uint16_t kExifPointer = exif::kTagExifIfdPointer;
 const std::string kDate = "2004:07:12 21:00:00";
+const std::string kDateTimeLabel = "画像の撮影日時：\t";
 
 struct TagLabel {
     std::uint16_t tag;
@@ -25,34 +31,64 @@ struct TagLabel {
 // Tags whose labels no other tag shares, so a full read's lines of the tag can be picked by label:
 // texts, a fraction rendered from its offset, the EXIF pointer itself and a tag of the sub-IFD.
 const TagLabel kTags[] = {
-    {kDateTime, "画像の撮影日時：\t"},      {0x9003, "原画像生成日時：\t"},
-    {kExifPointer, "Exif IFDへのポインタ：\t"}, {0x010F, "画像機器メーカー名：\t"},
-    {0x011A, "画像幅の解像度：\t"},         {0x0201, "JPEGのSOIへのオフセット：\t"},
+    {kDateTime, kDateTimeLabel},
+    {exif::kTagDateTimeOriginal, "原画像生成日時：\t"},
+    {kExifPointer, "Exif IFDへのポインタ：\t"},
+    {exif::kTagMake, "画像機器メーカー名：\t"},
+    {exif::kTagXResolution, "画像幅の解像度：\t"},
+    {exif::kTagJpegInterchangeFormat, "JPEGのSOIへのオフセット：\t"},
 };
 
-Lines FullLinesOfTag(const Lines& full, const std::string& label) {
-    Lines picked;
-    for (const std::string& line : full)
-        if (line.starts_with(label))
-            picked.push_back(line);
-    return picked;
+std::size_t CountLinesStartingWith(const Lines& lines, const std::string& label) {
+    return static_cast<std::size_t>(
+        std::count_if(lines.begin(), lines.end(), [&label](const std::string& line) { return line.starts_with(label); }));
 }
 
-// Reads the file both ways with one reader, as a folder is read, and checks that the tag's read
-// gives the full read's lines of that tag and the same result. Returns the tag's line count.
-std::size_t ExpectTagReadMatchesFullRead(CExifReader& reader, const std::string& path, const TagLabel& tag) {
-    SCOPED_TRACE(tag.label);
+std::size_t CountEntriesOfTag(const std::vector<IfdEntry>& entries, std::uint16_t tag) {
+    return static_cast<std::size_t>(
+        std::count_if(entries.begin(), entries.end(), [tag](const IfdEntry& entry) { return entry.tag == tag; }));
+}
+
+// The text after the first DateTime line's label and its two tabs: what the date was once taken from.
+std::optional<std::string> DateTimeTextOfLines(const Lines& lines) {
+    for (const std::string& line : lines) {
+        if (!line.starts_with(kDateTimeLabel))
+            continue;
+        if (!line.starts_with(kDateTimeLabel + "\t"))
+            return std::nullopt;
+        return line.substr(kDateTimeLabel.size() + 1);
+    }
+    return std::nullopt;
+}
+
+bool SameEntries(const std::vector<IfdEntry>& a, const std::vector<IfdEntry>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const IfdEntry& x, const IfdEntry& y) {
+        return x.ifd == y.ifd && x.tag == y.tag && x.type == y.type && x.count == y.count && x.field == y.field &&
+               x.value == y.value && x.data == y.data && x.littleEndian == y.littleEndian;
+    });
+}
+
+// Reads the file both ways with one reader, as a folder is read, and checks that the read without
+// lines walks the same entries, one per line of the full read, and that the DateTime text taken
+// from the entries is the one the full read's lines show. Returns the number of DateTime lines.
+std::size_t ExpectEntryReadMatchesFullRead(CExifReader& reader, const std::string& path) {
     const bool fullRead = reader.ProcessFile(path);
     const ExifReadResult fullResult = reader.GetResult();
-    const Lines expected = FullLinesOfTag(reader.GetLines(), tag.label);
+    const Lines lines = reader.GetLines();
+    const std::vector<IfdEntry> entries = reader.GetEntries();
+    EXPECT_EQ(lines.size(), fullRead ? entries.size() + 1 : 0u);
+    for (const TagLabel& tag : kTags)
+        EXPECT_EQ(CountEntriesOfTag(entries, tag.tag), CountLinesStartingWith(lines, tag.label)) << tag.label;
+    EXPECT_EQ(exif::DateTimeText(entries), DateTimeTextOfLines(lines));
 
-    EXPECT_EQ(reader.ProcessFileForTag(path, tag.tag), fullRead);
+    EXPECT_EQ(reader.ReadEntries(path), fullRead);
     EXPECT_EQ(reader.GetResult(), fullResult);
-    EXPECT_EQ(reader.GetLines(), expected);
-    return expected.size();
+    EXPECT_TRUE(reader.GetLines().empty());
+    EXPECT_TRUE(SameEntries(reader.GetEntries(), entries));
+    return CountLinesStartingWith(lines, kDateTimeLabel);
 }
 
-TEST(ExifReaderTag, CameraFilesGiveTheFullReadsLinesOfEachTag) {
+TEST(ExifReaderEntries, CameraFilesGiveOneEntryPerLineOfTheFullRead) {
     const std::filesystem::path folder = CameraJpegFolder();
     if (folder.empty())
         GTEST_SKIP() << "no camera JPEGs beside the checkout";
@@ -63,11 +99,7 @@ TEST(ExifReaderTag, CameraFilesGiveTheFullReadsLinesOfEachTag) {
         if (extension != ".jpg" && extension != ".jpeg")
             continue;
         SCOPED_TRACE(item.path().filename().string());
-        for (const TagLabel& tag : kTags) {
-            const std::size_t lines = ExpectTagReadMatchesFullRead(reader, item.path().string(), tag);
-            if (tag.tag == kDateTime)
-                dateTimeLines += lines;
-        }
+        dateTimeLines += ExpectEntryReadMatchesFullRead(reader, item.path().string());
     }
     // The folder holds dated photos; without them the comparison would prove little.
     EXPECT_GT(dateTimeLines, 10u);
@@ -82,28 +114,23 @@ struct BlockCase {
     friend void PrintTo(const BlockCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
-class ExifReaderTagBlock : public ::testing::TestWithParam<BlockCase> {};
+class ExifReaderEntriesOfBlock : public ::testing::TestWithParam<BlockCase> {};
 
-TEST_P(ExifReaderTagBlock, GivesTheFullReadsLinesOfEachTag) {
+TEST_P(ExifReaderEntriesOfBlock, GiveOneEntryPerLineOfTheFullRead) {
     TemporaryFolder folder;
     const std::string path = folder.WriteFile(kPhotoName, GetParam().jpeg()).string();
     CExifReader reader;
-    for (const TagLabel& tag : kTags) {
-        const std::size_t lines = ExpectTagReadMatchesFullRead(reader, path, tag);
-        if (tag.tag == kDateTime) {
-            EXPECT_EQ(lines, GetParam().dateTimeLines);
-        }
-    }
+    EXPECT_EQ(ExpectEntryReadMatchesFullRead(reader, path), GetParam().dateTimeLines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Blocks, ExifReaderTagBlock,
+    Blocks, ExifReaderEntriesOfBlock,
     ::testing::Values(
         BlockCase{"InIfd0",
                   [] {
                       return ExifBuilder()
-                          .AddAscii(Ifd::Ifd0, 0x010F, "Canon")
-                          .AddRational(Ifd::Ifd0, 0x011A, 180, 1)
+                          .AddAscii(Ifd::Ifd0, exif::kTagMake, "Canon")
+                          .AddRational(Ifd::Ifd0, exif::kTagXResolution, 180, 1)
                           .AddAscii(Ifd::Ifd0, kDateTime, kDate)
                           .AddAscii(Ifd::Exif, 0x9003, kDate)
                           .BuildJpeg();
@@ -116,15 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
                           .AddAscii(Ifd::Exif, kDateTime, "2002:02:02 00:00:00")
                           .AddAscii(Ifd::Exif, 0x9003, kDate)
                           .AddAscii(Ifd::Ifd1, kDateTime, "2003:03:03 00:00:00")
-                          .AddRational(Ifd::Ifd1, 0x011A, 72, 1)
+                          .AddRational(Ifd::Ifd1, exif::kTagXResolution, 72, 1)
                           .BuildJpeg();
                   },
                   3},
         BlockCase{"OnlyInIfd1",
                   [] {
                       return ExifBuilder()
-                          .AddAscii(Ifd::Ifd0, 0x010F, "Canon")
-                          .AddLong(Ifd::Ifd1, 0x0201, 4000)
+                          .AddAscii(Ifd::Ifd0, exif::kTagMake, "Canon")
+                          .AddLong(Ifd::Ifd1, exif::kTagJpegInterchangeFormat, 4000)
                           .AddAscii(Ifd::Ifd1, kDateTime, kDate)
                           .BuildJpeg();
                   },
@@ -178,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       return ExifBuilder()
                           .AddField(Ifd::Ifd0, kDateTime, kTypeAscii, 20, 60000)
-                          .AddField(Ifd::Ifd0, 0x011A, kTypeRational, 1, 60000)
+                          .AddField(Ifd::Ifd0, exif::kTagXResolution, kTypeRational, 1, 60000)
                           .AddAscii(Ifd::Ifd0, kDateTime, kDate)
                           .AddField(Ifd::Ifd0, kExifPointer, kTypeLong, 1, 65536)
                           .SetNextIfdOffset(Ifd::Ifd0, 0xFFFFFFF0)
@@ -190,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       ExifBuilder builder;
                       builder.AddAscii(Ifd::Ifd0, kDateTime, kDate)
-                          .AddAscii(Ifd::Ifd0, 0x010F, "Canon PowerShot")
+                          .AddAscii(Ifd::Ifd0, exif::kTagMake, "Canon PowerShot")
                           .SetEntryCount(Ifd::Ifd0, 40)
                           .SetApp1Length(0xFFFF);
                       const std::string jpeg = builder.BuildJpeg();
@@ -244,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                           .AddField(Ifd::Ifd0, 0x0100, kTypeLong, 1, 0x00050000)
                           .AddField(Ifd::Ifd0, kExifPointer, kTypeLong, 1, 20)
                           .AddAscii(Ifd::Ifd0, kDateTime, kDate)
-                          .AddShort(Ifd::Ifd0, 0x0112, 1)
+                          .AddShort(Ifd::Ifd0, exif::kTagOrientation, 1)
                           .AddShort(Ifd::Ifd0, 0x0128, 2)
                           .AddShort(Ifd::Ifd0, 0x0213, 1)
                           .AddField(Ifd::Ifd0, kDateTime, kTypeAscii, 20, 98)
@@ -255,7 +282,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The block is read in two steps when it is longer than the first read; a DateTime text ending
 // just before, at or just after that step is whole, and a file cut inside the text cuts the text.
-TEST(ExifReaderTag, ReadsTheBlockWhereverItEnds) {
+TEST(ExifReaderEntries, ReadTheBlockWhereverItEnds) {
     TemporaryFolder folder;
     CExifReader reader;
     for (std::size_t descriptionLength = 4020; descriptionLength <= 4032; descriptionLength += 2) {
@@ -270,33 +297,32 @@ TEST(ExifReaderTag, ReadsTheBlockWhereverItEnds) {
             SCOPED_TRACE(std::to_string(descriptionLength) + " " + path);
             ASSERT_TRUE(reader.ProcessFile(path));
             EXPECT_EQ(reader.GetLines().back(), "画像の撮影日時：\t\t" + date);
-            ASSERT_TRUE(reader.ProcessFileForTag(path, kDateTime));
-            EXPECT_EQ(reader.GetLines(), Lines{"画像の撮影日時：\t\t" + date});
+            ASSERT_TRUE(reader.ReadEntries(path));
+            EXPECT_EQ(exif::DateTimeText(reader.GetEntries()), date);
         }
     }
 }
 
-TEST(ExifReaderTag, LeavesOutTheFileLineAndEveryOtherTag) {
+TEST(ExifReaderEntries, LeaveTheLinesOutUntilTheNextFullRead) {
     TemporaryFolder folder;
     const std::string path =
         folder
             .WriteFile(kPhotoName, ExifBuilder()
-                                       .AddAscii(Ifd::Ifd0, 0x010F, "Canon")
+                                       .AddAscii(Ifd::Ifd0, exif::kTagMake, "Canon")
                                        .AddAscii(Ifd::Ifd0, kDateTime, kDate)
-                                       .AddAscii(Ifd::Exif, 0x9003, "2001:01:01 00:00:00")
+                                       .AddAscii(Ifd::Exif, exif::kTagDateTimeOriginal, "2001:01:01 00:00:00")
                                        .BuildJpeg())
             .string();
     CExifReader reader;
-    ASSERT_TRUE(reader.ProcessFileForTag(path, kDateTime));
-    EXPECT_EQ(reader.GetLines(), Lines{"画像の撮影日時：\t\t" + kDate});
-    ASSERT_TRUE(reader.ProcessFileForTag(path, 0x9003));
-    EXPECT_EQ(reader.GetLines(), Lines{"原画像生成日時：\t\t2001:01:01 00:00:00"});
-    // The full read after a tag's read is whole again.
+    ASSERT_TRUE(reader.ProcessFile(path));
+    ASSERT_TRUE(reader.ReadEntries(path));
+    EXPECT_TRUE(reader.GetLines().empty());
+    EXPECT_EQ(reader.GetEntries().size(), 4u);  // with the EXIF pointer
     ASSERT_TRUE(reader.ProcessFile(path));
     EXPECT_EQ(reader.GetLines().size(), 5u);
 }
 
-TEST(ExifReaderTag, FailsLikeTheFullRead) {
+TEST(ExifReaderEntries, FailLikeTheFullRead) {
     TemporaryFolder folder;
     CExifReader reader;
     const std::string dated =
@@ -311,10 +337,11 @@ TEST(ExifReaderTag, FailsLikeTheFullRead) {
           Failure{folder.WriteFile("jfif.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10)).string(),
                   ExifReadResult::NoExif}}) {
         SCOPED_TRACE(failure.path);
-        ASSERT_TRUE(reader.ProcessFileForTag(dated, kDateTime));  // lines that the failure must clear
-        EXPECT_FALSE(reader.ProcessFileForTag(failure.path, kDateTime));
+        ASSERT_TRUE(reader.ProcessFile(dated));  // lines and entries that the failure must clear
+        EXPECT_FALSE(reader.ReadEntries(failure.path));
         EXPECT_EQ(reader.GetResult(), failure.result);
         EXPECT_TRUE(reader.GetLines().empty());
+        EXPECT_TRUE(reader.GetEntries().empty());
     }
 }
 

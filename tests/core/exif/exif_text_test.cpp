@@ -60,5 +60,16 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"LeadByteAtTheEnd", "ab\x83", "ab\xEF\xBF\xBD"}),
     [](const ::testing::TestParamInfo<DecodeCase>& info) { return info.param.name; });
 
+// A text from a file stays on its line and in its column: every control character is a space.
+TEST(TextOnOneLine, ShowsControlCharactersAsSpaces) {
+    EXPECT_EQ(TextOnOneLine("Canon\nEOS\t5D\r"), "Canon EOS 5D ");
+    EXPECT_EQ(TextOnOneLine(std::string("\x01\x04\x03\x1F\x7F", 5)), "     ");
+    // C1 controls are two bytes in UTF-8 and one space on screen; the letters around them stay.
+    EXPECT_EQ(TextOnOneLine("a\xC2\x85" "b\xC2\xA0" "c"), "a b\xC2\xA0" "c");
+    // CP932 text is decoded first, so its trail bytes are never taken for controls.
+    EXPECT_EQ(TextOnOneLine("\x83L\x83\x84\n\x83m\x83\x93"), "キヤ ノン");
+    EXPECT_EQ(TextOnOneLine("夜景 2004"), "夜景 2004");
+}
+
 }  // namespace
 }  // namespace snapkeep::exif

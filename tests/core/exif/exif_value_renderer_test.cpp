@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     Tables, CodedValue,
     ::testing::Values(
         CodedCase{0x8822, 0, "0x00 : 未定義"}, CodedCase{0x8822, 1, "0x01 : マニュアル"},
-        CodedCase{0x8822, 2, "0x02 : ノーマルプログラム"}, CodedCase{0x8822, 3, "0x03 : 露出優先"},
+        CodedCase{0x8822, 2, "0x02 : ノーマルプログラム"}, CodedCase{0x8822, 3, "0x03 : 絞り優先"},
         CodedCase{0x8822, 4, "0x04 : シャッター優先"}, CodedCase{0x8822, 5, "0x05 : creativeプログラム（被写界深度方向にバイアス）"},
         CodedCase{0x8822, 6, "0x06 : actionプログラム（シャッタースピード高速側にバイアス）"},
         CodedCase{0x8822, 7, "0x07 : ポートレイトモード（クローズアップ撮影、背景はフォーカス外す）"},
@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         CodedCase{0xA402, 2, "0x02 : 自動ブラケット"}, CodedCase{0xA402, 3, ""},
         CodedCase{0xA403, 0, "0x00 : 自動ホワイト・バランス"}, CodedCase{0xA403, 1, "0x01 : マニュアル・ホワイト・バランス"},
         CodedCase{0xA403, 2, ""},
-        CodedCase{0xA406, 0, "0x00 : スタンダードing*2.2"}, CodedCase{0xA406, 1, "0x01 : ランドスケープpression*2.2"},
-        CodedCase{0xA406, 2, "0x02 : ポートレイトode*2.2"}, CodedCase{0xA406, 3, "0x03 : 夜景ボ機能あり*2.2"},
+        CodedCase{0xA406, 0, "0x00 : スタンダード*2.2"}, CodedCase{0xA406, 1, "0x01 : ランドスケープ*2.2"},
+        CodedCase{0xA406, 2, "0x02 : ポートレイト*2.2"}, CodedCase{0xA406, 3, "0x03 : 夜景*2.2"},
         CodedCase{0xA406, 4, ""},
         CodedCase{0xA408, 0, "0x00 : ノーマル"}, CodedCase{0xA408, 1, "0x01 : ソフト"}, CodedCase{0xA408, 2, "0x02 : ハード"},
         CodedCase{0xA408, 3, ""},
@@ -180,8 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Bytes in the field: the first byte is the least significant, whatever the order.
         FieldValueCase{kUndefined, 4, {'0', '2', '2', '0'}, 0x30323230, 0x30323230},
         FieldValueCase{kAscii, 4, {'1', '2', '3', 0}, 0x00333231, 0x00333231},
-        // SHORTs in the field: each half in the block's order, first + 65536 × second.
+        // Two SHORTs in the field: each half in the block's order, first + 65536 × second.
         FieldValueCase{kShort, 1, {0x00, 0x06, 0, 0}, 0x0600, 0x0006},
+        // A single SHORT is its first half: the padding after it need not be zero.
+        FieldValueCase{kShort, 1, {0x05, 0x00, 0xEF, 0xBE}, 0x0005, 0x0500},
+        FieldValueCase{kSignedShort, 1, {0x00, 0x05, 0x00, 0x01}, 0x0500, 0x0005},
         FieldValueCase{kShort, 2, {0x01, 0x00, 0x02, 0x00}, 0x00020001, 0x02000100},
         FieldValueCase{kSignedShort, 1, {0xFF, 0xFF, 0, 0}, 0xFFFF, 0xFFFF},
         // Offsets and LONGs: one number in the block's order, for byte types and SHORT arrays too.
@@ -222,6 +225,16 @@ INSTANTIATE_TEST_SUITE_P(
             RationalCase{kRational, 10, 600, RationalForm::Fraction, "1/60"},
             RationalCase{kRational, 3, 1000, RationalForm::Fraction, "1/333"},
             RationalCase{kRational, 0, 1, RationalForm::Fraction, "0.0"},
+            // Above a quarter second a time that is not exactly 1/n is in seconds: 1/n would be coarse.
+            RationalCase{kRational, 6, 10, RationalForm::Fraction, "0.6"},
+            RationalCase{kRational, 4, 10, RationalForm::Fraction, "0.4"},
+            RationalCase{kRational, 3, 10, RationalForm::Fraction, "0.3"},
+            RationalCase{kRational, 5, 10, RationalForm::Fraction, "1/2"},
+            RationalCase{kRational, 10, 30, RationalForm::Fraction, "1/3"},
+            RationalCase{kRational, 10, 40, RationalForm::Fraction, "1/4"},
+            // Up to a quarter, 1/n with the whole part of denominator ÷ numerator.
+            RationalCase{kRational, 166, 10000, RationalForm::Fraction, "1/60"},
+            RationalCase{kRational, 10, 49, RationalForm::Fraction, "1/4"},
             // One second and more: seconds, whole or with one decimal.
             RationalCase{kRational, 1, 1, RationalForm::Fraction, "1"},
             RationalCase{kRational, 2, 1, RationalForm::Fraction, "2"},
@@ -264,6 +277,8 @@ INSTANTIATE_TEST_SUITE_P(
             TagFractionCase{0x829D, kRational, 28, 10, "2.80"},
             TagFractionCase{0x829A, kRational, 10, 600, "1/60 sec"}, TagFractionCase{0x829A, kRational, 0, 1, "0.0 sec"},
             TagFractionCase{0x829A, kRational, 2, 1, "2 sec"}, TagFractionCase{0x829A, kRational, 13, 10, "1.3 sec"},
+            TagFractionCase{0x829A, kRational, 6, 10, "0.6 sec"}, TagFractionCase{0x829A, kRational, 4, 10, "0.4 sec"},
+            TagFractionCase{0x829A, kRational, 1, 2, "1/2 sec"},
             TagFractionCase{0x9102, kRational, 2, 1, "2.00 bit/pel"},
             TagFractionCase{0x9202, kRational, 3, 1, "3.00 APEX"},
             TagFractionCase{0x9203, kSignedRational, Negative(-5), 2, "-2.50 APEX"},

@@ -8,10 +8,14 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/exif/exif_reader.h"
+#include "core/exif/exif_types.h"
 #include "core/photos/local_time_text.h"
 #include "core/photos/shooting_date.h"
+#include "shooting_date_test_helpers.h"
 #include "support/exif_builder.h"
 #include "support/file_times.h"
 #include "support/temporary_folder.h"
@@ -26,8 +30,8 @@ using snapkeep::testing::Ifd;
 using snapkeep::testing::TemporaryFolder;
 namespace fs = std::filesystem;
 
-constexpr std::uint16_t kDateTime = 0x0132;
-constexpr std::uint16_t kExifPointer = 0x8769;
+constexpr std::uint16_t kDateTime = exif::kTagDateTime;
+constexpr std::uint16_t kExifPointer = exif::kTagExifIfdPointer;
 constexpr std::uint16_t kTypeAscii = snapkeep::testing::kTypeAscii;
 constexpr std::uint16_t kTypeLong = snapkeep::testing::kTypeLong;
 constexpr const char* kFileDay = "2005:03:03";
@@ -39,18 +43,31 @@ std::string WritePhoto(const TemporaryFolder& folder, const std::string& bytes) 
     return path.string();
 }
 
-// The date as found from every line of the block: what GetShootingDate must keep giving.
+// The date text of the first line labelled "画像の撮影日時：", after its label and two tabs.
+std::string DateTimeTextOfLines(const std::vector<std::string>& lines) {
+    constexpr std::string_view kLabelAndTabs = "画像の撮影日時：\t\t";
+    for (const std::string& line : lines) {
+        if (line.starts_with(kLabelAndTabs))
+            return line.substr(kLabelAndTabs.size());
+        if (line.starts_with(kLabelAndTabs.substr(0, kLabelAndTabs.size() - 1)))
+            return {};
+    }
+    return {};
+}
+
+// The date as found from the lines the user sees, as it was once taken: what GetShootingDate,
+// which takes it from the typed entries, must keep giving.
 ShootingDate DateFromTheFullRead(const std::string& path) {
     CExifReader reader;
     if (reader.ProcessFile(path)) {
-        const std::string date = ExifShootingDateOf(reader.GetLines());
+        const std::string date = ExifDateOf(DateTimeTextOfLines(reader.GetLines()));
         if (!date.empty())
-            return {date, kDateFromExif};
+            return {date, DateSource::Exif};
     }
     struct stat status {};
     if (stat(path.c_str(), &status) != 0)
-        return {{}, kDateError};
-    return {FormatLocalTime(status.st_mtime, "%Y:%m:%d"), kDateFromFile};
+        return {{}, DateSource::Error};
+    return {FormatLocalTime(status.st_mtime, "%Y:%m:%d"), DateSource::File};
 }
 
 void ExpectSameDate(const ShootingDate& actual, const ShootingDate& expected) {
@@ -62,7 +79,7 @@ struct BlockCase {
     const char* name;
     std::function<std::string()> jpeg;
     std::string date;
-    std::string source;
+    DateSource source;
 
     // Failures name the case rather than dump its bytes.
     friend void PrintTo(const BlockCase& testCase, std::ostream* out) { *out << testCase.name; }
@@ -96,11 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"OnlyInIfd1",
                   [] {
                       return ExifBuilder()
-                          .AddAscii(Ifd::Ifd0, 0x010F, "Canon")
+                          .AddAscii(Ifd::Ifd0, exif::kTagMake, "Canon")
                           .AddAscii(Ifd::Ifd1, kDateTime, "2006:01:02 03:04:05")
                           .BuildJpeg();
                   },
-                  "2006:01:02", "Exif"},
+                  "2006:01:02", DateSource::Exif},
         BlockCase{"OnlyInTheExifIfd",
                   [] {
                       return ExifBuilder(ByteOrder::Motorola)
@@ -108,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
                           .AddAscii(Ifd::Exif, kDateTime, "2003:04:05 06:07:08")
                           .BuildJpeg();
                   },
-                  "2003:04:05", "Exif"},
+                  "2003:04:05", DateSource::Exif},
         BlockCase{"Ifd0BeforeTheOthers",
                   [] {
                       return ExifBuilder()
@@ -117,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                           .AddAscii(Ifd::Ifd1, kDateTime, "2006:01:02 03:04:05")
                           .BuildJpeg();
                   },
-                  "2004:07:12", "Exif"},
+                  "2004:07:12", DateSource::Exif},
         // The sub-IFD is walked where its pointer stands, so its DateTime comes first.
         BlockCase{"Ifd0AfterTheExifPointer",
                   [] {
@@ -130,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                       entries(builder);
                       return builder.BuildJpeg();
                   },
-                  "2003:04:05", "Exif"},
+                  "2003:04:05", DateSource::Exif},
         // Only the first DateTime line counts, even when a later one would do.
         BlockCase{"FirstDateTimeBlank",
                   [] {
@@ -139,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
                           .AddAscii(Ifd::Ifd1, kDateTime, "2006:01:02 03:04:05")
                           .BuildJpeg();
                   },
-                  kFileDay, "File"},
+                  kFileDay, DateSource::File},
         BlockCase{"CountAbove16384Skipped",
                   [] {
                       return ExifBuilder()
@@ -147,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                           .AddAscii(Ifd::Ifd1, kDateTime, "2006:01:02 03:04:05")
                           .BuildJpeg();
                   },
-                  "2006:01:02", "Exif"},
+                  "2006:01:02", DateSource::Exif},
         BlockCase{"OffsetAbove65536Skipped",
                   [] {
                       return ExifBuilder()
@@ -155,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                           .AddAscii(Ifd::Ifd1, kDateTime, "2006:01:02 03:04:05")
                           .BuildJpeg();
                   },
-                  "2006:01:02", "Exif"},
+                  "2006:01:02", DateSource::Exif},
         BlockCase{"IfdEntryCountAbove16384",
                   [] {
                       return ExifBuilder()
@@ -163,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
                           .SetEntryCount(Ifd::Ifd0, 16385)
                           .BuildJpeg();
                   },
-                  kFileDay, "File"},
+                  kFileDay, DateSource::File},
         BlockCase{"SubIfdOfASkippedPointer",
                   [] {
                       return ExifBuilder()
@@ -171,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                           .AddAscii(Ifd::Exif, kDateTime, "2003:04:05 06:07:08")
                           .BuildJpeg();
                   },
-                  kFileDay, "File"},
+                  kFileDay, DateSource::File},
         BlockCase{"OutsideTheData",
                   [] {
                       return ExifBuilder()
@@ -180,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
                           .SetNextIfdOffset(Ifd::Ifd0, 0xFFFFFFF0)
                           .BuildJpeg();
                   },
-                  kFileDay, "File"},
+                  kFileDay, DateSource::File},
         BlockCase{"BeyondTheBuffer",
                   [] {
                       return ExifBuilder()
@@ -188,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
                           .AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00")
                           .BuildJpeg();
                   },
-                  kFileDay, "File"},
+                  kFileDay, DateSource::File},
         BlockCase{"LoopingIfds",
                   [] {
                       return ExifBuilder()
@@ -197,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                           .SetNextIfdOffset(Ifd::Ifd0, 8)
                           .BuildJpeg();
                   },
-                  "2004:07:12", "Exif"},
+                  "2004:07:12", DateSource::Exif},
         // A sub-IFD inside IFD0's own table uses up the entries that may be read before IFD0's
         // DateTime is reached.
         BlockCase{"OverlappingIfdsRunOutOfEntries",
@@ -205,14 +222,14 @@ INSTANTIATE_TEST_SUITE_P(
                       return ExifBuilder()
                           .AddField(Ifd::Ifd0, 0x0100, kTypeLong, 1, 0x00050000)
                           .AddField(Ifd::Ifd0, kExifPointer, kTypeLong, 1, 20)
-                          .AddAscii(Ifd::Ifd0, 0x010F, "Canon")
-                          .AddShort(Ifd::Ifd0, 0x0112, 1)
+                          .AddAscii(Ifd::Ifd0, exif::kTagMake, "Canon")
+                          .AddShort(Ifd::Ifd0, exif::kTagOrientation, 1)
                           .AddShort(Ifd::Ifd0, 0x0128, 2)
                           .AddShort(Ifd::Ifd0, 0x0213, 1)
                           .AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00")
                           .BuildJpeg();
                   },
-                  kFileDay, "File"}),
+                  kFileDay, DateSource::File}),
     [](const ::testing::TestParamInfo<BlockCase>& info) { return info.param.name; });
 
 TEST(ShootingDateOfCameraFiles, MatchesTheDateFoundFromEveryLine) {
@@ -229,7 +246,7 @@ TEST(ShootingDateOfCameraFiles, MatchesTheDateFoundFromEveryLine) {
         const ShootingDate expected = DateFromTheFullRead(path);
         ExpectSameDate(GetShootingDate(reader, path), expected);
         ExpectSameDate(GetShootingDate(path), expected);
-        fromExif += expected.source == kDateFromExif;
+        fromExif += expected.source == DateSource::Exif;
     }
     EXPECT_GT(fromExif, 10);
 }

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "core/exif/exif_reader.h"
+#include "core/exif/exif_types.h"
 #include "core/photos/shooting_date.h"
+#include "shooting_date_test_helpers.h"
 #include "support/exif_builder.h"
 #include "support/file_times.h"
 #include "support/temporary_folder.h"
@@ -28,9 +30,9 @@ using snapkeep::testing::Ifd;
 using snapkeep::testing::TemporaryFolder;
 namespace fs = std::filesystem;
 
-constexpr std::uint16_t kDateTime = 0x0132;
-constexpr std::uint16_t kDateTimeOriginal = 0x9003;
-constexpr std::uint16_t kMake = 0x010F;
+constexpr std::uint16_t kDateTime = exif::kTagDateTime;
+constexpr std::uint16_t kDateTimeOriginal = exif::kTagDateTimeOriginal;
+constexpr std::uint16_t kMake = exif::kTagMake;
 
 constexpr const char* kFileDay = "2005:03:03";
 
@@ -40,33 +42,37 @@ std::string WritePhoto(const TemporaryFolder& folder, const std::string& name, c
     return path.string();
 }
 
-TEST(ExifShootingDateOf, TakesTheTenCharactersAfterTheSecondTab) {
-    const std::vector<std::string> lines = {"画像ファイル：             \t\tIMG.JPG", "メーカー名：\t\tCanon",
-                                            "画像の撮影日時：\t\t2004:07:12 21:00:00",
-                                            "原画像生成日時：\t\t2001:01:01 00:00:00"};
-    EXPECT_EQ(ExifShootingDateOf(lines), "2004:07:12");
+TEST(ExifDateOf, TakesTheFirstTenCharactersWhenTheyAreADateInRange) {
+    EXPECT_EQ(ExifDateOf("2004:07:12 21:00:00"), "2004:07:12");
+    EXPECT_EQ(ExifDateOf("2004:07:12"), "2004:07:12");
+    EXPECT_EQ(ExifDateOf("1970:00:01"), "1970:00:01");
 }
 
-TEST(ExifShootingDateOf, OnlyTheFirstDateTimeLineCounts) {
-    const std::string later = "画像の撮影日時：\t\t2009:09:09 09:09:09";
-    EXPECT_EQ(ExifShootingDateOf({"画像の撮影日時：\t\t2004:07:12 21:00:00", later}), "2004:07:12");
-    EXPECT_EQ(ExifShootingDateOf({"画像の撮影日時：\t\t0000:00:00 00:00:00", later}), "");
-}
-
-TEST(ExifShootingDateOf, FindsNothingWithoutAUsableLine) {
-    EXPECT_EQ(ExifShootingDateOf({}), "");
-    EXPECT_EQ(ExifShootingDateOf({"原画像生成日時：\t\t2004:07:12 21:00:00"}), "");
-    EXPECT_EQ(ExifShootingDateOf({"画像の撮影日時：\t2004:07:12 21:00:00"}), "");
-    EXPECT_EQ(ExifShootingDateOf({"画像の撮影日時：\t\t2004:07"}), "");
-    EXPECT_EQ(ExifShootingDateOf({"画像の撮影日時：\t"}), "");
+TEST(ExifDateOf, FindsNothingInATextThatIsNoUsableDate) {
+    EXPECT_EQ(ExifDateOf(""), "");
+    EXPECT_EQ(ExifDateOf("0000:00:00 00:00:00"), "");
+    EXPECT_EQ(ExifDateOf("2004:07"), "");
+    EXPECT_EQ(ExifDateOf("1970:00:00 00:00:00"), "");
+    EXPECT_EQ(ExifDateOf("2038:00:00 00:00:00"), "");
     // In range byte-wise, but the tenth byte starts a multibyte character.
-    EXPECT_EQ(ExifShootingDateOf({"画像の撮影日時：\t\t2004:07:1年 21:00"}), "");
+    EXPECT_EQ(ExifDateOf("2004:07:1年 21:00"), "");
+    // In range byte-wise, but not digits and colons in their places: no folder may be named so.
+    EXPECT_EQ(ExifDateOf("2004:0/:1/ 00:00:00"), "");
+    EXPECT_EQ(ExifDateOf("2004:07:1  21:00:00"), "");
+    EXPECT_EQ(ExifDateOf("2004-07-12 21:00:00"), "");
+    EXPECT_EQ(ExifDateOf("2004:07:12"), "2004:07:12");
+}
+
+TEST(DateSource, IsShownByItsWord) {
+    EXPECT_EQ(DateSourceWord(DateSource::Exif), "Exif");
+    EXPECT_EQ(DateSourceWord(DateSource::File), "File");
+    EXPECT_EQ(DateSourceWord(DateSource::Error), "Error");
 }
 
 struct DateCase {
     std::string dateTime;  // the DateTime text stored in the photo
     std::string date;      // expected date
-    std::string source;    // expected source word
+    DateSource source;     // expected source
 };
 
 class ShootingDateOfPhoto : public ::testing::TestWithParam<std::tuple<DateCase, ByteOrder>> {};
@@ -85,19 +91,22 @@ TEST_P(ShootingDateOfPhoto, UsesTheExifDateOnlyWhenItIsInRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, ShootingDateOfPhoto,
-    ::testing::Combine(::testing::Values(DateCase{"2004:07:12 21:00:00", "2004:07:12", "Exif"},
-                                         DateCase{"1970:01:01 00:00:00", "1970:01:01", "Exif"},
-                                         DateCase{"2037:12:31 23:59:59", "2037:12:31", "Exif"},
+    ::testing::Combine(::testing::Values(DateCase{"2004:07:12 21:00:00", "2004:07:12", DateSource::Exif},
+                                         DateCase{"1970:01:01 00:00:00", "1970:01:01", DateSource::Exif},
+                                         DateCase{"2037:12:31 23:59:59", "2037:12:31", DateSource::Exif},
                                          // Date-only text, exactly ten characters.
-                                         DateCase{"2004:07:12", "2004:07:12", "Exif"},
-                                         DateCase{"0000:00:00 00:00:00", kFileDay, "File"},
-                                         DateCase{"                   ", kFileDay, "File"},
-                                         DateCase{"1970:00:00 00:00:00", kFileDay, "File"},
-                                         DateCase{"1969:12:31 23:59:59", kFileDay, "File"},
-                                         DateCase{"2038:00:00 00:00:00", kFileDay, "File"},
-                                         DateCase{"2099:01:01 00:00:00", kFileDay, "File"},
+                                         DateCase{"2004:07:12", "2004:07:12", DateSource::Exif},
+                                         DateCase{"0000:00:00 00:00:00", kFileDay, DateSource::File},
+                                         DateCase{"                   ", kFileDay, DateSource::File},
+                                         DateCase{"1970:00:00 00:00:00", kFileDay, DateSource::File},
+                                         DateCase{"1969:12:31 23:59:59", kFileDay, DateSource::File},
+                                         DateCase{"2038:00:00 00:00:00", kFileDay, DateSource::File},
+                                         DateCase{"2099:01:01 00:00:00", kFileDay, DateSource::File},
                                          // Too short to be a date.
-                                         DateCase{"2004:07", kFileDay, "File"}),
+                                         DateCase{"2004:07", kFileDay, DateSource::File},
+                                         // Not digits where the date has them.
+                                         DateCase{"2004:0/:1/ 00:00:00", kFileDay, DateSource::File},
+                                         DateCase{"2004/07/12 21:00:00", kFileDay, DateSource::File}),
                        ::testing::Values(ByteOrder::Intel, ByteOrder::Motorola)));
 
 TEST(ShootingDate, FallsBackToTheFileDateWithoutADateTimeEntry) {
@@ -105,18 +114,29 @@ TEST(ShootingDate, FallsBackToTheFileDateWithoutADateTimeEntry) {
     const std::string onlyOriginal = WritePhoto(
         folder, "a.jpg", ExifBuilder().AddAscii(Ifd::Exif, kDateTimeOriginal, "2004:07:12 21:00:00").BuildJpeg());
     const std::string noExif = WritePhoto(folder, "scan.tif", "II*\0 not a jpeg at all");
-    // A JFIF segment first: the EXIF block after it is not looked for.
-    const std::string jfifFirst = WritePhoto(
-        folder, "b.jpg",
-        std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20) +
-            ExifBuilder().AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00").BuildApp1() + "\xFF\xD9");
+    const std::string jfifOnly = WritePhoto(
+        folder, "b.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9", 22));
     const std::string empty = WritePhoto(folder, "empty.jpg", "");
 
-    for (const std::string& path : {onlyOriginal, noExif, jfifFirst, empty}) {
+    for (const std::string& path : {onlyOriginal, noExif, jfifOnly, empty}) {
         const ShootingDate date = GetShootingDate(path);
         EXPECT_EQ(date.date, kFileDay) << path;
-        EXPECT_EQ(date.source, "File") << path;
+        EXPECT_EQ(date.source, DateSource::File) << path;
     }
+}
+
+// Phones and editors write a JFIF header before the EXIF block: the photo is still filed by its
+// shooting date.
+TEST(ShootingDate, TakesTheDateOfAnExifBlockAfterAJfifHeader) {
+    TemporaryFolder folder;
+    const std::string path = WritePhoto(
+        folder, "IMG_0001.JPG",
+        std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20) +
+            ExifBuilder(ByteOrder::Motorola).AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00").BuildApp1() +
+            "\xFF\xD9");
+    const ShootingDate date = GetShootingDate(path);
+    EXPECT_EQ(date.date, "2004:07:12");
+    EXPECT_EQ(date.source, DateSource::Exif);
 }
 
 TEST(ShootingDate, AFileWhoseStatusCannotBeReadGivesAnErrorAndNoDate) {
@@ -128,7 +148,7 @@ TEST(ShootingDate, AFileWhoseStatusCannotBeReadGivesAnErrorAndNoDate) {
                                     regular + "/below.jpg"}) {
         const ShootingDate date = GetShootingDate(path);
         EXPECT_EQ(date.date, "") << path;
-        EXPECT_EQ(date.source, "Error") << path;
+        EXPECT_EQ(date.source, DateSource::Error) << path;
     }
 }
 
@@ -151,7 +171,7 @@ TEST(ShootingDate, APipeNamedLikeAPhotoGetsItsFileDateWithoutWaiting) {
     }
     const ShootingDate date = dated.get();
     EXPECT_EQ(date.date, kFileDay);
-    EXPECT_EQ(date.source, "File");
+    EXPECT_EQ(date.source, DateSource::File);
 }
 
 TEST(ShootingDate, AReusedReaderKeepsNothingOfTheLastPhoto) {
@@ -161,10 +181,10 @@ TEST(ShootingDate, AReusedReaderKeepsNothingOfTheLastPhoto) {
     const std::string undated =
         WritePhoto(folder, "b.jpg", ExifBuilder().AddAscii(Ifd::Ifd0, kMake, "Canon").BuildJpeg());
     CExifReader reader;
-    EXPECT_EQ(GetShootingDate(reader, dated).source, "Exif");
+    EXPECT_EQ(GetShootingDate(reader, dated).source, DateSource::Exif);
     const ShootingDate second = GetShootingDate(reader, undated);
     EXPECT_EQ(second.date, kFileDay);
-    EXPECT_EQ(second.source, "File");
+    EXPECT_EQ(second.source, DateSource::File);
 }
 
 // Many photos, each with a date of its own, a few undated ones and a few that are missing: every
@@ -177,17 +197,17 @@ TEST(ShootingDates, GivesEveryPathItsOwnDateInOrderWhateverTheWorkers) {
         const std::string name = "IMG_" + std::to_string(number) + ".JPG";
         if (number % 37 == 5) {
             paths.push_back((folder.Path() / name).string());  // never written
-            expected.push_back({"", "Error"});
+            expected.push_back({"", DateSource::Error});
         } else if (number % 11 == 3) {
             paths.push_back(WritePhoto(folder, name, ExifBuilder().AddAscii(Ifd::Ifd0, kMake, "Canon").BuildJpeg()));
-            expected.push_back({kFileDay, "File"});
+            expected.push_back({kFileDay, DateSource::File});
         } else {
             char date[11];
             std::snprintf(date, sizeof date, "%04d:%02d:%02d", 2000 + number % 30, 1 + number % 12, 1 + number % 28);
             paths.push_back(WritePhoto(
                 folder, name,
                 ExifBuilder().AddAscii(Ifd::Ifd0, kDateTime, std::string(date) + " 12:00:00").BuildJpeg()));
-            expected.push_back({date, "Exif"});
+            expected.push_back({date, DateSource::Exif});
         }
     }
     for (unsigned workers : {0u, 1u, 2u, 3u, 8u}) {
@@ -215,17 +235,22 @@ TEST(ShootingDate, RealCameraFilesGiveAWellFormedDate) {
             continue;
         const ShootingDate date = GetShootingDate(entry.path().string());
         EXPECT_TRUE(std::regex_match(date.date, wellFormed)) << entry.path() << ": " << date.date;
-        EXPECT_TRUE(date.source == "Exif" || date.source == "File") << entry.path();
-        fromExif += date.source == "Exif";
+        EXPECT_TRUE(date.source == DateSource::Exif || date.source == DateSource::File) << entry.path();
+        fromExif += date.source == DateSource::Exif;
     }
     EXPECT_GT(fromExif, 0);
 
-    // Their IFD0 DateTime, read off the files; a JFIF segment first means the file date.
+    // Their IFD0 DateTime, read off the files, with the EXIF block first or after a JFIF header;
+    // without a DateTime, or without an EXIF block, the file date.
     EXPECT_EQ(GetShootingDate((cameraFiles / "canon-ixus.jpg").string()).date, "2001:06:09");
     EXPECT_EQ(GetShootingDate((cameraFiles / "sony-d700.jpg").string()).date, "1998:12:01");
     EXPECT_EQ(GetShootingDate((cameraFiles / "DSCN0010.jpg").string()).date, "2008:11:01");
-    EXPECT_EQ(GetShootingDate((cameraFiles / "Canon_40D.jpg").string()).source, "File");
-    EXPECT_EQ(GetShootingDate((cameraFiles / "kodak-dc210.jpg").string()).source, "File");
+    const ShootingDate canon40d = GetShootingDate((cameraFiles / "Canon_40D.jpg").string());
+    EXPECT_EQ(canon40d.date, "2008:07:31");
+    EXPECT_EQ(canon40d.source, DateSource::Exif);
+    EXPECT_EQ(GetShootingDate((cameraFiles / "Nikon_D70.jpg").string()).source, DateSource::Exif);
+    EXPECT_EQ(GetShootingDate((cameraFiles / "kodak-dc210.jpg").string()).source, DateSource::File);
+    EXPECT_EQ(GetShootingDate((cameraFiles / "image01551.jpg").string()).source, DateSource::File);
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+#include "core/library/organize.h"
+
+#include <filesystem>
+
+#include "core/photos/dated_tree.h"
+#include "core/photos/folder_scanner.h"
+#include "core/photos/photo_names.h"
+
+namespace snapkeep {
+namespace {
+
+// The components of a path after lexical normalisation, without the empty one a trailing
+// separator leaves.
+std::vector<std::filesystem::path> ComponentsOf(const std::string& path) {
+    std::vector<std::filesystem::path> components;
+    for (const std::filesystem::path& component : std::filesystem::path(path).lexically_normal()) {
+        if (!component.empty())
+            components.push_back(component);
+    }
+    return components;
+}
+
+}  // namespace
+
+std::vector<OrganizeItem> OrganizeItemsOf(const std::vector<std::string>& files) {
+    std::vector<std::string> photos;
+    for (const std::string& path : files) {
+        if (IsPhotoExtension(path))
+            photos.push_back(path);
+    }
+    std::vector<ShootingDate> dates = GetShootingDates(photos);
+    std::vector<OrganizeItem> items;
+    items.reserve(photos.size());
+    for (std::size_t index = 0; index < photos.size(); ++index)
+        items.push_back({std::move(photos[index]), std::move(dates[index])});
+    return items;
+}
+
+std::vector<OrganizeItem> AnalyzeForOrganize(const std::string& source) {
+    CFolderScanner scanner;
+    scanner.Scan(source);
+    return OrganizeItemsOf(scanner.GetFiles());
+}
+
+bool IsSameOrInsideFolder(const std::string& path, const std::string& folder) {
+    const std::vector<std::filesystem::path> pathComponents = ComponentsOf(path);
+    const std::vector<std::filesystem::path> folderComponents = ComponentsOf(folder);
+    if (folderComponents.size() > pathComponents.size())
+        return false;
+    for (std::size_t index = 0; index < folderComponents.size(); ++index) {
+        if (folderComponents[index] != pathComponents[index])
+            return false;
+    }
+    return true;
+}
+
+OrganizeStepResult OrganizePhoto(const OrganizeItem& item, const std::string& basePath) {
+    OrganizeStepResult result;
+    if (item.date.source == DateSource::Error || item.date.date.empty()) {
+        result.outcome = OrganizeOutcome::Skipped;
+        return result;
+    }
+    const std::string folder = DateFolderOf(basePath, item.date.date);
+    // DateFolderOf ends in a separator; the folder to make is the part before it.
+    std::filesystem::create_directories(folder.substr(0, folder.size() - 1), result.error);
+    if (result.error) {
+        result.outcome = OrganizeOutcome::FolderFailed;
+        return result;
+    }
+    switch (CopyPhotoInto(item.path, folder, &result.filedAs, &result.error)) {
+        case CopyResult::Copied:
+            result.outcome = OrganizeOutcome::Copied;
+            break;
+        case CopyResult::AlreadyThere:
+            result.outcome = OrganizeOutcome::AlreadyThere;
+            break;
+        case CopyResult::WrittenBeside:
+            result.outcome = OrganizeOutcome::WrittenBeside;
+            break;
+        case CopyResult::Failed:
+            result.outcome = OrganizeOutcome::CopyFailed;
+            break;
+    }
+    return result;
+}
+
+bool IsFiled(OrganizeOutcome outcome) {
+    return outcome == OrganizeOutcome::Copied || outcome == OrganizeOutcome::AlreadyThere ||
+           outcome == OrganizeOutcome::WrittenBeside;
+}
+
+}  // namespace snapkeep

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/photos/photo_copy.h"
+#include "core/photos/shooting_date.h"
+
+namespace snapkeep {
+
+// Re-filing a folder tree into the dated tree by each photo's shooting date: an analysis that
+// lists the photos with their dates, then one step per photo that files it.
+
+// One photo of an analysis and the date it is filed under.
+struct OrganizeItem {
+    std::string path;
+    ShootingDate date;
+};
+
+// The files whose extension is a photo's, in their order, each with its shooting date.
+std::vector<OrganizeItem> OrganizeItemsOf(const std::vector<std::string>& files);
+
+// OrganizeItemsOf every non-hidden file of the tree, in the scan's order.
+std::vector<OrganizeItem> AnalyzeForOrganize(const std::string& source);
+
+// True when path is folder itself or lies inside it, comparing whole path components after
+// removing "." and ".." and doubled separators: /p/Snapkeep/2004年 is inside /p/Snapkeep,
+// /p/Snapkeep2 is not. Both paths are taken as they are written (no links are resolved).
+bool IsSameOrInsideFolder(const std::string& path, const std::string& folder);
+
+// What became of one photo handed to OrganizePhoto.
+enum class OrganizeOutcome {
+    Copied,          // the copy engine wrote it under its own name
+    AlreadyThere,    // the day folder already held this photo
+    WrittenBeside,   // another photo had its name; written beside it under a free name
+    Skipped,         // no date could be found (source Error): not copied
+    FolderFailed,    // its day folder could not be made; nothing was copied
+    CopyFailed,      // the copy failed; nothing was filed
+};
+
+struct OrganizeStepResult {
+    OrganizeOutcome outcome = OrganizeOutcome::Skipped;
+    std::string filedAs;   // where the photo lies in the dated tree, when it was filed
+    std::error_code error;  // why, for FolderFailed and CopyFailed
+};
+
+// Files one photo under <basePath>/YYYY年/MM月/DD日/, making the day folder first (each time, so a
+// run never depends on a folder made earlier still being there).
+OrganizeStepResult OrganizePhoto(const OrganizeItem& item, const std::string& basePath);
+
+// True for the outcomes where the photo lies in the dated tree afterwards.
+bool IsFiled(OrganizeOutcome outcome);
+
+}  // namespace snapkeep

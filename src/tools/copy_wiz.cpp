@@ -1,0 +1,251 @@
+#include "tools/copy_wiz.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "app/app_settings.h"
+#include "app/command_ids.h"
+#include "app/snapkeep_app.h"
+#include "browser/left_view.h"
+#include "platform/user_dialogs.h"
+#include "tools/copy_progress.h"
+
+namespace snapkeep {
+namespace {
+
+const QString kCaption = QStringLiteral("通知");
+constexpr unsigned kInformation = platform::MB_OK | platform::MB_ICONINFORMATION;
+
+QString ControlName(int id) { return QString::number(id); }
+
+// The completion message, with how many photos were not filed when some were not.
+QString CompletionText(const QString& message, int failed) {
+    if (failed == 0)
+        return message;
+    return message + QStringLiteral("\n%1 枚の写真をコピーできませんでした。").arg(failed);
+}
+
+}  // namespace
+
+CCopyWiz1::CCopyWiz1(CCopyWiz0* sheet)
+    : m_source(App().PendingImportSource()),
+      m_savePath(QString::fromStdString(Settings().BasePath)),
+      m_sheet(sheet) {
+    setTitle(QStringLiteral("写真整理ウィザード（１／２）"));
+    auto* layout = new QGridLayout(this);
+    auto* intro = new QLabel(QStringLiteral(
+        "写真の整理を行います。\n写真が保存されているパスを指定します。\n整理はExif情報の撮影日付を元に行われます。"));
+    layout->addWidget(intro, 0, 0, 1, 3);
+    layout->addWidget(new QLabel(QStringLiteral("元フォルダ")), 1, 0);
+    m_sourceEdit = new QLineEdit(m_source);
+    m_sourceEdit->setObjectName(ControlName(1028));
+    layout->addWidget(m_sourceEdit, 1, 1);
+    auto* choose = new QPushButton(QStringLiteral("変更"));
+    choose->setObjectName(ControlName(kChooseSource));
+    layout->addWidget(choose, 1, 2);
+    layout->addWidget(new QLabel(QStringLiteral("保存フォルダ")), 2, 0);
+    m_savePathEdit = new QLineEdit(m_savePath);
+    m_savePathEdit->setObjectName(ControlName(1009));
+    m_savePathEdit->setReadOnly(true);
+    layout->addWidget(m_savePathEdit, 2, 1, 1, 2);
+    layout->addWidget(new QLabel(QStringLiteral("進行状況")), 3, 0);
+    m_progress = new QLabel;
+    m_progress->setObjectName(ControlName(1030));
+    layout->addWidget(m_progress, 3, 1, 1, 2);
+    layout->setRowStretch(4, 1);
+    connect(choose, &QPushButton::clicked, this, [this] { OnCommand(kChooseSource); });
+
+    if (!m_source.isEmpty()) {
+        // Handed over by an import: go on to the list by itself once the wizard shows.
+        QTimer::singleShot(kAutomaticNextDelay, this, [this] { m_sheet->next(); });
+    } else {
+        platform::PostCommand(this, kChooseSource);
+    }
+}
+
+void CCopyWiz1::OnCommand(int id) {
+    if (id != kChooseSource)
+        return;
+    m_source = m_sourceEdit->text();
+    const QString start = m_source.isEmpty() ? m_savePath : m_source;
+    const QString chosen = platform::BrowseForFolder(this, QStringLiteral("チェックパス選択"), start);
+    if (chosen.isEmpty())
+        return;
+    m_source = chosen;
+    m_sourceEdit->setText(chosen);
+}
+
+bool CCopyWiz1::validatePage() {
+    m_source = m_sourceEdit->text();
+    if (m_source.isEmpty()) {
+        platform::MessageBox(this, QStringLiteral("整理する写真の元フォルダを指定してください。"), kCaption);
+        return false;
+    }
+    // Whole folder names are compared: the save folder and folders inside it are refused, a
+    // sibling that merely starts with the same letters is not.
+    if (IsSameOrInsideFolder(m_source.toStdString(), m_savePath.toStdString())) {
+        platform::MessageBox(this, QStringLiteral("元フォルダは保存フォルダと同一パスは指定出来ません。"), kCaption);
+        return false;
+    }
+    m_progress->setText(QStringLiteral("解析を開始しました。"));
+    m_progress->repaint();
+    CFolderScanner& scanner = App().OrganizeScanner();
+    scanner.Clear();
+    scanner.Scan(m_source.toStdString());
+    return true;
+}
+
+CCopyWiz2::CCopyWiz2(CCopyWiz0* sheet) : m_sheet(sheet) {
+    setTitle(QStringLiteral("写真整理ウィザード（２／２）"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("コピー元のファイルリストです。")));
+    m_list = new QTreeWidget;
+    m_list->setObjectName(ControlName(1005));
+    m_list->setRootIsDecorated(false);
+    m_list->setAllColumnsShowFocus(true);
+    layout->addWidget(m_list, 1);
+    auto* countRow = new QHBoxLayout;
+    m_countText = new QLabel;
+    m_countText->setObjectName(ControlName(1016));
+    countRow->addWidget(m_countText);
+    countRow->addWidget(new QLabel(QStringLiteral("枚の写真が見つかりました。")));
+    countRow->addStretch(1);
+    layout->addLayout(countRow);
+    layout->addWidget(new QLabel(QStringLiteral("コピーの進行状況")));
+    auto* bar = new CCopyProgressBar;
+    bar->setMinimumHeight(24);
+    layout->addWidget(bar);
+}
+
+void CCopyWiz2::initializePage() {
+    m_list->clear();
+    m_list->setColumnCount(3);
+    m_list->setHeaderLabels({QStringLiteral("写真ファイル"), QStringLiteral("日付"), QStringLiteral("時間情報")});
+    const QFontMetrics metrics(m_list->font());
+    m_list->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("D:/Snapkeep/2004年/08月/100MSDCF/DSC08246.JPG")) + 15);
+    m_list->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("2004:07:12  ")) + 15);
+    m_list->setColumnWidth(2, metrics.horizontalAdvance(QStringLiteral("時間情報  ")) + 15);
+    m_list->headerItem()->setTextAlignment(1, Qt::AlignCenter);
+    m_list->headerItem()->setTextAlignment(2, Qt::AlignCenter);
+
+    m_items = OrganizeItemsOf(App().OrganizeScanner().GetFiles());
+    for (const OrganizeItem& item : m_items) {
+        auto* row = new QTreeWidgetItem(m_list, {QString::fromStdString(item.path), QString::fromStdString(item.date.date),
+                                                 QString::fromUtf8(DateSourceWord(item.date.source))});
+        row->setTextAlignment(1, Qt::AlignCenter);
+        row->setTextAlignment(2, Qt::AlignCenter);
+    }
+    if (!m_items.empty())
+        m_countText->setText(QString::number(m_items.size()));
+    m_basePath = Settings().BasePath;
+    m_total = RowCount();
+    m_done = 0;
+    m_failed = 0;
+    m_copying = false;
+    m_sheet->SetWizardButtons(CCopyWiz0::Buttons::BackCopy);
+}
+
+void CCopyWiz2::cleanupPage() {
+    m_copying = false;
+    m_sheet->SetWizardButtons(CCopyWiz0::Buttons::BackNext);
+}
+
+void CCopyWiz2::StartCopy() {
+    // One chain of steps at a time: pressing Next while the copy runs does not start a second.
+    if (m_copying)
+        return;
+    m_copying = true;
+    platform::PostCommand(this, kCopyStep);
+}
+
+void CCopyWiz2::OnCommand(int id) {
+    if (id == kCopyStep && m_copying)
+        CopyStep();
+}
+
+void CCopyWiz2::CopyStep() {
+    if (m_total <= 0) {
+        m_copying = false;
+        return;
+    }
+    if (m_done < m_total) {
+        const OrganizeStepResult result = OrganizePhoto(m_items[m_done], m_basePath);
+        if (result.outcome == OrganizeOutcome::FolderFailed) {
+            // The run halts on this photo; Next tries it again.
+            m_copying = false;
+            return;
+        }
+        if (!IsFiled(result.outcome))
+            ++m_failed;
+        ++m_done;
+        platform::PostCommand(this, kCopyStep);
+    } else {
+        m_copying = false;
+        Complete();
+    }
+    DrawCopyProgress(this, m_done, m_total);
+}
+
+void CCopyWiz2::Complete() {
+    CSnapkeepApp& app = App();
+    if (!app.PendingImportSource().isEmpty()) {
+        platform::MessageBox(this, CompletionText(QStringLiteral("写真の取り込みが完了しました。"), m_failed), kCaption,
+                             kInformation);
+        app.SetPendingImportSource({});
+        // The camera is offered for emptying only when every photo is in the dated tree.
+        if (m_failed == 0 && m_sheet->parentWidget() != nullptr)
+            platform::SendCommand(m_sheet->parentWidget(), commands::ClearCamera);
+        QMetaObject::invokeMethod(m_sheet, &QWizard::reject, Qt::QueuedConnection);
+    } else {
+        platform::MessageBox(this, CompletionText(QStringLiteral("写真の整理が完了しました。"), m_failed), kCaption,
+                             kInformation);
+    }
+    if (CLeftView* tree = app.FolderTree().Get())
+        platform::SendCommand(tree, commands::TreeRefresh);
+    m_sheet->SetWizardButtons(CCopyWiz0::Buttons::BackFinish);
+}
+
+CCopyWiz0::CCopyWiz0(QWidget* owner) : QWizard(owner) {
+    setWindowTitle(QStringLiteral("Wizard"));
+    setWizardStyle(QWizard::ClassicStyle);
+    setOption(QWizard::NoCancelButtonOnLastPage, false);
+    setButtonText(QWizard::CustomButton1, buttonText(QWizard::NextButton));
+    m_page1 = new CCopyWiz1(this);
+    m_page2 = new CCopyWiz2(this);
+    addPage(m_page1);
+    addPage(m_page2);
+    connect(this, &QWizard::customButtonClicked, this, [this](int which) {
+        if (which == QWizard::CustomButton1 && currentPage() == m_page2)
+            m_page2->StartCopy();
+    });
+    SetWizardButtons(Buttons::BackNext);
+}
+
+CCopyWiz0::~CCopyWiz0() = default;
+
+void CCopyWiz0::SetWizardButtons(Buttons buttons) {
+    // On the copy page Next copies instead of turning the page (QWizard would show Finish there),
+    // so it is a button of our own with Next's text.
+    const QWizard::WizardButton forward = buttons == Buttons::BackNext   ? QWizard::NextButton
+                                          : buttons == Buttons::BackCopy ? QWizard::CustomButton1
+                                                                         : QWizard::FinishButton;
+    setOption(QWizard::HaveCustomButton1, forward == QWizard::CustomButton1);
+    setButtonLayout({QWizard::Stretch, QWizard::BackButton, forward, QWizard::CancelButton});
+}
+
+QAbstractButton* CCopyWiz0::NextOnCopyPage() const { return button(QWizard::CustomButton1); }
+
+void RunOrganizeWizard(QWidget* owner) {
+    CCopyWiz0 wizard(owner);
+    platform::RunModalDialog(wizard);
+}
+
+}  // namespace snapkeep

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QString>
+#include <QWizard>
+#include <QWizardPage>
+
+#include <vector>
+
+#include "core/library/organize.h"
+#include "platform/messaging.h"
+
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+
+namespace snapkeep {
+
+class CCopyWiz0;
+
+// Page 1 of the organize wizard: the source folder, the save folder and the analysis.
+class CCopyWiz1 : public QWizardPage, public platform::CommandTarget {
+    Q_OBJECT
+public:
+    static constexpr int kChooseSource = 1029;
+    static constexpr int kAutomaticNextDelay = 300;  // milliseconds
+
+    explicit CCopyWiz1(CCopyWiz0* sheet);
+
+    void OnCommand(int id) override;
+    // Next: checks the source, then analyses it into the application's organize scanner.
+    bool validatePage() override;
+
+    QString m_source;
+    QString m_savePath;
+
+private:
+    CCopyWiz0* m_sheet;
+    QLineEdit* m_sourceEdit;
+    QLineEdit* m_savePathEdit;
+    QLabel* m_progress;
+};
+
+// Page 2: the photos found with their dates, and the copy, one photo per posted step.
+class CCopyWiz2 : public QWizardPage, public platform::CommandTarget {
+    Q_OBJECT
+public:
+    static constexpr int kCopyStep = 1011;
+
+    explicit CCopyWiz2(CCopyWiz0* sheet);
+
+    // Lists the organize scanner's photos again, with done back at 0.
+    void initializePage() override;
+    void cleanupPage() override;
+    void OnCommand(int id) override;
+    // Next on this page: starts (or resumes) the chain of copy steps.
+    void StartCopy();
+
+    int RowCount() const { return static_cast<int>(m_items.size()); }
+    int Done() const { return m_done; }
+    int Total() const { return m_total; }
+    int Failed() const { return m_failed; }
+    bool Copying() const { return m_copying; }
+
+private:
+    void CopyStep();
+    void Complete();
+
+    CCopyWiz0* m_sheet;
+    QTreeWidget* m_list;
+    QLabel* m_countText;
+    std::vector<OrganizeItem> m_items;
+    std::string m_basePath;
+    int m_total = 0;
+    int m_done = 0;
+    int m_failed = 0;  // not filed: the copy failed or the photo had no date
+    bool m_copying = false;
+};
+
+// The organize wizard: re-files a folder tree into the dated tree of the save folder by each
+// photo's shooting date. Its owner receives the camera-emptying command at the end of an import run.
+class CCopyWiz0 : public QWizard {
+    Q_OBJECT
+public:
+    explicit CCopyWiz0(QWidget* owner = nullptr);
+    ~CCopyWiz0() override;
+
+    CCopyWiz1* Page1() const { return m_page1; }
+    CCopyWiz2* Page2() const { return m_page2; }
+    // The buttons the wizard shows: Back and Next (page 1, or Next that copies on page 2), or
+    // Back and Finish once the copy is complete.
+    enum class Buttons { BackNext, BackCopy, BackFinish };
+    void SetWizardButtons(Buttons buttons);
+    QAbstractButton* NextOnCopyPage() const;
+
+private:
+    CCopyWiz1* m_page1;
+    CCopyWiz2* m_page2;
+};
+
+// The main frame's organize command: runs the wizard modally.
+void RunOrganizeWizard(QWidget* owner);
+
+}  // namespace snapkeep

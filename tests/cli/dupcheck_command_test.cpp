@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli_command_fixture.h"
+#include "core/exif/exif_types.h"
+#include "support/exif_builder.h"
+
+namespace snapkeep::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string PhotoTaken(const std::string& dateTime) {
+    return ExifBuilder().AddAscii(Ifd::Ifd0, exif::kTagDateTime, dateTime).BuildJpeg();
+}
+
+class DupcheckCommandTest : public CliCommandTest {
+protected:
+    DupcheckCommandTest() : CliCommandTest("dupcheck") {}
+};
+
+TEST_F(DupcheckCommandTest, ListsOneOfTwoSameNamedFilesAndDeletesItKeepingTheOther) {
+    const std::string photo = PhotoTaken("2004:07:12 21:00:00");
+    m_photos.WriteFile("save/2004年/07月/12日/DSC00001.JPG", photo);
+    m_photos.WriteFile("save/2004年/08月/01日/DSC00001.JPG", photo);
+    m_photos.WriteFile("save/2004年/08月/01日/ABC.JPG", "1");
+    m_photos.WriteFile("save/2004年/07月/12日/BC.JPG", "2");
+    m_photos.WriteFile("save/2004年/07月/12日/.DSC00001.JPG", photo);
+
+    const ProcessResult listed = Run({PathOf("save")});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    const std::vector<std::string> lines = Lines(listed.out);
+    ASSERT_EQ(lines.size(), 1u) << listed.out;
+    EXPECT_TRUE(lines[0] == PathOf("save/2004年/07月/12日/DSC00001.JPG") ||
+                lines[0] == PathOf("save/2004年/08月/01日/DSC00001.JPG"))
+        << lines[0];
+
+    const ProcessResult deleted = Run({PathOf("save"), "--delete"});
+    EXPECT_EQ(deleted.status, 0) << deleted.err;
+    EXPECT_EQ(deleted.out, listed.out);
+    EXPECT_FALSE(fs::exists(lines[0]));
+    EXPECT_EQ(fs::exists(PathOf("save/2004年/07月/12日/DSC00001.JPG")) +
+                  fs::exists(PathOf("save/2004年/08月/01日/DSC00001.JPG")),
+              1);
+    EXPECT_TRUE(fs::exists(PathOf("save/2004年/08月/01日/ABC.JPG")));
+    EXPECT_TRUE(fs::exists(PathOf("save/2004年/07月/12日/BC.JPG")));
+    EXPECT_TRUE(fs::exists(PathOf("save/2004年/07月/12日/.DSC00001.JPG")));
+
+    const ProcessResult after = Run({PathOf("save")});
+    EXPECT_EQ(after.status, 0);
+    EXPECT_EQ(after.out, "");
+}
+
+TEST_F(DupcheckCommandTest, WithExifDifferentPicturesOfOneNameAreNotRepeats) {
+    m_photos.WriteFile("save/a/DSC00001.JPG", PhotoTaken("2004:07:12 21:00:00"));
+    m_photos.WriteFile("save/b/DSC00001.JPG", PhotoTaken("2004:08:01 09:00:00"));
+    m_photos.WriteFile("save/a/DSC00002.JPG", PhotoTaken("2004:07:12 21:00:05"));
+    m_photos.WriteFile("save/b/DSC00002.JPG", PhotoTaken("2004:07:12 21:00:05"));
+
+    const ProcessResult byName = Run({PathOf("save")});
+    EXPECT_EQ(Lines(byName.out).size(), 2u) << byName.out;
+
+    const ProcessResult byExif = Run({PathOf("save"), "--exif", "--delete"});
+    EXPECT_EQ(byExif.status, 0) << byExif.err;
+    const std::vector<std::string> lines = Lines(byExif.out);
+    ASSERT_EQ(lines.size(), 1u) << byExif.out;
+    EXPECT_NE(lines[0].find("/DSC00002.JPG"), std::string::npos);
+    EXPECT_TRUE(fs::exists(PathOf("save/a/DSC00001.JPG")));
+    EXPECT_TRUE(fs::exists(PathOf("save/b/DSC00001.JPG")));
+    EXPECT_EQ(fs::exists(PathOf("save/a/DSC00002.JPG")) + fs::exists(PathOf("save/b/DSC00002.JPG")), 1);
+}
+
+TEST_F(DupcheckCommandTest, AFileLinkedUnderTheSameNameIsNeverDeletedAsItsOwnRepeat) {
+    m_photos.WriteFile("save/a/DSC00001.JPG", "picture");
+    fs::create_directories(PathOf("save/b"));
+    fs::create_symlink(PathOf("save/a/DSC00001.JPG"), PathOf("save/b/DSC00001.JPG"));
+
+    const ProcessResult result = Run({PathOf("save"), "--delete"});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(ReadWholeFile(PathOf("save/a/DSC00001.JPG")), "picture");
+}
+
+TEST_F(DupcheckCommandTest, BadArgumentsAndUnreadableFoldersFail) {
+    EXPECT_EQ(Run({}).status, 2);
+    EXPECT_EQ(Run({PathOf("a"), PathOf("b")}).status, 2);
+    EXPECT_EQ(Run({PathOf("save"), "--bogus"}).status, 2);
+    const ProcessResult missing = Run({PathOf("missing")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("cannot read the folder"), std::string::npos) << missing.err;
+}
+
+}  // namespace
+}  // namespace snapkeep::testing

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <string>
+
+#include "app/app_settings.h"
+#include "app/command_ids.h"
+#include "app_fixture.h"
+#include "core/exif/exif_types.h"
+#include "support/exif_builder.h"
+#include "tools/dup_check.h"
+
+namespace snapkeep::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string PhotoTaken(const std::string& dateTime) {
+    return ExifBuilder().AddAscii(Ifd::Ifd0, exif::kTagDateTime, dateTime).BuildJpeg();
+}
+
+class DupCheckTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        Settings().BasePath = PathOf("Snapkeep");
+    }
+    std::string PathOf(const std::string& relative) const { return (m_folder.Path() / relative).string(); }
+
+    static QStringList Rows(const CDupCheck& wizard) {
+        const auto* list = wizard.Page2()->findChild<QTreeWidget*>(QStringLiteral("1005"));
+        QStringList rows;
+        for (int index = 0; index < list->topLevelItemCount(); ++index)
+            rows << list->topLevelItem(index)->text(0);
+        return rows;
+    }
+    static void DeleteAll(CDupCheck& wizard) {
+        wizard.Page2()->findChild<QPushButton*>(QStringLiteral("1020"))->click();
+    }
+};
+
+TEST_F(DupCheckTest, ListsTheSecondOfTwoImportsAndDeletesItKeepingTheFirst) {
+    const std::string photo = PhotoTaken("2004:07:12 21:00:00");
+    m_folder.WriteFile("Snapkeep/2004年/07月/12日/DSC00001.JPG", photo);
+    m_folder.WriteFile("Snapkeep/2004年/08月/01日/DSC00001.JPG", photo);
+    m_folder.WriteFile("Snapkeep/2004年/08月/01日/ABC.JPG", "1");
+    m_folder.WriteFile("Snapkeep/2004年/07月/12日/BC.JPG", "2");
+
+    CDupCheck wizard;
+    wizard.show();
+    EXPECT_EQ(wizard.Page1()->findChild<QLineEdit*>(QStringLiteral("1009"))->text(),
+              QString::fromStdString(PathOf("Snapkeep")));
+    EXPECT_TRUE(wizard.Page1()->findChild<QRadioButton*>(QStringLiteral("1019"))->isChecked());
+    wizard.next();
+    ASSERT_EQ(wizard.currentPage(), wizard.Page2());
+    const QStringList rows = Rows(wizard);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(rows[0].endsWith(QStringLiteral("/DSC00001.JPG"))) << rows[0].toStdString();
+    EXPECT_EQ(wizard.Page2()->findChild<QLabel*>(QStringLiteral("1016"))->text(), QStringLiteral("1"));
+    const QString kept = QString::fromStdString(wizard.m_duplicates[0].original);
+
+    m_dialogs.AnswerMessageBox(platform::IDYES);
+    DeleteAll(wizard);
+    EXPECT_EQ(m_dialogs.MessageTexts(), (QStringList{QStringLiteral("重複している写真を全て消去します。よろしいですか？"),
+                                                     QStringLiteral("消去しました。")}));
+    EXPECT_FALSE(fs::exists(rows[0].toStdString()));
+    EXPECT_TRUE(fs::exists(kept.toStdString()));
+    EXPECT_TRUE(fs::exists(PathOf("Snapkeep/2004年/08月/01日/ABC.JPG")));
+    EXPECT_TRUE(QTest::qWaitFor([&wizard] { return !wizard.isVisible(); }, 2000));
+}
+
+TEST_F(DupCheckTest, AnswerNoDeletesNothing) {
+    m_folder.WriteFile("Snapkeep/a/X.JPG", "1");
+    m_folder.WriteFile("Snapkeep/b/X.JPG", "2");
+    CDupCheck wizard;
+    wizard.show();
+    wizard.next();
+    m_dialogs.AnswerMessageBox(platform::IDNO);
+    DeleteAll(wizard);
+    EXPECT_EQ(m_dialogs.MessageTexts().size(), 1);
+    EXPECT_TRUE(fs::exists(PathOf("Snapkeep/a/X.JPG")));
+    EXPECT_TRUE(fs::exists(PathOf("Snapkeep/b/X.JPG")));
+    EXPECT_TRUE(wizard.isVisible());
+}
+
+TEST_F(DupCheckTest, WithExifDifferentPicturesAreNotRepeatsAndTheWizardSaysSoAndCloses) {
+    m_folder.WriteFile("Snapkeep/a/DSC00001.JPG", PhotoTaken("2004:07:12 21:00:00"));
+    m_folder.WriteFile("Snapkeep/b/DSC00001.JPG", PhotoTaken("2004:08:01 09:00:00"));
+    CDupCheck wizard;
+    wizard.show();
+    wizard.Page1()->findChild<QRadioButton*>(QStringLiteral("1020"))->click();
+    EXPECT_EQ(Settings().ExifCheck, 1);
+    wizard.next();
+    EXPECT_EQ(m_dialogs.MessageTexts(), QStringList{QStringLiteral("重複する写真はありませんでした。")});
+    EXPECT_TRUE(QTest::qWaitFor([&wizard] { return !wizard.isVisible(); }, 2000));
+
+    wizard.Page1()->findChild<QRadioButton*>(QStringLiteral("1019"))->click();
+    EXPECT_EQ(Settings().ExifCheck, 0);
+}
+
+TEST_F(DupCheckTest, ARepeatWhoseOriginalWentSinceTheSearchIsKept) {
+    m_folder.WriteFile("Snapkeep/a/X.JPG", "1");
+    m_folder.WriteFile("Snapkeep/b/X.JPG", "2");
+    CDupCheck wizard;
+    wizard.show();
+    wizard.next();
+    ASSERT_EQ(wizard.m_duplicates.size(), 1u);
+    const std::string repeat = wizard.m_duplicates[0].repeat;
+    fs::remove(wizard.m_duplicates[0].original);
+
+    m_dialogs.AnswerMessageBox(platform::IDYES);
+    DeleteAll(wizard);
+    EXPECT_EQ(m_dialogs.MessageTexts().back(), QStringLiteral("消去しました。\n1 枚の写真は消去しませんでした。"));
+    EXPECT_TRUE(fs::exists(repeat));
+}
+
+TEST_F(DupCheckTest, TheFolderChooserReplacesTheFolder) {
+    fs::create_directories(PathOf("other"));
+    CDupCheck wizard;
+    wizard.show();
+    m_dialogs.AnswerFolderChooser(QString::fromStdString(PathOf("other")));
+    wizard.Page1()->findChild<QPushButton*>(QStringLiteral("1003"))->click();
+    ASSERT_EQ(m_dialogs.FolderChoosers().size(), 1u);
+    EXPECT_EQ(m_dialogs.FolderChoosers()[0].title, QStringLiteral("チェックパス選択"));
+    EXPECT_EQ(m_dialogs.FolderChoosers()[0].initial, QString::fromStdString(PathOf("Snapkeep")));
+    EXPECT_EQ(wizard.Page1()->findChild<QLineEdit*>(QStringLiteral("1009"))->text(),
+              QString::fromStdString(PathOf("other")));
+}
+
+TEST_F(DupCheckTest, TheMainFrameOpensBothWizards) {
+    auto frame = MakeFrame();
+    for (const int command : {commands::OrganizeWizard, commands::DuplicateCheck}) {
+        QString title;
+        m_dialogs.DriveModalDialog([&title](QDialog& dialog) {
+            title = dialog.findChild<QWizardPage*>()->title();
+            return int(QDialog::Rejected);
+        });
+        frame->OnCommand(command);
+        EXPECT_EQ(title, command == commands::OrganizeWizard ? QStringLiteral("写真整理ウィザード（１／２）")
+                                                             : QStringLiteral("重複検索ウィザード"));
+    }
+}
+
+}  // namespace
+}  // namespace snapkeep::testing
