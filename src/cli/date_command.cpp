@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/image_arguments.h"
 #include "core/exif/exif_reader.h"
 #include "core/photos/folder_scanner.h"
 #include "core/photos/photo_names.h"
@@ -32,23 +33,20 @@ bool PrintDate(const ShootingDate& date, const std::string& path, CommandContext
 }
 
 // Lists the folder's photos the way the organize wizard does: every non-hidden file of the tree,
-// then only the photo extensions.
+// then only the photo extensions. Folders of the tree that could not be read (no permission, a
+// path beyond the system's limit) are named with the reason; what could be read is listed.
 bool PrintFolderDates(const std::string& folder, CommandContext& context) {
-    std::error_code error;
-    std::filesystem::directory_iterator check(folder, error);
-    if (error) {
-        context.err << kPrefix << folder << ": cannot read the folder: " << error.message() << '\n';
-        return false;
-    }
     CFolderScanner scanner;
     scanner.Scan(folder);
+    for (const UnreadFolder& unread : scanner.GetUnreadFolders())
+        context.err << kPrefix << unread.path << ": cannot read the folder: " << DescribeError(unread.error) << '\n';
     std::vector<std::string> photos;
     for (const std::string& path : scanner.GetFiles()) {
         if (IsPhotoExtension(path))
             photos.push_back(path);
     }
     const std::vector<ShootingDate> dates = GetShootingDates(photos);
-    bool allDated = true;
+    bool allDated = scanner.GetUnreadFolders().empty();
     for (std::size_t index = 0; index < photos.size(); ++index)
         allDated = PrintDate(dates[index], photos[index], context) && allDated;
     return allDated;

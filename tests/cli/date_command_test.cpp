@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <ctime>
 #include <filesystem>
 #include <sstream>
@@ -117,6 +120,56 @@ TEST_F(DateCommandTest, APhotoWithAJfifHeaderBeforeItsExifBlockGetsItsExifDate) 
 
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "2004:07:12\tExif\t" + PathOf("card/IMG_0002.JPG") + "\n");
+}
+
+// A folder of the tree that cannot be read is named with the reason; the rest is still listed.
+TEST_F(DateCommandTest, AnUnreadableFolderIsNamedAndTheRestListed) {
+    const char* kSetpriv = "/usr/bin/setpriv";
+    if (::geteuid() != 0 || ::access(kSetpriv, X_OK) != 0)
+        GTEST_SKIP() << "needs the administrator and setpriv to run the tool as another user";
+    m_folder.WriteFile("card/IMG_0001.JPG", PhotoTaken("2004:07:12 21:00:00"));
+    m_folder.WriteFile("card/private/IMG_0002.JPG", PhotoTaken("2005:01:01 00:00:00"));
+    ASSERT_EQ(::chmod(m_folder.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(PathOf("card/private").c_str(), 0700), 0);
+
+    const ProcessResult result = RunProcess(
+        {kSetpriv, "--reuid=54321", "--regid=54321", "--clear-groups", SNAPKEEP_CLI_PATH, "date", PathOf("card")});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "2004:07:12\tExif\t" + PathOf("card/IMG_0001.JPG") + "\n");
+    EXPECT_EQ(result.err, "snapkeep-cli date: " + PathOf("card/private") + ": cannot read the folder: permission denied\n");
+}
+
+// Folders whose paths are beyond the system's length limit cannot be opened: they are named, and
+// the photos above them listed.
+TEST_F(DateCommandTest, FoldersBeyondThePathLengthLimitAreNamed) {
+    m_folder.WriteFile("card/IMG_0001.JPG", PhotoTaken("2004:07:12 21:00:00"));
+    const std::string level(200, 'd');
+    std::string path = PathOf("card");
+    int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    std::string firstTooLong;
+    for (int depth = 0; depth < 25; ++depth) {
+        ASSERT_EQ(::mkdirat(folder, level.c_str(), 0755), 0);
+        const int inner = ::openat(folder, level.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(folder);
+        ASSERT_GE(inner, 0);
+        folder = inner;
+        path += "/" + level;
+        if (firstTooLong.empty() && path.size() >= PATH_MAX)
+            firstTooLong = path;
+    }
+    const int photo = ::openat(folder, "DEEP.JPG", O_WRONLY | O_CREAT, 0644);
+    ::close(photo);
+    ::close(folder);
+
+    const ProcessResult result = RunProcess({SNAPKEEP_CLI_PATH, "date", PathOf("card")});
+    // Removed with a tool that walks by descriptors, which long paths do not stop.
+    RunProcess({"rm", "-rf", PathOf("card")});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "2004:07:12\tExif\t" + PathOf("card/IMG_0001.JPG") + "\n");
+    EXPECT_EQ(result.err, "snapkeep-cli date: " + firstTooLong + ": cannot read the folder: the name is too long\n");
 }
 
 TEST_F(DateCommandTest, AFolderWithoutPhotosPrintsNothing) {

@@ -22,21 +22,21 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-bool ForEachFolderEntry(const std::string& folder, const std::function<bool(const FolderEntry&)>& visit) {
+std::error_code ForEachFolderEntry(const std::string& folder, const std::function<bool(const FolderEntry&)>& visit) {
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     if (error)
-        return false;
+        return error;
     for (const std::filesystem::directory_iterator end; entries != end; entries.increment(error)) {
         if (error)
-            break;
+            return error;
         const std::filesystem::directory_entry& entry = *entries;
         std::string name = entry.path().filename().string();
         FolderEntry visited{name, JoinPath(folder, name), KindOf(entry)};
         if (!visit(visited))
             break;
     }
-    return true;
+    return error;
 }
 
 }  // namespace snapkeep

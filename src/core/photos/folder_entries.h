@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <system_error>
 
 namespace snapkeep {
 
@@ -24,8 +25,8 @@ struct FolderEntry {
 std::string JoinPath(const std::string& folder, const std::string& name);
 
 // Calls visit for every entry of one folder in the order the file system returns them ("." and
-// ".." are never reported); visit returns false to stop early. Returns false when the folder
-// cannot be listed at all; an error part-way through ends the listing quietly.
-bool ForEachFolderEntry(const std::string& folder, const std::function<bool(const FolderEntry&)>& visit);
+// ".." are never reported); visit returns false to stop early. Returns why the folder could not
+// be listed, at all or to its end (an error part-way through ends the listing); empty otherwise.
+std::error_code ForEachFolderEntry(const std::string& folder, const std::function<bool(const FolderEntry&)>& visit);
 
 }  // namespace snapkeep

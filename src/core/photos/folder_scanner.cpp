@@ -9,7 +9,7 @@ CFolderScanner::CFolderScanner() = default;
 CFolderScanner::~CFolderScanner() = default;
 
 void CFolderScanner::Scan(const std::string& folder) {
-    ForEachFolderEntry(folder, [this](const FolderEntry& entry) {
+    const std::error_code error = ForEachFolderEntry(folder, [this](const FolderEntry& entry) {
         switch (entry.kind) {
         case FolderEntryKind::Folder:
             Scan(entry.path);
@@ -23,6 +23,8 @@ void CFolderScanner::Scan(const std::string& folder) {
         }
         return true;
     });
+    if (error)
+        m_unreadFolders.push_back({folder, error});
 }
 
 }  // namespace snapkeep

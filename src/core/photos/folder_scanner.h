@@ -2,9 +2,17 @@
 
 #include <cstddef>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace snapkeep {
+
+// A folder a walk could not list, at all or to its end, and why (no permission, a path beyond the
+// system's length limit).
+struct UnreadFolder {
+    std::string path;
+    std::error_code error;
+};
 
 // An ordered list of full file paths, filled by walking folder trees.
 class CFolderScanner {
@@ -16,16 +24,22 @@ public:
     // sub-folder's files (hidden sub-folders included) come before the entries that follow it.
     // Files of any type are listed; nothing is sorted or removed. Links to folders are not
     // followed, so a tree that links back to a parent cannot make the walk endless. A folder that
-    // cannot be listed adds nothing.
+    // cannot be listed adds what could be listed of it and is recorded in GetUnreadFolders.
     void Scan(const std::string& folder);
 
-    void Clear() { m_files.clear(); }
+    void Clear() {
+        m_files.clear();
+        m_unreadFolders.clear();
+    }
     std::size_t GetCount() const { return m_files.size(); }
     const std::string& GetAt(std::size_t index) const { return m_files[index]; }  // index < GetCount()
     const std::vector<std::string>& GetFiles() const { return m_files; }
+    // The folders of the scans since the last Clear that could not be listed whole, in the order met.
+    const std::vector<UnreadFolder>& GetUnreadFolders() const { return m_unreadFolders; }
 
 private:
     std::vector<std::string> m_files;
+    std::vector<UnreadFolder> m_unreadFolders;
 };
 
 }  // namespace snapkeep
