@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace snapkeep::testing {
 
@@ -23,6 +24,9 @@ private:
 };
 
 std::string ReadWholeFile(const std::filesystem::path& path);
+
+// The names of the entries of a folder, sorted, hidden ones included.
+std::vector<std::string> NamesIn(const std::filesystem::path& folder);
 
 // The folder of real camera JPEGs shared beside the checkout, or an empty path when it is absent.
 std::filesystem::path CameraJpegFolder();

@@ -18,6 +18,7 @@
 
 #include "core/files/file_descriptor.h"
 #include "core/files/read_write.h"
+#include "core/photos/local_time_text.h"
 
 namespace snapkeep::files {
 namespace {
@@ -187,20 +188,11 @@ std::string EscapedPath(std::string_view path) {
     return escaped;
 }
 
-std::string LocalTimeNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-    return text;
-}
-
 // Fills a freshly made .trashinfo and flushes it, so that after a crash a trashed file is never
 // found without the record of where it came from.
 std::error_code WriteInfo(FileDescriptor info, const std::string& recordedPath) {
     const std::string text =
-        "[Trash Info]\nPath=" + EscapedPath(recordedPath) + "\nDeletionDate=" + LocalTimeNow() + "\n";
+        "[Trash Info]\nPath=" + EscapedPath(recordedPath) + "\nDeletionDate=" + FormatLocalTime(std::time(nullptr), "%Y-%m-%dT%H:%M:%S") + "\n";
     if (const std::error_code error = WriteAll(info.Get(), text))
         return error;
     if (fsync(info.Get()) != 0)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/files/trash.h"
+#include "core/photos/local_time_text.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep::files {
@@ -25,14 +26,7 @@ using snapkeep::testing::TemporaryFolder;
 
 const std::string kUser = std::to_string(getuid());
 
-std::string LocalTimeText() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-    return text;
-}
+std::string LocalTimeText() { return FormatLocalTime(std::time(nullptr), "%Y-%m-%dT%H:%M:%S"); }
 
 unsigned Mode(const fs::path& path) {
     struct stat status {};

@@ -26,19 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ReadWholeFile;
+using testing::NamesIn;
 using testing::Succeeded;
 using testing::TemporaryFolder;
 
 constexpr uid_t kOtherUser = 54321;
 constexpr gid_t kOtherGroup = 54322;
-
-std::vector<std::string> NamesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 struct stat StatusOf(const fs::path& path) {
     struct stat status {};

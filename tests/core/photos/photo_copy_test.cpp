@@ -15,16 +15,9 @@ namespace snapkeep {
 namespace {
 
 using snapkeep::testing::ReadWholeFile;
+using snapkeep::testing::NamesIn;
 using snapkeep::testing::TemporaryFolder;
 namespace fs = std::filesystem;
-
-std::vector<std::string> NamesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 class CopyPhotoIntoTest : public ::testing::Test {
 protected:
