@@ -222,7 +222,7 @@ bool MoveToTrash(const QString& path) {
     if (trashed.isAbsolute() && (inHomeTrash || inVolumeTrash))
         return true;
     std::error_code ignored;
-    fs::rename(PathOf(trashed.absoluteFilePath()), PathOf(path), ignored);
+    RenameNoReplace(PathOf(trashed.absoluteFilePath()), PathOf(path), ignored);
     const QString info = QFileInfo(trashFolder + QStringLiteral("/../info/") + trashed.fileName() +
                                    QStringLiteral(".trashinfo")).absoluteFilePath();
     QFile::remove(info);
@@ -313,8 +313,7 @@ FileOperationResult TransferPath(QWidget* owner, const QString& sourceText, cons
     fs::path backup;
     if (replacing) {
         backup = StagingPathFor(target);
-        fs::rename(target, backup, error);
-        if (error) {
+        if (!RenameNoReplace(target, backup, error)) {
             if (!staging.empty())
                 RemoveQuietly(staging);
             return Fail(owner, caption, what, error);
@@ -327,7 +326,7 @@ FileOperationResult TransferPath(QWidget* owner, const QString& sourceText, cons
             RemoveQuietly(staging);
         std::error_code ignored;
         if (!backup.empty())
-            fs::rename(backup, target, ignored);
+            RenameNoReplace(backup, target, ignored);
         return Fail(owner, caption, what, error);
     }
     if (move) {
@@ -339,6 +338,7 @@ FileOperationResult TransferPath(QWidget* owner, const QString& sourceText, cons
             if (!IsRealFolder(target)) {
                 // A single file is still whole at the source: undo the copy, restore what it replaced.
                 std::error_code ignored;
+                // The copy is ours: the file it replaced takes its name back in one step.
                 if (!backup.empty())
                     fs::rename(backup, target, ignored);
                 else
