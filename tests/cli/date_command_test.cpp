@@ -23,19 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> SortedLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    std::sort(lines.begin(), lines.end());
-    return lines;
-}
-
-std::string PhotoTaken(const std::string& dateTime) {
-    return ExifBuilder().AddAscii(Ifd::Ifd0, exif::kTagDateTime, dateTime).BuildJpeg();
-}
-
 class DateCommandTest : public ::testing::Test {
 protected:
     std::string PathOf(const std::string& relative) const { return (m_folder.Path() / relative).string(); }

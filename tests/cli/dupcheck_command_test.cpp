@@ -23,10 +23,6 @@ std::vector<std::string> Lines(const std::string& text) {
     return lines;
 }
 
-std::string PhotoTaken(const std::string& dateTime) {
-    return ExifBuilder().AddAscii(Ifd::Ifd0, exif::kTagDateTime, dateTime).BuildJpeg();
-}
-
 class DupcheckCommandTest : public CliCommandTest {
 protected:
     DupcheckCommandTest() : CliCommandTest("dupcheck") {}

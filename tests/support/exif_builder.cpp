@@ -181,4 +181,8 @@ std::uint32_t ExifOffsetWithLeadingPointer(const std::function<void(ExifBuilder&
     return layout.IfdOffset(Ifd::Exif);
 }
 
+std::string PhotoTaken(const std::string& dateTime) {
+    return ExifBuilder().AddAscii(Ifd::Ifd0, exif::kTagDateTime, dateTime).BuildJpeg();
+}
+
 }  // namespace snapkeep::testing

@@ -97,4 +97,7 @@ private:
 // by the entries addEntries adds: the value a test gives that pointer to reach the real sub-IFD.
 std::uint32_t ExifOffsetWithLeadingPointer(const std::function<void(ExifBuilder&)>& addEntries);
 
+// A photo the EXIF reader takes as shot at dateTime: a JPEG shell whose IFD0 holds only DateTime.
+std::string PhotoTaken(const std::string& dateTime);
+
 }  // namespace snapkeep::testing

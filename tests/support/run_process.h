@@ -16,4 +16,7 @@ struct ProcessResult {
 ProcessResult RunProcess(const std::vector<std::string>& arguments,
                          const std::vector<std::string>& extraEnvironment = {});
 
+// The lines of a program's output, sorted, for output whose order is not part of what is tested.
+std::vector<std::string> SortedLines(const std::string& text);
+
 }  // namespace snapkeep::testing

@@ -26,10 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string PhotoTaken(const std::string& dateTime) {
-    return ExifBuilder().AddAscii(Ifd::Ifd0, exif::kTagDateTime, dateTime).BuildJpeg();
-}
-
 // Stands in for the main frame: records the commands the wizard sends it.
 class OwnerStandIn : public QWidget, public platform::CommandTarget {
 public:

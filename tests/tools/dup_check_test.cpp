@@ -22,10 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string PhotoTaken(const std::string& dateTime) {
-    return ExifBuilder().AddAscii(Ifd::Ifd0, exif::kTagDateTime, dateTime).BuildJpeg();
-}
-
 class DupCheckTest : public AppTest {
 protected:
     void SetUp() override {

@@ -14,14 +14,9 @@
 namespace snapkeep {
 namespace {
 
-using testing::ExifBuilder;
-using testing::Ifd;
+using testing::PhotoTaken;
 using testing::TemporaryFolder;
 namespace fs = std::filesystem;
-
-std::string PhotoTaken(const std::string& dateTime) {
-    return ExifBuilder().AddAscii(Ifd::Ifd0, exif::kTagDateTime, dateTime).BuildJpeg();
-}
 
 class DeleteDuplicatesTest : public ::testing::Test {
 protected:

@@ -16,16 +16,11 @@
 namespace snapkeep {
 namespace {
 
-using testing::ExifBuilder;
-using testing::Ifd;
+using testing::PhotoTaken;
 using testing::ReadWholeFile;
 using testing::SetLastWriteDay;
 using testing::TemporaryFolder;
 namespace fs = std::filesystem;
-
-std::string PhotoTaken(const std::string& dateTime) {
-    return ExifBuilder().AddAscii(Ifd::Ifd0, exif::kTagDateTime, dateTime).BuildJpeg();
-}
 
 TEST(IsSameOrInsideFolder, ComparesWholePathComponents) {
     struct Case {
