@@ -1,0 +1,76 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/import/photo_source.h"
+
+namespace snapkeep::import {
+
+// Which day folder of the dated tree an imported photo goes to.
+enum class DayFolderRule {
+    Today,         // the day of the copy (a run past midnight moves on to the new day's folder)
+    ItemTime,      // the item's own time as the source reports it
+    ShootingDate,  // the photo's EXIF shooting date, else the item's time
+};
+
+// What became of one item.
+enum class ImportOutcome {
+    Copied,        // written under its own name and verified
+    AlreadyFiled,  // the day folder already held these very bytes under its name (or a NAME_n of it)
+    KeptBeside,    // a different photo had its name; written beside it under a free name and verified
+    Failed,        // not filed; error says why
+};
+
+struct ImportItemResult {
+    ImportOutcome outcome = ImportOutcome::Failed;
+    std::string filedAs;    // where the photo lies in the dated tree, unless Failed
+    std::error_code error;  // why, for Failed
+    // True only when the photo's bytes in the dated tree were read back from the disk (not from
+    // the page cache) after being flushed, and hash the same as the bytes read from the source:
+    // the one condition under which the item may be deleted from the source.
+    bool verified = false;
+};
+
+// Imports items of one source into a dated tree one at a time, so that a window can pace the run
+// step by step; ImportPhotos below runs a whole list.
+class PhotoImport {
+public:
+    PhotoImport(PhotoSource& source, std::string basePath, DayFolderRule rule);
+
+    // Makes sure the item's day folder exists, copies the item into it through the safe copy
+    // engine (never replacing another file), keeps the item's time on the copy and verifies it.
+    ImportItemResult ImportItem(const SourceItem& item);
+
+private:
+    PhotoSource& m_source;
+    std::string m_basePath;
+    DayFolderRule m_rule;
+};
+
+// The outcome of every listed item, in the list's order.
+struct ImportReport {
+    std::error_code listError;  // the source could not be listed (nothing was imported)
+    std::vector<SourceItem> items;
+    std::vector<ImportItemResult> results;  // one per item tried; fewer than items when cancelled
+
+    std::size_t CountOf(ImportOutcome outcome) const;
+};
+
+// Called after each item with the number of items done and the number listed.
+using ImportProgress = std::function<void(std::size_t done, std::size_t total)>;
+
+// Lists the source and imports every item; stops between items when cancel becomes true.
+ImportReport ImportPhotos(PhotoSource& source, const std::string& basePath, DayFolderRule rule,
+                          const ImportProgress& progress = {}, const std::atomic<bool>* cancel = nullptr);
+
+// Deletes from the source exactly the items of the report whose copy was verified; the others
+// stay. Returns the items that could not be deleted, with why.
+std::vector<std::pair<SourceItem, std::error_code>> DeleteVerifiedItems(PhotoSource& source,
+                                                                        const ImportReport& report);
+
+}  // namespace snapkeep::import
