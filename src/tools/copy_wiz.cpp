@@ -16,7 +16,7 @@
 #include "app/snapkeep_app.h"
 #include "browser/left_view.h"
 #include "platform/user_dialogs.h"
-#include "tools/copy_progress.h"
+#include "platform/copy_progress.h"
 
 namespace snapkeep {
 namespace {

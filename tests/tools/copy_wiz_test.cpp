@@ -18,7 +18,7 @@
 #include "platform/messaging.h"
 #include "support/exif_builder.h"
 #include "support/file_times.h"
-#include "tools/copy_progress.h"
+#include "platform/copy_progress.h"
 #include "tools/copy_wiz.h"
 
 namespace snapkeep::testing {

@@ -1,4 +1,4 @@
-#include "tools/copy_progress.h"
+#include "platform/copy_progress.h"
 
 #include <QPainter>
 

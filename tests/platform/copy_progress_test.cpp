@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "tools/copy_progress.h"
+#include "platform/copy_progress.h"
 
 namespace snapkeep {
 namespace {
