@@ -182,6 +182,9 @@ TEST_F(TreeCommandsTest, KeyTable) {
         {Qt::Key_Delete, Qt::NoModifier, TreeKeyAction::DeleteAndRefresh},
         {Qt::Key_Delete, Qt::ShiftModifier, TreeKeyAction::DeleteAndRefresh},
         {Qt::Key_Backspace, Qt::NoModifier, TreeKeyAction::SelectParent},
+        {Qt::Key_Backspace, Qt::AltModifier, TreeKeyAction::None},  // Alt makes it the undo accelerator
+        {Qt::Key_F10, Qt::ShiftModifier | Qt::AltModifier, TreeKeyAction::ContextMenu},
+        {Qt::Key_F5, Qt::AltModifier, TreeKeyAction::None},
         {Qt::Key_F2, Qt::NoModifier, TreeKeyAction::Rename},
         {Qt::Key_F5, Qt::NoModifier, TreeKeyAction::Refresh},
         {Qt::Key_Plus, Qt::KeypadModifier, TreeKeyAction::ZoomIn},
