@@ -1,37 +1,134 @@
 #pragma once
 
 #include <QString>
-#include <QTreeView>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+#include <memory>
 
 #include "app/command_handlers.h"
 #include "platform/messaging.h"
 
+class QMenu;
+
 namespace snapkeep {
 
-// The folder tree in the left pane. It lists no folders and carries out no commands of its own;
-// it keeps the path it was asked to select and tells the application.
-class CLeftView : public QTreeView, public platform::CommandTarget {
+namespace platform {
+class FileIconCache;
+}
+
+// The folder tree in the left pane: one top-level item per volume (the file system's root and
+// the mounted user volumes), below each its folders and files, read from disk when a folder is
+// first expanded. The selected item is what the picture view shows; the tree carries out the
+// browser's file commands on it (properties, rename, delete, open, refresh), runs the slideshow
+// and keeps the keyboard focus while the user browses, so the browser's keys are handled here.
+//
+// Items hold nothing but their label (the entry's own name; a volume's label is its top folder
+// with a trailing separator, "/" or "/media/me/CARD/"), so an item's path is always rebuilt from
+// the labels up to the top (GetItemPath). A folder's children flag says whether it shows an
+// expand button before it has been read.
+class CLeftView : public QTreeWidget, public platform::CommandTarget {
     Q_OBJECT
 public:
+    using Item = QTreeWidgetItem;
+
     explicit CLeftView(QWidget* parent = nullptr);
     ~CLeftView() override;
 
     CommandHandlers& Handlers() { return m_commands; }
     void OnCommand(int id) override;
+    void OnWindowMessage(int message, qintptr wParam, qintptr lParam) override;
 
     // Runs each time a new document is made: puts the main window at the screen's top-left corner.
     void OnInitialUpdate();
 
-    // Selects the item of the path; returns false when there is nothing to select.
-    bool SelectPath(const QString& path, bool expand);
-    QString GetSelectedPath() const { return m_selectedPath; }
-    // Shows the selected photo again after a zoom or fit-mode change. The tree puts nothing into
-    // the picture view, so there is nothing to show again.
+    // Selects the item of path, expanding (and so reading) every folder on the way, and the item
+    // itself when expand is true. Null, and the selection left alone, when a folder on the way is
+    // not in the tree; a missing last component clears the selection and gives null.
+    Item* SelectPath(const QString& path, bool expand);
+    // The path of the selected item; empty when nothing is selected.
+    QString GetSelectedPath() const;
+    QString GetItemPath(const Item* item) const;
+    // Lists the volumes again and selects the remembered path, re-reading every folder on it.
+    void RefreshTree();
+
+    // The steps the operations above are made of.
+    void ListDrives();
+    // Replaces item's children by the entries of the folder path: folders (hidden ones too), then
+    // files that are not hidden, each group sorted by name without regard to case.
+    void FillFolder(const QString& path, Item* item, bool toggleRedraw);
+    // Appends an item for path under parent (at the top when parent is null); null when the
+    // path's icons cannot be had (it has vanished).
+    Item* InsertPathItem(const QString& label, const QString& path, Item* parent);
+    // Whether path holds a folder, or a file that is not hidden.
+    static bool HasChildren(const QString& path);
+    // The child of parent (a top-level item when parent is null) with the label; an exact match
+    // is preferred to one that differs in case only.
+    Item* FindChildByLabel(const Item* parent, const QString& label) const;
+    bool IsDriveRoot(const Item* item) const;
+    static bool ChildrenFlag(const Item* item);
+    static void SetChildrenFlag(Item* item, bool hasChildren);
+
+    // The commands of the selected item.
+    void ShowItemProperties();
+    void OpenItem();
+    void DeleteItemFile();
+    // Starts renaming the selected item unless it is a volume.
+    void RenameSelectedItem();
+    // Renames item's file to newName in its folder; the label follows only when that succeeded.
+    void OnEndLabelEdit(Item* item, const QString& newName);
+    void SelectParentItem();
+    // The context menu, shown at a point of the screen; its commands act on the selected item.
+    void ShowContextMenu(const QPoint& screenPoint);
+    // The context menu with each command enabled by the tree's rules, for ShowContextMenu.
+    std::unique_ptr<QMenu> MakeContextMenu();
+
+    // Where the volumes are listed from, and how a file is opened and its properties shown;
+    // the desktop's by default.
+    void SetVolumeRoots(std::function<QStringList()> roots);
+    void SetShellActions(std::function<void(const QString&)> open, std::function<void(const QString&)> properties);
+
+    // A path given on the command line, which the tree selects in place of the start-up folder.
+    // Once set, the picture view's start-up selection leaves the tree alone.
+    void SetStartPath(const QString& path);
+    bool HasStartPath() const { return !m_startPath.isEmpty(); }
+
+    // The slideshow: starting refuses unless a photo (a path with a period) is selected; each
+    // tick moves the selection down one visible item and stops on a path without a period.
+    void StartSlideshow(int seconds);
+    void StopSlideshow();
+    bool SlideshowRunning() const { return m_slideTimer.isActive(); }
+    void SlideTimer();
+
+    // Shows the selected item in the picture view; runs on every change of the selection.
+    void ShowSelection();
+    // Changes the photo's zoom factor by step and shows it again.
     void ChangeZoom(double step);
 
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
 private:
+    void RegisterCommands();
+    void OnSelectionChanged();
+    void OnItemExpanded(Item* item);
+    void ExpandItem(Item* item);
+    // Handles the tree's own keys; false for every other key.
+    bool HandleKey(QKeyEvent* event);
+
     CommandHandlers m_commands;
-    QString m_selectedPath;
+    std::unique_ptr<platform::FileIconCache> m_icons;
+    std::function<QStringList()> m_volumeRoots;
+    std::function<void(const QString&)> m_openItem;
+    std::function<void(const QString&)> m_showProperties;
+    QString m_strNewName;
+    QString m_startPath;
+    QTimer m_slideTimer;
 };
 
 }  // namespace snapkeep
