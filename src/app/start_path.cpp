@@ -21,7 +21,8 @@ bool SelectStartPath(const QString& path) {
     CLeftView* tree = App().FolderTree().Get();
     if (path.isEmpty() || tree == nullptr)
         return false;
-    return tree->SelectPath(path, false);
+    tree->SetStartPath(path);
+    return true;
 }
 
 }  // namespace snapkeep

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/command_handlers.h"
 #include "platform/messaging.h"
@@ -115,6 +116,9 @@ protected:
 
 private:
     void RegisterCommands();
+    // A new item for path, not yet in the tree; null when the path's icons cannot be had. The
+    // children flag is looked up unless the caller already knows it.
+    Item* MakePathItem(const QString& label, const QString& path, std::optional<bool> hasChildren);
     void OnSelectionChanged();
     void OnItemExpanded(Item* item);
     void ExpandItem(Item* item);
