@@ -120,6 +120,7 @@ CLeftView::CLeftView(QWidget* parent)
     colours.setColor(QPalette::Text, QColor(0, 0, 200));
     setPalette(colours);
 
+    m_slideTimer.setParent(this);
     m_slideTimer.setObjectName(QStringLiteral("SlideTimer"));
     connect(&m_slideTimer, &QTimer::timeout, this, &CLeftView::SlideTimer);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &CLeftView::OnSelectionChanged);
@@ -489,7 +490,7 @@ void CLeftView::contextMenuEvent(QContextMenuEvent* event) {
 
 bool CLeftView::event(QEvent* event) {
     // The tree's keys come before the menus' shortcuts.
-    if (event->type() == QEvent::ShortcutOverride) {
+    if (event->type() == QEvent::ShortcutOverride && !IsEditingLabel()) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (TreeKeyActionFor(key->key(), key->modifiers()) != TreeKeyAction::None) {
             event->accept();
@@ -505,6 +506,9 @@ void CLeftView::keyPressEvent(QKeyEvent* event) {
 }
 
 bool CLeftView::HandleKey(QKeyEvent* event) {
+    // While a label is edited every key is the editor's, also those it passes on.
+    if (IsEditingLabel())
+        return false;
     const TreeKeyAction action = TreeKeyActionFor(event->key(), event->modifiers());
     switch (action) {
         case TreeKeyAction::None:

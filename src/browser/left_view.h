@@ -80,6 +80,8 @@ public:
     // Renames item's file to newName in its folder; the label follows only when that succeeded.
     void OnEndLabelEdit(Item* item, const QString& newName);
     void SelectParentItem();
+    // Whether the in-place label editor is open.
+    bool IsEditingLabel() const { return state() == QAbstractItemView::EditingState; }
     // The context menu, shown at a point of the screen; its commands act on the selected item.
     void ShowContextMenu(const QPoint& screenPoint);
     // The context menu with each command enabled by the tree's rules, for ShowContextMenu.

@@ -6,6 +6,12 @@ TreeKeyAction TreeKeyActionFor(int key, Qt::KeyboardModifiers modifiers) {
     const bool shift = modifiers.testFlag(Qt::ShiftModifier);
     const bool alt = modifiers.testFlag(Qt::AltModifier);
     const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
+    // With Alt held a key is the system's (the menu bar's), except these two.
+    if (alt) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            return TreeKeyAction::Properties;
+        return key == Qt::Key_F10 && shift ? TreeKeyAction::ContextMenu : TreeKeyAction::None;
+    }
     switch (key) {
         case Qt::Key_F10:
             return shift ? TreeKeyAction::ContextMenu : TreeKeyAction::None;
@@ -13,7 +19,7 @@ TreeKeyAction TreeKeyActionFor(int key, Qt::KeyboardModifiers modifiers) {
             return TreeKeyAction::ContextMenu;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            return alt ? TreeKeyAction::Properties : TreeKeyAction::Open;
+            return TreeKeyAction::Open;
         case Qt::Key_Delete:
             return TreeKeyAction::DeleteAndRefresh;
         case Qt::Key_Backspace:

@@ -62,6 +62,8 @@ const std::vector<ExpectedMenuItem> kMainMenu = {
     {"表示(&V)", 32782, "縮小(-)", Target::Tree},
     {"表示(&V)", 32793, "戻る", Target::Frame},
     {"表示(&V)", 32794, "進む", Target::Frame},
+    {"表示(&V)", 32799, "スライドショー開始", Target::Frame},
+    {"表示(&V)", 32801, "スライドショー停止", Target::Frame},
     {"ﾍﾙﾌﾟ(&H)", 57664, "すなっぷきーぷ\u3000ﾊﾞｰｼﾞｮﾝ情報(&A)...", Target::Frame},
     {"ﾍﾙﾌﾟ(&H)", 32795, "すなっぷきーぷのヘルプ", Target::Frame},
     {"ﾍﾙﾌﾟ(&H)", 32796, "すなっぷきーぷのページ", Target::Frame},
