@@ -264,6 +264,7 @@ void CMainFrame::FollowCommandStates() {
     connect(app, &CSnapkeepApp::SelectionChanged, this, &CMainFrame::UpdateCommandStates);
     connect(app, &CSnapkeepApp::SettingsSaved, this, &CMainFrame::UpdateCommandStates);
     connect(app, &CSnapkeepApp::CameraCountChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(app, &CSnapkeepApp::ZoomRateShown, this, &CMainFrame::SetZoomLabel);
     connect(m_toolBar, &QToolBar::visibilityChanged, this, &CMainFrame::UpdateCommandStates);
     UpdateCommandStates();
 }

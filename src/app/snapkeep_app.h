@@ -132,10 +132,14 @@ public:
     // Announces that every setting has just been written to the profile.
     void NotifySettingsSaved();
 
+    // Announces the zoom factor the picture pane now uses ("1.05"), for the toolbar's zoom label.
+    void ShowZoomRate(const QString& rate) { emit ZoomRateShown(rate); }
+
 signals:
     void SelectionChanged(const QString& path);
     void SettingsSaved();
     void CameraCountChanged(int count);
+    void ZoomRateShown(const QString& rate);
 
 private:
     std::unique_ptr<QWidget> m_ownedMainWindow;  // the frame InitInstance made

@@ -12,7 +12,6 @@
 #include <QStackedLayout>
 #include <QTextBrowser>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <mutex>
 
@@ -97,12 +96,10 @@ BrowserControl::BrowserControl(QWidget* parent) : QWidget(parent) {
                              m_textView->viewport(), m_fileView})
         surface->installEventFilter(this);
 
-    connect(&m_photoReader, &QFutureWatcher<QImage>::finished, this, &BrowserControl::FinishPhoto);
+    connect(m_photoView, &PhotoPageView::PhotoLoaded, this, &BrowserControl::FinishPhoto);
 }
 
-BrowserControl::~BrowserControl() {
-    m_photoReader.disconnect(this);
-}
+BrowserControl::~BrowserControl() = default;
 
 bool BrowserControl::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
@@ -331,22 +328,17 @@ void BrowserControl::ShowError(const QString& location) {
 
 void BrowserControl::ShowPhoto(quint64 navigation, const PhotoPage& page, PageKind kind) {
     m_kind = kind;
-    m_pendingPage = page;
     // The page appears at once on its background; the photo follows when it has been read.
-    m_photoView->SetPage(page, QImage());
+    m_photoView->LoadPage(page);
     m_pages->setCurrentWidget(m_photoView);
-    emit NavigateComplete(m_shownLocation);
-    if (navigation != m_navigation)
-        return;
     m_photoNavigation = navigation;
-    m_photoReader.setFuture(QtConcurrent::run(ReadPhoto, page.imagePath));
+    emit NavigateComplete(m_shownLocation);
 }
 
 void BrowserControl::FinishPhoto() {
     // A photo read for a page left meanwhile is dropped.
     if (m_photoNavigation != m_navigation)
         return;
-    m_photoView->SetPage(m_pendingPage, m_photoReader.result());
     m_readyState = kReadyStateComplete;
     emit DocumentComplete(m_shownLocation);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFutureWatcher>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -106,7 +105,6 @@ private:
     quint64 m_navigation = 0;
     quint64 m_photoNavigation = 0;  // the navigation whose photo is being read
     PageKind m_kind = PageKind::Blank;
-    PhotoPage m_pendingPage;
 
     QStackedLayout* m_pages = nullptr;
     QWidget* m_blank = nullptr;
@@ -118,7 +116,6 @@ private:
     QLabel* m_fileIcon = nullptr;
     QLabel* m_fileText = nullptr;
     FileIconCache m_icons;
-    QFutureWatcher<QImage> m_photoReader;
 };
 
 // Reads a photo of up to 256 million pixels, turned upright as its EXIF orientation says; a null

@@ -55,7 +55,22 @@ int SupportedScaleDenominator(int denominator) {
     return 1;
 }
 
+int DenominatorForSize(int frameWidth, int frameHeight, int wantedWidth, int wantedHeight) {
+    for (int denominator : {8, 4, 2}) {
+        const int scaledWidth = (frameWidth + denominator - 1) / denominator;
+        const int scaledHeight = (frameHeight + denominator - 1) / denominator;
+        if (scaledWidth >= wantedWidth && scaledHeight >= wantedHeight)
+            return denominator;
+    }
+    return 1;
+}
+
 std::error_code DecodeJpegFile(std::FILE* file, std::uint64_t fileBytes, int denominator, Dib24& bitmap) {
+    return DecodeJpegFile(file, fileBytes, [denominator](int, int) { return denominator; }, bitmap);
+}
+
+std::error_code DecodeJpegFile(std::FILE* file, std::uint64_t fileBytes, const DenominatorChooser& denominatorFor,
+                               Dib24& bitmap) {
     jpeg_decompress_struct decoder;
     JpegErrorManager errors;
     decoder.err = InstallJpegErrorManager(errors);
@@ -80,6 +95,7 @@ std::error_code DecodeJpegFile(std::FILE* file, std::uint64_t fileBytes, int den
         return refused;
     }
 
+    const int denominator = denominatorFor(static_cast<int>(decoder.image_width), static_cast<int>(decoder.image_height));
     decoder.scale_num = 1;
     decoder.scale_denom = static_cast<unsigned int>(SupportedScaleDenominator(denominator));
     decoder.dct_method = JDCT_IFAST;

@@ -1,0 +1,64 @@
+#include "core/image/photo_decode.h"
+
+#include <sys/stat.h>
+
+#include <utility>
+
+#include "core/exif/exif_reader.h"
+#include "core/exif/exif_values.h"
+#include "core/files/file_descriptor.h"
+#include "core/files/file_stream.h"
+#include "core/image/dib_orientation.h"
+#include "core/image/image_error.h"
+#include "core/image/jpeg_decoder.h"
+
+namespace snapkeep {
+namespace {
+
+int OrientationOf(const std::string& path) {
+    CExifReader reader;
+    if (!reader.ReadEntries(path))
+        return 1;
+    const std::optional<std::uint16_t> orientation = exif::Orientation(reader.GetEntries());
+    return orientation.has_value() ? *orientation : 1;
+}
+
+}  // namespace
+
+std::error_code DecodePhotoForShowing(const std::string& path, const ShownSizeFor& shownSizeFor, DecodedPhoto& photo) {
+    photo = DecodedPhoto();
+    std::error_code error;
+    struct stat status {};
+    files::FileDescriptor file = files::OpenRegularFile(path, error, &status);
+    if (error)
+        return error;
+    const files::FileStream stream = files::OpenStream(std::move(file), "rb", error);
+    if (error)
+        return error;
+    const int orientation = OrientationOf(path);
+    const bool swap = OrientationSwapsSides(orientation);
+    int fullWidth = 0;
+    int fullHeight = 0;
+    const auto denominatorFor = [&](int frameWidth, int frameHeight) {
+        fullWidth = swap ? frameHeight : frameWidth;
+        fullHeight = swap ? frameWidth : frameHeight;
+        const ShownSize shown = shownSizeFor(fullWidth, fullHeight);
+        // The scale is chosen on the stored frame, whose sides the shown size has turned.
+        return swap ? DenominatorForSize(frameWidth, frameHeight, shown.height, shown.width)
+                    : DenominatorForSize(frameWidth, frameHeight, shown.width, shown.height);
+    };
+    const std::error_code decoded =
+        DecodeJpegFile(stream.get(), static_cast<std::uint64_t>(status.st_size), denominatorFor, photo.bitmap);
+    if (photo.bitmap.Empty())
+        return decoded;
+    if (!TurnUpright(photo.bitmap, orientation)) {
+        photo.bitmap.Release();
+        return ImageError::NoMemory;
+    }
+    photo.fullWidth = fullWidth;
+    photo.fullHeight = fullHeight;
+    photo.orientation = orientation;
+    return decoded;
+}
+
+}  // namespace snapkeep
