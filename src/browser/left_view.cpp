@@ -162,8 +162,6 @@ void CLeftView::OnCommand(int id) {
 void CLeftView::OnWindowMessage(int message, qintptr wParam, qintptr lParam) {
     if (message == messages::TreeAttached) {
         RefreshTree();
-        if (!m_startPath.isEmpty() && SelectPath(m_startPath, true) == nullptr)
-            m_startPath.clear();
     } else if (message == messages::Slideshow) {
         if (wParam == messages::SlideshowStart)
             StartSlideshow(static_cast<int>(lParam));
@@ -188,10 +186,8 @@ void CLeftView::SetShellActions(std::function<void(const QString&)> open,
 }
 
 void CLeftView::SetStartPath(const QString& path) {
-    m_startPath = path;
-    // Before the volumes are listed the path waits for them; afterwards it is selected now.
-    if (topLevelItemCount() > 0 && SelectPath(path, true) == nullptr)
-        m_startPath.clear();
+    // A path that cannot be selected is forgotten, so the start-up folder is selected instead.
+    m_startPath = SelectPath(path, true) != nullptr ? path : QString();
 }
 
 // ---- items and paths
@@ -318,6 +314,9 @@ CLeftView::Item* CLeftView::SelectPath(const QString& requested, bool expand) {
         return nullptr;
 
     PaintingPaused paused(this);
+    // A caller may come before the event loop has had the volumes listed.
+    if (topLevelItemCount() == 0)
+        ListDrives();
     // The volume is the top-level item whose folder is the longest start of the path.
     Item* volume = nullptr;
     const QString withSeparator = VolumeLabel(path);
@@ -362,13 +361,15 @@ void CLeftView::RefreshTree() {
     const QString remembered = selected.isEmpty() ? QString() : GetItemPath(selected.first());
     const bool hadChild = !selected.isEmpty() && selected.first()->childCount() > 0;
     {
-        // The selection goes while the items are made again; the picture view is told once, after.
+        // The selection goes while the items are made again; the picture view is told once, after
+        // (and shows a changed file anew).
         const QSignalBlocker quiet(this);
         ListDrives();
         if (!remembered.isEmpty())
             SelectPath(remembered, hadChild);
     }
-    OnSelectionChanged();
+    if (!remembered.isEmpty())
+        OnSelectionChanged();
 }
 
 void CLeftView::OnSelectionChanged() {

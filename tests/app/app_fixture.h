@@ -11,6 +11,7 @@
 #include "app/snapkeep_app.h"
 #include "core/settings/vivudivova_settings.h"
 #include "platform/scripted_dialogs.h"
+#include "platform/volume_list.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep::testing {
@@ -43,6 +44,8 @@ protected:
     CSnapkeepApp m_app;
     platform::ScriptedDialogs m_dialogs;
     TemporaryFolder m_folder;
+    // The folder tree shows the test's folder as its only volume, never the machine's disks.
+    platform::ScopedVolumeRoots m_volumes{{QString::fromStdString(m_folder.Path().string())}};
 };
 
 }  // namespace snapkeep::testing

@@ -41,6 +41,10 @@ protected:
         return all;
     }
 
+    // A photo and its folder on the tree's volume.
+    QString Photo() const { return QString::fromStdString(m_folder.WriteFile("写真/IMG_0001.JPG", "x").string()); }
+    QString PhotoFolder() const { return QString::fromStdString((m_folder.Path() / "写真").string()); }
+
     static bool PhotoSelected() { return App().SelectedPath().endsWith(QStringLiteral(".jpg"), Qt::CaseInsensitive); }
 
     std::unique_ptr<CMainFrame> m_frame;
@@ -51,12 +55,12 @@ TEST_F(CommandStatesTest, RotationBecomesAvailableWhenAPhotoIsSelectedAndGoesWit
         m_frame->Handlers().Set(id, [] {}, &CommandStatesTest::PhotoSelected);
     EXPECT_FALSE(Enabled(commands::RotateLeft));
 
-    m_frame->LeftView()->SelectPath(QStringLiteral("/写真/IMG_0001.JPG"), false);
+    ASSERT_NE(m_frame->LeftView()->SelectPath(Photo(), false), nullptr);
     // No event has been processed: the announcement itself enabled them.
     EXPECT_TRUE(Enabled(commands::RotateLeft));
     EXPECT_TRUE(Enabled(commands::RotateRight));
 
-    m_frame->LeftView()->SelectPath(QStringLiteral("/写真"), false);
+    ASSERT_NE(m_frame->LeftView()->SelectPath(PhotoFolder(), false), nullptr);
     EXPECT_FALSE(Enabled(commands::RotateLeft));
     EXPECT_FALSE(Enabled(commands::RotateRight));
 }
@@ -64,7 +68,7 @@ TEST_F(CommandStatesTest, RotationBecomesAvailableWhenAPhotoIsSelectedAndGoesWit
 TEST_F(CommandStatesTest, TheTreesCommandsFollowTheSelectionToo) {
     m_frame->LeftView()->Handlers().Set(commands::ItemDelete, [] {}, [] { return !App().SelectedPath().isEmpty(); });
     EXPECT_FALSE(Enabled(commands::ItemDelete));
-    m_frame->LeftView()->SelectPath(QStringLiteral("/写真/IMG_0001.JPG"), false);
+    ASSERT_NE(m_frame->LeftView()->SelectPath(Photo(), false), nullptr);
     EXPECT_TRUE(Enabled(commands::ItemDelete));
 }
 
@@ -75,6 +79,7 @@ TEST_F(CommandStatesTest, AHandlerEnablesItsCommandAsItIsSetAndDisablesItAsItIsR
     m_frame->Handlers().Remove(commands::ShrinkPad);
     EXPECT_FALSE(Enabled(commands::ShrinkPad));
 
+    m_frame->LeftView()->Handlers().Remove(commands::ZoomIn);
     EXPECT_FALSE(Enabled(commands::ZoomIn));
     m_frame->LeftView()->Handlers().Set(commands::ZoomIn, [] {});
     EXPECT_TRUE(Enabled(commands::ZoomIn));

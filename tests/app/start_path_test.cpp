@@ -36,7 +36,7 @@ TEST_F(StartPathTest, IsHandedToTheFolderTree) {
     CLeftView* tree = App().FolderTree().Get();
     ASSERT_NE(tree, nullptr);
     EXPECT_FALSE(SelectStartPath(QString()));
-    const QString photo = QString::fromStdString((m_folder.Path() / "DSC00001.JPG").string());
+    const QString photo = QString::fromStdString(m_folder.WriteFile("DSC00001.JPG", "x").string());
     EXPECT_TRUE(SelectStartPath(photo));
     EXPECT_EQ(tree->GetSelectedPath(), photo);
 }

@@ -170,22 +170,19 @@ TEST_F(TreeTest, ColoursAreDarkBlueOnIvory) {
     EXPECT_EQ(m_tree->palette().color(QPalette::Text), QColor(0, 0, 200));
 }
 
-TEST_F(TreeTest, AStartPathIsSelectedOnceTheVolumesAreListed) {
+TEST_F(TreeTest, AStartPathIsSelectedAtOnceAndKeptByTheFirstListing) {
     Write("2004年/07月/IMG.JPG");
     m_tree = std::make_unique<CLeftView>();
     m_tree->SetVolumeRoots([this] { return QStringList{Q(m_volume)}; });
     m_tree->SetStartPath(P("2004年/07月"));
     EXPECT_TRUE(m_tree->HasStartPath());
-    EXPECT_EQ(m_tree->GetSelectedPath(), QString());
-    QCoreApplication::processEvents();
+    EXPECT_EQ(m_tree->GetSelectedPath(), P("2004年/07月"));
+    QCoreApplication::processEvents();  // the tree's own first listing
     EXPECT_EQ(m_tree->GetSelectedPath(), P("2004年/07月"));
     EXPECT_TRUE(m_tree->selectedItems().value(0)->isExpanded());
     EXPECT_TRUE(m_tree->HasStartPath());
 
-    // Given after the listing, it is selected at once; one that is not there is forgotten, so the
-    // start-up folder is selected instead.
-    m_tree->SetStartPath(P("2004年/07月/IMG.JPG"));
-    EXPECT_EQ(m_tree->GetSelectedPath(), P("2004年/07月/IMG.JPG"));
+    // One that is not there is forgotten, so the start-up folder is selected instead.
     m_tree->SetStartPath(P("missing"));
     EXPECT_FALSE(m_tree->HasStartPath());
 }

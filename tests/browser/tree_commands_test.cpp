@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/app_settings.h"
 #include "app/command_ids.h"
 #include "browser/rename_dlg.h"
 #include "browser/tree_keys.h"
@@ -221,11 +222,30 @@ TEST_F(TreeCommandsTest, KeysOpenShowPropertiesSelectTheParentAndRefresh) {
     QTest::keyClick(m_tree.get(), Qt::Key_F5);
     EXPECT_EQ(Labels(m_tree->selectedItems().value(0)), (QStringList{"a.jpg", "b.jpg"}));
 
-    // Keypad plus and minus still open and close the folder after the zoom.
+    // Keypad plus and minus still open and close the folder after the zoom (which a folder has not).
     QTest::keyClick(m_tree.get(), Qt::Key_Minus, Qt::KeypadModifier);
     EXPECT_FALSE(m_tree->selectedItems().value(0)->isExpanded());
     QTest::keyClick(m_tree.get(), Qt::Key_Plus, Qt::KeypadModifier);
     EXPECT_TRUE(m_tree->selectedItems().value(0)->isExpanded());
+}
+
+TEST_F(TreeCommandsTest, ZoomKeysAndCommandsChangeTheSelectedPhotosZoom) {
+    Write("a.jpg");
+    ASSERT_NE(m_tree->SelectPath(P("a.jpg"), false), nullptr);
+    Settings().Rate = "1.0";
+    QTest::keyClick(m_tree.get(), Qt::Key_Plus, Qt::KeypadModifier);
+    EXPECT_EQ(Settings().Rate, "1.05");
+    m_tree->OnCommand(commands::ZoomIn);
+    EXPECT_EQ(Settings().Rate, "1.10");
+    QTest::keyClick(m_tree.get(), Qt::Key_Minus, Qt::KeypadModifier);
+    m_tree->OnCommand(commands::ZoomOut);
+    m_tree->OnCommand(commands::ZoomOut);
+    EXPECT_EQ(Settings().Rate, "0.95");
+    m_tree->OnCommand(commands::ActualSize);
+    EXPECT_EQ(Settings().Rate, "1.00");
+    // The main keyboard's minus is no zoom key.
+    QTest::keyClick(m_tree.get(), Qt::Key_Minus);
+    EXPECT_EQ(Settings().Rate, "1.00");
 }
 
 TEST_F(TreeCommandsTest, DoubleClickOpensTheSelectedFileOnly) {
