@@ -74,7 +74,7 @@ void BM_ExpandFolderOfManyFiles(benchmark::State& state) {
         state.SkipWithError("the folder was not listed whole");
     state.counters["items"] = folder->childCount();
 }
-BENCHMARK(BM_ExpandFolderOfManyFiles)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ExpandFolderOfManyFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace snapkeep

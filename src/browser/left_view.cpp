@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
-#include <QHash>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -63,24 +62,6 @@ private:
 
 QString VolumeLabel(const QString& root) {
     return root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
-}
-
-// One icon that the view draws with the open-state picture while the item is selected.
-QIcon ItemIcon(const platform::PathIcons& icons) {
-    if (icons.normal.cacheKey() == icons.open.cacheKey())
-        return icons.normal;
-    static QHash<QString, QIcon> combined;
-    const QString key = QString::number(icons.normal.cacheKey()) + QLatin1Char('/') + QString::number(icons.open.cacheKey());
-    auto found = combined.constFind(key);
-    if (found == combined.constEnd()) {
-        QIcon icon;
-        for (int size : {16, 22, 24, 32}) {
-            icon.addPixmap(icons.normal.pixmap(size), QIcon::Normal);
-            icon.addPixmap(icons.open.pixmap(size), QIcon::Selected);
-        }
-        found = combined.insert(key, icon);
-    }
-    return *found;
 }
 
 // The in-place label editor: what the user typed is a new name for the file, which the tree
@@ -241,6 +222,22 @@ CLeftView::Item* CLeftView::MakeItem(const QString& label, const platform::PathI
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     SetChildrenFlag(item, hasChildren);
     return item;
+}
+
+QIcon CLeftView::ItemIcon(const platform::PathIcons& icons) {
+    if (icons.normal.cacheKey() == icons.open.cacheKey())
+        return icons.normal;
+    const QString key = QString::number(icons.normal.cacheKey()) + QLatin1Char('/') + QString::number(icons.open.cacheKey());
+    auto found = m_itemIcons.constFind(key);
+    if (found == m_itemIcons.constEnd()) {
+        QIcon icon;
+        for (int size : {16, 22, 24, 32}) {
+            icon.addPixmap(icons.normal.pixmap(size), QIcon::Normal);
+            icon.addPixmap(icons.open.pixmap(size), QIcon::Selected);
+        }
+        found = m_itemIcons.insert(key, icon);
+    }
+    return *found;
 }
 
 CLeftView::Item* CLeftView::InsertPathItem(const QString& label, const QString& path, Item* parent) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QIcon>
 #include <QString>
 #include <QTimer>
 #include <QTreeWidget>
@@ -122,7 +124,9 @@ private:
     // A new item for path, not yet in the tree; null when the path's icons cannot be had. The
     // children flag is looked up unless the caller already knows it.
     Item* MakePathItem(const QString& label, const QString& path, std::optional<bool> hasChildren);
-    static Item* MakeItem(const QString& label, const platform::PathIcons& icons, bool hasChildren);
+    Item* MakeItem(const QString& label, const platform::PathIcons& icons, bool hasChildren);
+    // One icon that the view draws with the open-state picture while the item is selected.
+    QIcon ItemIcon(const platform::PathIcons& icons);
     void OnSelectionChanged();
     void OnItemExpanded(Item* item);
     void ExpandItem(Item* item);
@@ -131,6 +135,7 @@ private:
 
     CommandHandlers m_commands;
     std::unique_ptr<platform::FileIconCache> m_icons;
+    QHash<QString, QIcon> m_itemIcons;  // by the keys of the normal and the open icon
     std::function<QStringList()> m_volumeRoots;
     std::function<void(const QString&)> m_openItem;
     std::function<void(const QString&)> m_showProperties;
