@@ -1,6 +1,6 @@
-// The folder tree expanding a folder of 10,000 files (camera names, a few kinds of extension,
-// every tenth a sub-folder's worth of hidden files left out): from the click on the expand
-// button until the expanded folder has been laid out and painted. Runs on the offscreen platform.
+// The folder tree expanding a folder of 10,000 files (camera names, five kinds of extension,
+// every tenth file hidden and so left out): from the click on the expand button until the
+// expanded folder has been laid out and painted. Runs on the offscreen platform.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
