@@ -56,7 +56,8 @@ program_run() {
     app_pid=$!
     local count=0 elapsed
     while :; do
-        count=$(find "$cache/thumbnails/normal" -maxdepth 1 -name '*.png' 2>/dev/null | wc -l)
+        count=0
+        [ -d "$cache/thumbnails/normal" ] && count=$(find "$cache/thumbnails/normal" -maxdepth 1 -name '*.png' | wc -l)
         elapsed=$(( $(now_ms) - start ))
         if [ "$count" -ge "$photo_count" ] || [ "$elapsed" -gt $((limit_seconds * 1000)) ]; then
             break
