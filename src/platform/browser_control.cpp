@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -46,6 +47,19 @@ void AllowCameraSizedPhotos() {
             QImageReader::setAllocationLimit(kLargestPhotoMegabytes);
     });
 }
+
+// Every cell gives its picture the same square, so that the names below line up whatever the
+// pictures' proportions; a picture smaller than the square stays at its size, in the middle.
+class FolderCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->decorationSize = QSize(kFolderPictureSize, kFolderPictureSize);
+    }
+};
 
 bool IsHtmlFile(const QFileInfo& info) {
     const QString suffix = info.suffix().toLower();
@@ -89,6 +103,7 @@ BrowserControl::BrowserControl(QWidget* parent) : QWidget(parent) {
     m_folderView->setUniformItemSizes(true);
     m_folderView->setSelectionMode(QAbstractItemView::SingleSelection);
     m_folderView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_folderView->setItemDelegate(new FolderCellDelegate(m_folderView));
     connect(m_folderView, &QListView::activated, this, [this](const QModelIndex& index) {
         emit FolderItemActivated(index.data(FolderModel::PathRole).toString());
     });
