@@ -8,6 +8,8 @@
 //                      this includes waiting for a processor
 //   longest_busy_ms    the most processor time the user-interface thread spent between two ticks:
 //                      the part of a block that is the program's own work
+//   cpu_per_photo_ms   the processor time of the whole process per photo, all threads: what the
+//                      first visit costs on an idle machine is about photos × this / processors
 //   again_*            the same folder in a fresh view, as after a new start of the program: every
 //                      thumbnail from the disk cache
 //   vips_s, vips_ratio a loop of `vipsthumbnail -s 160` over the same files, and vips_s / all_s
@@ -52,6 +54,12 @@ struct Visit {
     double longestBlockMs = 0;
     double longestBusyMs = 0;
 };
+
+double ProcessCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
 
 double ThreadCpuMs() {
     timespec now{};
@@ -139,7 +147,9 @@ void FolderView(benchmark::State& state) {
     int run = 0;
     for (auto _ : state) {
         const QString cache = QString::fromStdString((work.Path() / ("cache" + std::to_string(run++))).string());
+        const double cpuBefore = ProcessCpuMs();
         const Visit first = VisitFolder(folder, cache);
+        const double cpuOfFirst = ProcessCpuMs() - cpuBefore;
         const Visit again = VisitFolder(folder, cache);
         if (first.all < 0 || again.all < 0) {
             state.SkipWithError("the thumbnails did not all come within five minutes");
@@ -151,6 +161,7 @@ void FolderView(benchmark::State& state) {
         state.counters["all_s"] = first.all;
         state.counters["longest_block_ms"] = first.longestBlockMs;
         state.counters["longest_busy_ms"] = first.longestBusyMs;
+        state.counters["cpu_per_photo_ms"] = cpuOfFirst / PhotoCount();
         state.counters["again_first_screen_s"] = again.firstScreen;
         state.counters["again_all_s"] = again.all;
         state.counters["again_longest_block_ms"] = again.longestBlockMs;
