@@ -57,8 +57,6 @@ Made MakeWithQt(const QString& path, int size) {
 
 ThumbnailScheduler::ThumbnailScheduler(int size, ThumbnailDiskCache cache, QObject* parent)
     : QObject(parent), m_size(size), m_cache(std::move(cache)) {
-    // Below the user-interface thread, so that scrolling and clicks stay quick while they work.
-    m_pool.setThreadPriority(QThread::LowPriority);
     m_pool.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
 }
 

@@ -17,10 +17,8 @@ FittedSize FitInto(int width, int height, int size) {
 }
 
 RgbImage ShrinkByAveraging(const RgbImage& source, int width, int height) {
-    if (width <= 0 || height <= 0 || (width >= source.width && height >= source.height)) {
-        RgbImage copy = source;
-        return copy;
-    }
+    if (width <= 0 || height <= 0 || (width >= source.width && height >= source.height))
+        return source;
     RgbImage target;
     target.width = width;
     target.height = height;
