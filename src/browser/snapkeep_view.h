@@ -10,6 +10,8 @@
 #include "app/command_handlers.h"
 #include "platform/messaging.h"
 
+class QListView;
+
 namespace snapkeep {
 
 namespace platform {
@@ -59,12 +61,26 @@ public:
     using ExifNotice = std::function<void(const QString& path)>;
     void SetExifNotice(ExifNotice notice) { m_exifNotice = std::move(notice); }
 
+    // The folder view (snapkeep_view_shell.cpp): a folder is shown as a grid of its items with
+    // thumbnails of its pictures. A double-click in the pane never opens anything; the item
+    // selected in the grid is selected in the folder tree instead.
+    // The grid while a folder is shown, else null.
+    QListView* FindShellListView() const;
+    // The folder shown and the name of the item selected in the grid, joined; empty when nothing
+    // is selected or when that path holds no period.
+    QString GetShellSelectionPath() const;
+    // Refreshes the folder tree and selects the item of GetShellSelectionPath there, with the
+    // keyboard focus; nothing when that path is empty. Runs on message ToSelf.
+    virtual void OpenShellSelection();
+    void OnWindowMessage(int message, qintptr wParam, qintptr lParam) override;
+
 protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
     void OnNavigateComplete(const QString& location);
     void GiveTreeTheFocus();
+    void ConnectShellFolderView();
 
     CommandHandlers m_commands;
     platform::BrowserControl* m_browser = nullptr;
