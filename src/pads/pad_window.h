@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QDropEvent;
+class QMimeData;
+class QWidget;
+
+// What the pads' windows share: the dropped files, their corner of the screen, their texts.
+namespace snapkeep::pads {
+
+// The local files of a drop from the file manager (a list of file URLs), in the drop's order.
+std::vector<std::string> DroppedPaths(const QMimeData& data);
+
+// Moves a tool window so that its frame's right edge lies on the screen's right edge and its top
+// at `top` (the screen the window is on, or the main one).
+void PlaceAtRightEdge(QWidget& window, int top);
+// The height of the window's screen.
+int ScreenHeight(const QWidget& window);
+// The window's height with its frame.
+int FrameHeight(const QWidget& window);
+
+// Draws the static texts (labels, group box titles, check box texts) of a window in this colour.
+void SetTextColour(QWidget& widget, const QColor& colour);
+
+// The object name under which tests and other windows find a control: its number.
+inline QString ControlName(int id) { return QString::number(id); }
+
+}  // namespace snapkeep::pads
