@@ -292,6 +292,8 @@ void CBrushworkDlg::OnSliderReleased(int index) {
 
 void CBrushworkDlg::EditChanged(int index) {
     Row& row = m_rows[static_cast<std::size_t>(index)];
+    if (pads::IsUnfinishedNumber(row.edit->text()))
+        return;
     bool isInteger = false;
     const int value = row.edit->text().trimmed().toInt(&isInteger);
     if (!isInteger) {

@@ -99,6 +99,8 @@ void CColorAdjustDlg::SliderMoved(Row row) {
 }
 
 void CColorAdjustDlg::EditChanged(Row row) {
+    if (pads::IsUnfinishedNumber(m_rows[row].edit->text()))
+        return;
     bool isInteger = false;
     const int typed = m_rows[row].edit->text().trimmed().toInt(&isInteger);
     if (!isInteger) {

@@ -37,6 +37,11 @@ int FrameHeight(const QWidget& window) {
     return window.frameGeometry().height();
 }
 
+bool IsUnfinishedNumber(const QString& text) {
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() || trimmed == QLatin1String("-") || trimmed == QLatin1String("+");
+}
+
 void SetTextColour(QWidget& widget, const QColor& colour) {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::WindowText, colour);

@@ -27,6 +27,10 @@ int FrameHeight(const QWidget& window);
 // Draws the static texts (labels, group box titles, check box texts) of a window in this colour.
 void SetTextColour(QWidget& widget, const QColor& colour);
 
+// Text typed into a number box that is not a number yet, only its start: empty, or a lone sign.
+// It is left alone while the user goes on typing, rather than refused at every key.
+bool IsUnfinishedNumber(const QString& text);
+
 // The object name under which tests and other windows find a control: its number.
 inline QString ControlName(int id) { return QString::number(id); }
 
