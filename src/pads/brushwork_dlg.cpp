@@ -149,8 +149,8 @@ void CBrushworkDlg::Open() {
     if (!m_created) {
         InitialSetUp();
         ShowValues();
+        pads::PlaceAtRightEdge(*this, [](const QWidget&) { return 0; });
         show();
-        pads::PlaceAtRightEdge(*this, 0);
         raise();
         m_created = true;
         return;

@@ -98,8 +98,10 @@ void CExifInfoDlg::Open() {
     if (!m_placed) {
         if (CLeftView* tree = App().FolderTree().Get())
             m_photoPath = tree->GetSelectedPath();
+        pads::PlaceAtRightEdge(*this, [](const QWidget& window) {
+            return pads::ScreenHeight(window) - pads::FrameHeight(window) - kBottomMargin;
+        });
         show();
-        pads::PlaceAtRightEdge(*this, pads::ScreenHeight(*this) - pads::FrameHeight(*this) - kBottomMargin);
         m_placed = true;
         Reload();
     } else {

@@ -1,5 +1,6 @@
 #include "pads/pad_window.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QScreen>
@@ -14,6 +15,34 @@ QRect ScreenOf(const QWidget& window) {
     return screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
 }
 
+void Place(QWidget& window, const PlacementTop& top) {
+    const QRect screen = ScreenOf(window);
+    window.move(screen.x() + screen.width() - window.frameGeometry().width(), screen.y() + top(window));
+}
+
+// Places the window again as soon as it has a frame, then goes.
+class PlaceWhenFramed : public QObject {
+public:
+    PlaceWhenFramed(QWidget& window, PlacementTop top) : QObject(&window), m_window(window), m_top(std::move(top)) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_window && (event->type() == QEvent::Move || event->type() == QEvent::Resize) &&
+            m_window.frameGeometry() != m_window.geometry()) {
+            m_window.removeEventFilter(this);
+            Place(m_window, m_top);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget& m_window;
+    PlacementTop m_top;
+};
+
 }  // namespace
 
 std::vector<std::string> DroppedPaths(const QMimeData& data) {
@@ -24,9 +53,10 @@ std::vector<std::string> DroppedPaths(const QMimeData& data) {
     return paths;
 }
 
-void PlaceAtRightEdge(QWidget& window, int top) {
-    const QRect screen = ScreenOf(window);
-    window.move(screen.x() + screen.width() - window.frameGeometry().width(), screen.y() + top);
+void PlaceAtRightEdge(QWidget& window, const PlacementTop& top) {
+    Place(window, top);
+    if (window.frameGeometry() == window.geometry())
+        new PlaceWhenFramed(window, top);
 }
 
 int ScreenHeight(const QWidget& window) {

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,12 @@ namespace snapkeep::pads {
 // The local files of a drop from the file manager (a list of file URLs), in the drop's order.
 std::vector<std::string> DroppedPaths(const QMimeData& data);
 
-// Moves a tool window so that its frame's right edge lies on the screen's right edge and its top
-// at `top` (the screen the window is on, or the main one).
-void PlaceAtRightEdge(QWidget& window, int top);
+// Moves a tool window, before it is shown, so that its frame's right edge lies on the screen's right edge and
+// its frame's top at top(window) (the screen the window is on, or the main one). The window
+// manager adds the frame a moment after the window is shown: the window is placed again then,
+// once, with the frame's real size.
+using PlacementTop = std::function<int(const QWidget& window)>;
+void PlaceAtRightEdge(QWidget& window, const PlacementTop& top);
 // The height of the window's screen.
 int ScreenHeight(const QWidget& window);
 // The window's height with its frame.

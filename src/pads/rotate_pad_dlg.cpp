@@ -91,8 +91,10 @@ void CRotatePadDlg::Open() {
     m_keepChoice = 1;
     m_transformBox->setCurrentIndex(m_transformChoice);
     m_keepBox->setCurrentIndex(m_keepChoice);
+    pads::PlaceAtRightEdge(*this, [](const QWidget& window) {
+        return pads::ScreenHeight(window) / 2 - pads::FrameHeight(window);
+    });
     show();
-    pads::PlaceAtRightEdge(*this, pads::ScreenHeight(*this) / 2 - pads::FrameHeight(*this));
     m_placed = true;
 }
 

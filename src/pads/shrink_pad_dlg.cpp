@@ -121,8 +121,8 @@ void CShrinkPadDlg::Open() {
     m_scaleText = QStringLiteral("1/%1").arg(settings.CompressDenom);
     m_qualityText = QString::number(settings.CompressRate);
     ShowValues();
+    pads::PlaceAtRightEdge(*this, [](const QWidget&) { return 0; });
     show();
-    pads::PlaceAtRightEdge(*this, 0);
     raise();
     m_created = true;
     platform::MakeSureDirectoryPathExists(settings.CompressPath + "/");
