@@ -103,7 +103,7 @@ CShrinkPadDlg::CShrinkPadDlg(QWidget* parent) : QDialog(parent, Qt::Tool) {
 
 CShrinkPadDlg::~CShrinkPadDlg() {
     if (m_created) {
-        TakeValues();
+        TakeValues(Tell::No);
         CloseOutputFolder();
     }
     App().ShrinkPadWindow().Forget(this);
@@ -132,10 +132,12 @@ void CShrinkPadDlg::Open() {
     m_colourButton->setEnabled(m_colour == 1);
 }
 
-bool CShrinkPadDlg::ReadValues() {
+bool CShrinkPadDlg::ReadValues(Tell tell) {
     m_scaleText = m_scaleBox->currentText();
     m_qualityText = m_qualityBox->currentText();
     if (m_qualityText.size() > kQualityMaxCharacters) {
+        if (tell == Tell::No)
+            return false;
         // As the dialog's own check does: the later boxes keep their previous values.
         platform::MessageBox(this, QStringLiteral("%1 文字以内で入力してください。").arg(kQualityMaxCharacters),
                              QString::fromUtf8(kApplicationTitle), platform::MB_OK | platform::MB_ICONEXCLAMATION);
@@ -155,8 +157,8 @@ void CShrinkPadDlg::ShowValues() {
     m_colourCheck->setChecked(m_colour != 0);
 }
 
-void CShrinkPadDlg::TakeValues() {
-    ReadValues();
+void CShrinkPadDlg::TakeValues(Tell tell) {
+    ReadValues(tell);
     VivudivovaSettings& settings = Settings();
     settings.CompressDenom = m_scaleText.isEmpty() ? 0 : LeadingNumber(m_scaleText.right(1));
     settings.CompressRate = LeadingNumber(m_qualityText);
@@ -203,8 +205,11 @@ void CShrinkPadDlg::OnDropFiles(const std::vector<std::string>& paths) {
     request.quality = settings.CompressRate;
     if (settings.Color == 1)
         request.colour = ColorAdjustment{settings.Hue, settings.Saturation, settings.Value};
-    if (settings.SameFolder == 0)
+    if (settings.SameFolder == 0) {
         request.outputFolder = settings.CompressPath;
+        // The folder may have gone since the pad made it; the copies would be lost without it.
+        platform::MakeSureDirectoryPathExists(settings.CompressPath + "/");
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Failures are not told: a photo that could not be read or written has no copy.
     m_lastOutcomes = pads::ShrinkPhotos(paths, request);

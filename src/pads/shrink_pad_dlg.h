@@ -39,8 +39,10 @@ public:
     // The outcomes of the last drop, in the drop's order (skipped items are not among them).
     const std::vector<pads::PadOutcome>& LastOutcomes() const { return m_lastOutcomes; }
 
-    // Takes the boxes' values into CompressDenom, CompressRate, SameFolder and Color.
-    void TakeValues();
+    // Takes the boxes' values into CompressDenom, CompressRate, SameFolder and Color. A quality of
+    // more than three characters is told, except while the program ends.
+    enum class Tell { Yes, No };
+    void TakeValues(Tell tell = Tell::Yes);
 
     // The name of the shrink folder's own folder, which the file manager shows in its title.
     static QString OutputFolderName(const QString& compressPath);
@@ -56,7 +58,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    bool ReadValues();
+    bool ReadValues(Tell tell = Tell::Yes);
     void ShowValues();
     void SearchOutputFolder();
     void ShowOutputFolder();

@@ -131,6 +131,8 @@ TEST_F(ShrinkPadDlgTest, ADropWritesIntoTheOutputFolderWithThePadsValuesAndBring
     Box(pad, 1014)->setCurrentText(QStringLiteral("90"));
 
     const std::string photo = PhotoAt("DCIM/IMG_0001.JPG", 64, 48);
+    // Made again when it has gone since the pad opened.
+    fs::remove_all(Settings().CompressPath);
     pad.OnDropFiles({photo});
     const fs::path output = fs::path(Settings().CompressPath) / "IMG_0001s.jpg";
     ASSERT_TRUE(fs::exists(output));
