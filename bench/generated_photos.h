@@ -15,4 +15,17 @@ inline constexpr int kPhotoHeight = 3000;
 // paths; none when one cannot be written.
 std::vector<std::string> WriteGeneratedPhotos(const std::filesystem::path& folder, int count);
 
+struct CameraPhotoOptions {
+    // A 160 × 120 JPEG thumbnail in the EXIF block, as cameras store one.
+    bool exifThumbnail = true;
+    // How many different pictures there are; the rest repeat them, which times the same and is
+    // made far quicker than hundreds of different 12 MP pictures.
+    int distinct = 8;
+};
+
+// Writes `count` photos of the same size as camera photos (the EXIF block first, with or without
+// a thumbnail) and returns their paths; none when one cannot be written.
+std::vector<std::string> WriteCameraPhotos(const std::filesystem::path& folder, int count,
+                                           const CameraPhotoOptions& options);
+
 }  // namespace snapkeep::bench

@@ -1,22 +1,42 @@
 // Writes the image benchmarks' generated photos into a folder, for the scripts that time whole
-// commands: make-bench-photos FOLDER [COUNT] (40 when no count is given).
+// commands: make-bench-photos FOLDER [COUNT] [--camera] (40 when no count is given).
+// With --camera the photos are written as cameras write them, with a 160 × 120 EXIF thumbnail,
+// and eight different pictures repeat.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "generated_photos.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: make-bench-photos FOLDER [COUNT]\n");
+    bool camera = false;
+    const char* folder = nullptr;
+    const char* countText = nullptr;
+    for (int index = 1; index < argc; ++index) {
+        if (std::strcmp(argv[index], "--camera") == 0)
+            camera = true;
+        else if (folder == nullptr)
+            folder = argv[index];
+        else if (countText == nullptr)
+            countText = argv[index];
+        else {
+            folder = nullptr;  // too many arguments
+            break;
+        }
+    }
+    if (folder == nullptr) {
+        std::fprintf(stderr, "usage: make-bench-photos FOLDER [COUNT] [--camera]\n");
         return 2;
     }
-    const int count = argc == 3 ? std::atoi(argv[2]) : 40;
+    const int count = countText != nullptr ? std::atoi(countText) : 40;
     if (count <= 0) {
         std::fprintf(stderr, "make-bench-photos: COUNT must be a positive number\n");
         return 2;
     }
-    if (snapkeep::bench::WriteGeneratedPhotos(argv[1], count).empty()) {
-        std::fprintf(stderr, "make-bench-photos: cannot write the photos into %s\n", argv[1]);
+    const bool written = camera ? !snapkeep::bench::WriteCameraPhotos(folder, count, {}).empty()
+                                : !snapkeep::bench::WriteGeneratedPhotos(folder, count).empty();
+    if (!written) {
+        std::fprintf(stderr, "make-bench-photos: cannot write the photos into %s\n", folder);
         return 1;
     }
     return 0;

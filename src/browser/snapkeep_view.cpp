@@ -15,6 +15,7 @@ CSnapkeepView::CSnapkeepView(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     m_browser = new platform::BrowserControl(this);
     layout->addWidget(m_browser);
+    ConnectShellFolderView();
     setFocusPolicy(Qt::StrongFocus);
     // A request without history in that direction is ignored.
     m_commands.Set(commands::Back, [this] { m_browser->GoBack(); });

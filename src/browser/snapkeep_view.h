@@ -6,6 +6,8 @@
 #include "app/command_handlers.h"
 #include "platform/messaging.h"
 
+class QListView;
+
 namespace snapkeep {
 
 namespace platform {
@@ -39,7 +41,22 @@ public:
     QString Location() const;
     platform::BrowserControl* Browser() const { return m_browser; }
 
+    // The folder view (snapkeep_view_shell.cpp): a folder is shown as a grid of its items with
+    // thumbnails of its pictures. A double-click in the pane never opens anything; the item
+    // selected in the grid is selected in the folder tree instead.
+    // The grid while a folder is shown, else null.
+    QListView* FindShellListView() const;
+    // The folder shown and the name of the item selected in the grid, joined; empty when nothing
+    // is selected or when that path holds no period.
+    QString GetShellSelectionPath() const;
+    // Refreshes the folder tree and selects the item of GetShellSelectionPath there, with the
+    // keyboard focus; nothing when that path is empty. Runs on message ToSelf.
+    virtual void OpenShellSelection();
+    void OnWindowMessage(int message, qintptr wParam, qintptr lParam) override;
+
 private:
+    void ConnectShellFolderView();
+
     CommandHandlers m_commands;
     platform::BrowserControl* m_browser = nullptr;
 };

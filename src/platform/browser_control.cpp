@@ -5,17 +5,20 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
+#include <QScrollBar>
 #include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <mutex>
 
+#include "platform/folder_model.h"
 #include "platform/photo_page_view.h"
 #include "platform/properties_dialog.h"
 #include "platform/text_decoding.h"
@@ -31,6 +34,10 @@ constexpr qint64 kLargestTextShown = 1 << 20;
 // pixels are read; the limit still stops a file that claims an absurd size.
 constexpr int kLargestPhotoMegabytes = 1024;
 
+// The folder view's cells: a picture of up to this size on each side, its name below.
+constexpr int kFolderPictureSize = 128;
+constexpr QSize kFolderCellSize(kFolderPictureSize + 32, kFolderPictureSize + 40);
+
 void AllowCameraSizedPhotos() {
     // Qt keeps one limit for the whole process; it is raised once, never lowered.
     static std::once_flag raised;
@@ -40,6 +47,19 @@ void AllowCameraSizedPhotos() {
             QImageReader::setAllocationLimit(kLargestPhotoMegabytes);
     });
 }
+
+// Every cell gives its picture the same square, so that the names below line up whatever the
+// pictures' proportions; a picture smaller than the square stays at its size, in the middle.
+class FolderCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->decorationSize = QSize(kFolderPictureSize, kFolderPictureSize);
+    }
+};
 
 bool IsHtmlFile(const QFileInfo& info) {
     const QString suffix = info.suffix().toLower();
@@ -71,12 +91,25 @@ BrowserControl::BrowserControl(QWidget* parent) : QWidget(parent) {
     m_htmlView = new QTextBrowser(this);
     m_htmlView->setOpenLinks(false);
     connect(m_htmlView, &QTextBrowser::anchorClicked, this, &BrowserControl::FollowLink);
-    m_folderView = new QListWidget(this);
-    m_folderView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_folderView = new QListView(this);
+    m_folderView->setViewMode(QListView::IconMode);
+    m_folderView->setMovement(QListView::Static);
+    m_folderView->setResizeMode(QListView::Adjust);
+    m_folderView->setWrapping(true);
+    m_folderView->setWordWrap(true);
+    m_folderView->setTextElideMode(Qt::ElideMiddle);
+    m_folderView->setIconSize(QSize(kFolderPictureSize, kFolderPictureSize));
+    m_folderView->setGridSize(kFolderCellSize);
     m_folderView->setUniformItemSizes(true);
-    connect(m_folderView, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        emit FolderItemActivated(item->data(Qt::UserRole).toString());
+    m_folderView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_folderView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_folderView->setItemDelegate(new FolderCellDelegate(m_folderView));
+    connect(m_folderView, &QListView::activated, this, [this](const QModelIndex& index) {
+        emit FolderItemActivated(index.data(FolderModel::PathRole).toString());
     });
+    connect(m_folderView->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &BrowserControl::ReportVisibleFolderRowsSoon);
+    SetFolderModel(new FolderModel(this));
     m_textView = new QPlainTextEdit(this);
     m_textView->setReadOnly(true);
     m_fileView = new QWidget(this);
@@ -93,8 +126,9 @@ BrowserControl::BrowserControl(QWidget* parent) : QWidget(parent) {
                           static_cast<QWidget*>(m_folderView), static_cast<QWidget*>(m_textView), m_fileView})
         m_pages->addWidget(page);
     m_pages->setCurrentWidget(m_blank);
-    for (QWidget* surface : {m_blank, m_photoView->viewport(), m_htmlView->viewport(), m_folderView->viewport(),
-                             m_textView->viewport(), m_fileView})
+    m_surfaces = {m_blank, m_photoView->viewport(), m_htmlView->viewport(), m_folderView->viewport(),
+                  m_textView->viewport(), m_fileView};
+    for (QWidget* surface : m_surfaces)
         surface->installEventFilter(this);
 
     connect(&m_photoReader, &QFutureWatcher<QImage>::finished, this, &BrowserControl::FinishPhoto);
@@ -109,7 +143,57 @@ bool BrowserControl::eventFilter(QObject* watched, QEvent* event) {
     if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) &&
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
         emit LeftButtonEvent();
+    if (type == QEvent::MouseButtonDblClick && m_doubleClickHandler &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        m_doubleClickHandler();
+        return true;
+    }
+    if (type == QEvent::Resize && watched == m_folderView->viewport())
+        ReportVisibleFolderRowsSoon();
     return QWidget::eventFilter(watched, event);
+}
+
+void BrowserControl::InterceptDoubleClicks(std::function<void()> handler) {
+    m_doubleClickHandler = std::move(handler);
+}
+
+void BrowserControl::SetFolderModel(FolderModel* model) {
+    if (model == m_folderModel)
+        return;
+    model->setParent(this);
+    m_folderView->setModel(model);
+    delete m_folderModel;
+    m_folderModel = model;
+    connect(model, &QAbstractItemModel::modelReset, this, &BrowserControl::ReportVisibleFolderRowsSoon);
+}
+
+void BrowserControl::ReportVisibleFolderRowsSoon() {
+    // Scrolling and resizing come in bursts: the rows are worked out once the burst has passed.
+    if (m_visibleRowsReportPending)
+        return;
+    m_visibleRowsReportPending = true;
+    QMetaObject::invokeMethod(this, &BrowserControl::ReportVisibleFolderRows, Qt::QueuedConnection);
+}
+
+void BrowserControl::ReportVisibleFolderRows() {
+    m_visibleRowsReportPending = false;
+    int first = -1;
+    int last = -1;
+    if (m_kind == PageKind::Folder) {
+        const QRect area = m_folderView->viewport()->rect();
+        const int rows = m_folderModel->rowCount();
+        // The rows are laid out in order, so the visible ones are one run.
+        for (int row = 0; row < rows; ++row) {
+            if (m_folderView->visualRect(m_folderModel->index(row, 0)).intersects(area)) {
+                if (first < 0)
+                    first = row;
+                last = row;
+            } else if (first >= 0) {
+                break;
+            }
+        }
+    }
+    m_folderModel->SetVisibleRows(first, last);
 }
 
 void BrowserControl::FollowLink(const QUrl& link) {
@@ -137,8 +221,8 @@ const PhotoLayout& BrowserControl::PhotoPageLayout() const {
 
 QStringList BrowserControl::FolderEntries() const {
     QStringList names;
-    for (int row = 0; row < m_folderView->count(); ++row)
-        names << m_folderView->item(row)->text();
+    for (int row = 0; row < m_folderModel->rowCount(); ++row)
+        names << m_folderModel->Entry(row).fileName();
     return names;
 }
 
@@ -273,21 +357,9 @@ void BrowserControl::ShowPath(quint64 navigation, const QString& path) {
 }
 
 void BrowserControl::ShowFolder(const QString& path) {
-    m_folderView->clear();
-    const QDir folder(path);
-    // Hidden folders are listed, hidden files are not, as in the folder tree.
-    const QFileInfoList folders = folder.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
-                                                       QDir::Name | QDir::IgnoreCase);
-    const QFileInfoList files = folder.entryInfoList(QDir::Files | QDir::System, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfoList* list : {&folders, &files}) {
-        for (const QFileInfo& entry : *list) {
-            auto* item = new QListWidgetItem(entry.fileName(), m_folderView);
-            item->setData(Qt::UserRole, entry.absoluteFilePath());
-            if (const std::optional<PathIcons> icons = m_icons.IconsFor(entry.absoluteFilePath()))
-                item->setIcon(icons->normal);
-        }
-    }
     m_kind = PageKind::Folder;
+    m_folderModel->SetFolder(path);
+    m_folderView->scrollToTop();
     m_photoView->Clear();
     m_pages->setCurrentWidget(m_folderView);
 }

@@ -5,12 +5,14 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 #include "platform/browser_history.h"
 #include "platform/file_icons.h"
 #include "platform/photo_page.h"
 
 class QLabel;
-class QListWidget;
+class QListView;
 class QPlainTextEdit;
 class QStackedLayout;
 class QTextBrowser;
@@ -19,7 +21,9 @@ class QUrl;
 // The browser control of the picture pane and the small browser windows. A location is shown as:
 // - an "about:" photo page (an img on a coloured body): the photo laid out as a browser lays out
 //   that page, with scroll bars when it is larger than the pane; other "about:" pages as HTML;
-// - a folder path: a list of the folder's folders and files (double-click reports the item);
+// - a folder path: a grid of the folder's folders and files with their icons, or the pictures a
+//   richer folder model gives (SetFolderModel); it reflows when the control is resized, and
+//   double-click or Enter on an item reports the item;
 // - a file: an image Qt can read, an HTML page, text as text, anything else as icon, name and size;
 // - a ":/" or "qrc:" resource: an HTML page; an empty location: a blank page;
 // - a web address: a page saying it cannot be shown (there is no web engine here).
@@ -33,6 +37,7 @@ class QUrl;
 // forward move in the history without adding to it.
 namespace snapkeep::platform {
 
+class FolderModel;
 class PhotoPageView;
 
 class BrowserControl : public QWidget {
@@ -66,9 +71,15 @@ public:
     // The layout of the photo page (or image) shown.
     const PhotoLayout& PhotoPageLayout() const;
     PhotoPageView* PhotoView() const { return m_photoView; }
-    QListWidget* FolderView() const { return m_folderView; }
+    QListView* FolderView() const { return m_folderView; }
+    FolderModel* FolderItems() const { return m_folderModel; }
+    // Shows folders through this model from now on; the control takes it over.
+    void SetFolderModel(FolderModel* model);
     // The names listed by the folder view, in order.
     QStringList FolderEntries() const;
+    // From now on a left double-click on any page never reaches the page: the handler runs
+    // instead, and the page sees no activation.
+    void InterceptDoubleClicks(std::function<void()> handler);
     // The text of a text, HTML, file or error page.
     QString PageText() const;
 
@@ -97,6 +108,8 @@ private:
     void ShowPhoto(quint64 navigation, const PhotoPage& page, PageKind kind);
     void FinishPhoto();
     void Complete(quint64 navigation);
+    void ReportVisibleFolderRowsSoon();
+    void ReportVisibleFolderRows();
 
     BrowserHistory m_history;
     QString m_location;
@@ -112,7 +125,11 @@ private:
     QWidget* m_blank = nullptr;
     PhotoPageView* m_photoView = nullptr;
     QTextBrowser* m_htmlView = nullptr;
-    QListWidget* m_folderView = nullptr;
+    QListView* m_folderView = nullptr;
+    FolderModel* m_folderModel = nullptr;
+    bool m_visibleRowsReportPending = false;
+    std::function<void()> m_doubleClickHandler;
+    QList<QWidget*> m_surfaces;
     QPlainTextEdit* m_textView = nullptr;
     QWidget* m_fileView = nullptr;
     QLabel* m_fileIcon = nullptr;

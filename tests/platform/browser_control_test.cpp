@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
-#include <QListWidget>
+#include <QListView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "platform/browser_control.h"
+#include "platform/folder_model.h"
 #include "platform/photo_page.h"
 #include "platform/photo_page_view.h"
 #include "support/temporary_folder.h"
@@ -348,10 +349,68 @@ TEST_F(BrowserControlTest, FolderViewListsFoldersThenVisibleFilesAndReportsDoubl
                                                     QStringLiteral("zeta"), QStringLiteral("A.JPG"),
                                                     QStringLiteral("b.jpg")}));
     QSignalSpy activated(&browser, &BrowserControl::FolderItemActivated);
-    QListWidgetItem* item = browser.FolderView()->item(3);
-    emit browser.FolderView()->itemActivated(item);
+    emit browser.FolderView()->activated(browser.FolderView()->model()->index(3, 0));
     ASSERT_EQ(activated.count(), 1);
     EXPECT_EQ(activated.at(0).at(0).toString(), Q(folder.Path() / "album/A.JPG"));
+}
+
+// A folder model that records the rows the view reports as visible.
+class VisibleRowsModel : public FolderModel {
+public:
+    using FolderModel::FolderModel;
+    void SetVisibleRows(int first, int last) override { reported.append({first, last}); }
+    QList<QPair<int, int>> reported;
+};
+
+TEST_F(BrowserControlTest, FolderViewTellsItsModelWhichRowsAreVisibleAfterListingAndScrolling) {
+    for (int index = 0; index < 200; ++index)
+        folder.WriteFile("many/" + std::to_string(1000 + index) + ".txt", "x");
+    auto* model = new VisibleRowsModel;
+    browser.SetFolderModel(model);
+    EXPECT_EQ(browser.FolderItems(), model);
+    NavigateAndWait(Q(folder.Path() / "many"));
+    QTest::qWait(20);
+    ASSERT_FALSE(model->reported.isEmpty());
+    EXPECT_EQ(model->reported.last().first, 0);
+    const int lastOnFirstScreen = model->reported.last().second;
+    EXPECT_GT(lastOnFirstScreen, 0);
+    EXPECT_LT(lastOnFirstScreen, 199) << "an 800 x 600 pane cannot show 200 cells";
+
+    QScrollBar* scrollBar = browser.FolderView()->verticalScrollBar();
+    scrollBar->setValue(scrollBar->maximum());
+    QTest::qWait(20);
+    EXPECT_GT(model->reported.last().first, lastOnFirstScreen);
+    EXPECT_EQ(model->reported.last().second, 199);
+}
+
+TEST_F(BrowserControlTest, FolderViewReflowsItsCellsWhenResized) {
+    for (int index = 0; index < 4; ++index)
+        folder.WriteFile("four/" + std::to_string(index) + ".txt", "x");
+    NavigateAndWait(Q(folder.Path() / "four"));
+    QListView* grid = browser.FolderView();
+    const auto rowsOfCells = [&] {
+        QSet<int> tops;
+        for (int row = 0; row < 4; ++row)
+            tops.insert(grid->visualRect(grid->model()->index(row, 0)).top());
+        return tops.size();
+    };
+    EXPECT_EQ(rowsOfCells(), 1);
+    browser.resize(grid->gridSize().width() * 2 + 40, 600);
+    QTest::qWait(50);
+    EXPECT_EQ(rowsOfCells(), 2);
+}
+
+TEST_F(BrowserControlTest, AnInterceptedDoubleClickNeverActivatesTheItem) {
+    folder.WriteFile("album/a.jpg", "x");
+    NavigateAndWait(Q(folder.Path() / "album"));
+    QSignalSpy activated(&browser, &BrowserControl::FolderItemActivated);
+    QListView* grid = browser.FolderView();
+    const QPoint onItem = grid->visualRect(grid->model()->index(0, 0)).center();
+    int intercepted = 0;
+    browser.InterceptDoubleClicks([&] { ++intercepted; });
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, onItem);
+    EXPECT_EQ(intercepted, 1);
+    EXPECT_EQ(activated.count(), 0);
 }
 
 TEST_F(BrowserControlTest, OtherFilesShowAsTextOrAsNameAndSize) {

@@ -145,6 +145,34 @@ std::string EncodeExifFirstJpeg(const RgbPicture& picture, int quality) {
     return InsertSegment(EncodeJpeg(picture, options), 2, 0xE1, SmallExifPayload());
 }
 
+std::string ExifPayloadWithThumbnail(std::string_view thumbnailJpeg, int orientation) {
+    const auto tiffWithThumbnailAt = [&](std::uint32_t offset) {
+        return ExifBuilder()
+            .AddAscii(Ifd::Ifd0, 0x010F, "Snapkeep")                                // Make
+            .AddShort(Ifd::Ifd0, 0x0112, static_cast<std::uint16_t>(orientation))  // Orientation
+            .AddLong(Ifd::Ifd1, 0x0201, offset)                                     // JPEGInterchangeFormat
+            .AddLong(Ifd::Ifd1, 0x0202, static_cast<std::uint32_t>(thumbnailJpeg.size()))
+            .BuildTiff();
+    };
+    // The offset is a value in the block, so the block's size does not depend on it.
+    const std::uint32_t offset = static_cast<std::uint32_t>(tiffWithThumbnailAt(0).size());
+    return std::string("Exif\0\0", 6) + tiffWithThumbnailAt(offset) + std::string(thumbnailJpeg);
+}
+
+std::string EncodeCameraJpeg(const RgbPicture& picture, const RgbPicture& thumbnail, int orientation, int quality) {
+    JpegOptions options;
+    options.quality = quality;
+    options.jfif = false;
+    const std::string thumbnailJpeg = thumbnail.width > 0 ? EncodeJpeg(thumbnail) : std::string();
+    const std::string payload = thumbnail.width > 0
+                                    ? ExifPayloadWithThumbnail(thumbnailJpeg, orientation)
+                                    : ExifBuilder()
+                                          .AddShort(Ifd::Ifd0, 0x0112, static_cast<std::uint16_t>(orientation))
+                                          .BuildApp1()
+                                          .substr(4);
+    return InsertSegment(EncodeJpeg(picture, options), 2, 0xE1, payload);
+}
+
 RgbPicture DecodeJpeg(std::string_view jpeg) {
     jpeg_decompress_struct decoder;
     jpeg_error_mgr errors;

@@ -46,6 +46,13 @@ std::string InsertSegment(std::string_view jpeg, std::size_t offset, std::uint8_
 std::string SmallExifPayload();
 // A photo-like JPEG that starts with an EXIF APP1 segment (no JFIF header).
 std::string EncodeExifFirstJpeg(const RgbPicture& picture, int quality = 92);
+// An APP1 payload "Exif\0\0" whose IFD0 holds Make "Snapkeep" and the orientation, and whose IFD1
+// points at the given JPEG thumbnail stored right after the TIFF block, as cameras store it.
+std::string ExifPayloadWithThumbnail(std::string_view thumbnailJpeg, int orientation = 1);
+// A photo as a camera writes it: the EXIF block first, with the orientation and a JPEG thumbnail
+// of the given picture (none when it is empty).
+std::string EncodeCameraJpeg(const RgbPicture& picture, const RgbPicture& thumbnail, int orientation = 1,
+                             int quality = 92);
 
 // The JPEG with the frame size its start-of-frame segment claims changed (the data stays as it is).
 std::string WithClaimedSize(std::string_view jpeg, int width, int height);

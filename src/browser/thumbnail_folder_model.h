@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+
+#include "browser/thumbnail_memory_cache.h"
+#include "browser/thumbnail_scheduler.h"
+#include "platform/folder_model.h"
+
+namespace snapkeep {
+
+// The folder view's items with a thumbnail for every picture: the icon of its kind until the
+// thumbnail is made, then the thumbnail. On each listing all the pictures are queued in order;
+// the rows the view shows go first, so the screen fills before the rest of the folder.
+class ThumbnailFolderModel : public platform::FolderModel {
+    Q_OBJECT
+public:
+    // The memory cache holds this much: some thousand thumbnails of 128 pixels.
+    static constexpr qsizetype kMemoryCacheBytes = 64 << 20;
+
+    ThumbnailFolderModel(int thumbnailSize, ThumbnailDiskCache cache, QObject* parent = nullptr);
+
+    void SetVisibleRows(int first, int last) override;
+
+    // Whether the file is a picture the model makes a thumbnail of (by its extension).
+    static bool IsPicture(const QFileInfo& entry);
+    // The pictures of the current listing whose thumbnails are shown (for tests and benchmarks).
+    int ThumbnailsShown() const { return m_shown; }
+    ThumbnailScheduler& Scheduler() { return m_scheduler; }
+
+signals:
+    // Every picture of the listing has its thumbnail or is known to have none.
+    void AllThumbnailsLoaded();
+
+protected:
+    QVariant Decoration(int row) const override;
+    void Listed() override;
+
+private:
+    void TakeThumbnail(const QString& path, qint64 modified, const QImage& thumbnail);
+    qint64 ModifiedOf(int row) const;
+
+    ThumbnailScheduler m_scheduler;
+    mutable ThumbnailMemoryCache m_memory;
+    QHash<QString, int> m_pictureRows;  // the row of every picture of the listing
+    QSet<QString> m_failed;             // pictures no thumbnail could be made of
+    QSet<QString> m_unanswered;         // pictures of the listing the workers have not answered yet
+    int m_shown = 0;
+};
+
+}  // namespace snapkeep

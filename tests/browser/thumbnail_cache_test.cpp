@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "browser/thumbnail_disk_cache.h"
+#include "browser/thumbnail_folder_model.h"
+#include "browser/thumbnail_memory_cache.h"
+#include "browser/thumbnail_scheduler.h"
+#include "support/jpeg_fixture.h"
+#include "support/temporary_folder.h"
+
+namespace snapkeep {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TemporaryFolder;
+
+QString Q(const fs::path& path) {
+    return QString::fromStdString(path.string());
+}
+
+QImage Flat(QSize size, QColor colour) {
+    QImage image(size, QImage::Format_RGB888);
+    image.fill(colour);
+    return image;
+}
+
+qint64 ModifiedSeconds(const QString& path) {
+    return QFileInfo(path).lastModified().toSecsSinceEpoch();
+}
+
+void SetModifiedSeconds(const QString& path, qint64 seconds) {
+    const timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+// Points XDG_CACHE_HOME at a folder of the test's own for its lifetime.
+class CacheHome {
+public:
+    explicit CacheHome(const QString& value) : m_old(qgetenv("XDG_CACHE_HOME")), m_had(qEnvironmentVariableIsSet("XDG_CACHE_HOME")) {
+        qputenv("XDG_CACHE_HOME", value.toUtf8());
+    }
+    ~CacheHome() {
+        if (m_had)
+            qputenv("XDG_CACHE_HOME", m_old);
+        else
+            qunsetenv("XDG_CACHE_HOME");
+    }
+
+private:
+    QByteArray m_old;
+    bool m_had;
+};
+
+TEST(ThumbnailDiskCache, LivesWhereTheEnvironmentSaysInAFolderPerSize) {
+    TemporaryFolder folder;
+    {
+        const CacheHome home(Q(folder.Path() / "cache"));
+        EXPECT_EQ(ThumbnailDiskCache().Root(), Q(folder.Path() / "cache/thumbnails"));
+    }
+    {
+        // A relative path is not a valid base directory: the home's .cache is used instead.
+        const CacheHome home(QStringLiteral("relative/cache"));
+        EXPECT_EQ(ThumbnailDiskCache().Root(), QDir::homePath() + QStringLiteral("/.cache/thumbnails"));
+    }
+    const struct {
+        int size;
+        int cacheSize;
+        const char* folder;
+    } cases[] = {{96, 128, "normal"}, {128, 128, "normal"}, {129, 256, "large"}, {256, 256, "large"},
+                 {300, 512, "x-large"}, {1024, 1024, "xx-large"}, {4000, 1024, "xx-large"}};
+    const ThumbnailDiskCache cache(QStringLiteral("/cache/thumbnails"));
+    for (const auto& c : cases) {
+        EXPECT_EQ(ThumbnailDiskCache::CacheSizeFor(c.size), c.cacheSize) << c.size;
+        EXPECT_TRUE(cache.PathFor(QStringLiteral("/a.jpg"), c.size)
+                        .startsWith(QStringLiteral("/cache/thumbnails/") + QLatin1String(c.folder) + u'/'))
+            << c.size;
+    }
+}
+
+TEST(ThumbnailDiskCache, WritesAPngNamedByTheHashOfTheUriThatReadsBackWhileThePhotoIsUnchanged) {
+    TemporaryFolder folder;
+    const CacheHome home(Q(folder.Path() / "cache"));
+    const QString photo = Q(folder.WriteFile("my photos/写真 1.jpg", "x"));
+    const qint64 modified = ModifiedSeconds(photo);
+    const ThumbnailDiskCache cache;
+
+    // The URI escapes the space and the kanji's UTF-8 bytes, as the desktop's other programs do.
+    const QByteArray uri = "file://" + QFile::encodeName(Q(folder.Path())) +
+                           "/my%20photos/%E5%86%99%E7%9C%9F%201.jpg";
+    EXPECT_EQ(ThumbnailDiskCache::UriOf(photo), uri);
+    const QString expectedFile = Q(folder.Path() / "cache/thumbnails/normal") + u'/' +
+                                 QString::fromLatin1(QCryptographicHash::hash(uri, QCryptographicHash::Md5).toHex()) +
+                                 QStringLiteral(".png");
+    EXPECT_EQ(cache.PathFor(photo, 128), expectedFile);
+
+    ASSERT_FALSE(cache.Write(photo, modified, 1, QSize(4000, 3000), Flat({128, 96}, Qt::red), 128));
+    ASSERT_TRUE(QFileInfo::exists(expectedFile));
+    QImageReader reader(expectedFile);
+    EXPECT_EQ(reader.format(), QByteArray("png"));
+    const QImage stored = reader.read();
+    EXPECT_EQ(stored.size(), QSize(128, 96));
+    EXPECT_EQ(stored.text(QStringLiteral("Thumb::URI")).toUtf8(), uri);
+    EXPECT_EQ(stored.text(QStringLiteral("Thumb::MTime")), QString::number(modified));
+    EXPECT_EQ(stored.text(QStringLiteral("Thumb::Image::Width")), QStringLiteral("4000"));
+    // Private to the user, as the convention asks; no temporary left beside it.
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(expectedFile).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(expectedFile).path()).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    EXPECT_EQ(QDir(QFileInfo(expectedFile).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    const QImage read = cache.Read(photo, modified, 128);
+    ASSERT_FALSE(read.isNull());
+    EXPECT_EQ(read.pixelColor(10, 10), QColor(Qt::red));
+    // Stale once the photo has changed; another photo has none; another size has none.
+    EXPECT_TRUE(cache.Read(photo, modified + 1, 128).isNull());
+    EXPECT_TRUE(cache.Read(Q(folder.Path() / "other.jpg"), modified, 128).isNull());
+    EXPECT_TRUE(cache.Read(photo, modified, 256).isNull());
+
+    // Writing again replaces it in one step.
+    ASSERT_FALSE(cache.Write(photo, modified + 5, 1, QSize(4000, 3000), Flat({128, 96}, Qt::blue), 128));
+    EXPECT_EQ(cache.Read(photo, modified + 5, 128).pixelColor(10, 10), QColor(Qt::blue));
+    EXPECT_EQ(QDir(QFileInfo(expectedFile).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST(ThumbnailDiskCache, ReadsThumbnailsOtherProgramsWroteAndChecksTheirUri) {
+    TemporaryFolder folder;
+    const QString photo = Q(folder.WriteFile("a.jpg", "x"));
+    const qint64 modified = ModifiedSeconds(photo);
+    const ThumbnailDiskCache cache(Q(folder.Path() / "thumbnails"));
+    const auto writeForeign = [&](const QByteArray& uri, const QString& time) {
+        fs::create_directories(folder.Path() / "thumbnails/large");
+        QImage image = Flat({256, 192}, Qt::green);
+        image.setText(QStringLiteral("Thumb::URI"), QString::fromUtf8(uri));
+        image.setText(QStringLiteral("Thumb::MTime"), time);
+        ASSERT_TRUE(image.save(cache.PathFor(photo, 256), "PNG"));
+    };
+    writeForeign(ThumbnailDiskCache::UriOf(photo), QString::number(modified));
+    EXPECT_EQ(cache.Read(photo, modified, 256).pixelColor(5, 5), QColor(Qt::green));
+    // A time with a fraction of a second, as some programs write it.
+    writeForeign(ThumbnailDiskCache::UriOf(photo), QString::number(modified) + QStringLiteral(".25"));
+    EXPECT_FALSE(cache.Read(photo, modified, 256).isNull());
+    // A file under the photo's name whose URI names another photo is not its thumbnail.
+    writeForeign("file:///elsewhere/a.jpg", QString::number(modified));
+    EXPECT_TRUE(cache.Read(photo, modified, 256).isNull());
+    writeForeign(ThumbnailDiskCache::UriOf(photo), QStringLiteral("yesterday"));
+    EXPECT_TRUE(cache.Read(photo, modified, 256).isNull());
+}
+
+TEST(ThumbnailMemoryCache, KeepsWithinItsBytesLettingTheLeastRecentlyUsedGo) {
+    const QImage one = Flat({64, 64}, Qt::red);  // 64 × 64 × 3 bytes
+    ThumbnailMemoryCache cache(one.sizeInBytes() * 5 / 2);
+    cache.Insert(QStringLiteral("/a.jpg"), 1, one);
+    cache.Insert(QStringLiteral("/b.jpg"), 1, one);
+    EXPECT_FALSE(cache.Find(QStringLiteral("/a.jpg"), 1).isNull());  // a is now the most recent
+    cache.Insert(QStringLiteral("/c.jpg"), 1, one);
+    EXPECT_EQ(cache.Count(), 2);
+    EXPECT_LE(cache.Bytes(), one.sizeInBytes() * 5 / 2);
+    EXPECT_TRUE(cache.Find(QStringLiteral("/b.jpg"), 1).isNull());
+    EXPECT_FALSE(cache.Find(QStringLiteral("/a.jpg"), 1).isNull());
+    EXPECT_FALSE(cache.Find(QStringLiteral("/c.jpg"), 1).isNull());
+    // Only for the time it was made for; a new one replaces the old.
+    EXPECT_TRUE(cache.Find(QStringLiteral("/a.jpg"), 2).isNull());
+    cache.Insert(QStringLiteral("/a.jpg"), 2, one);
+    EXPECT_EQ(cache.Count(), 2);
+    EXPECT_FALSE(cache.Find(QStringLiteral("/a.jpg"), 2).isNull());
+    // Larger than the whole cache: not kept, and nothing else is lost for it.
+    cache.Insert(QStringLiteral("/huge.jpg"), 1, Flat({256, 256}, Qt::red));
+    EXPECT_TRUE(cache.Find(QStringLiteral("/huge.jpg"), 1).isNull());
+    EXPECT_EQ(cache.Count(), 2);
+}
+
+// A folder of camera photos: red pictures with green EXIF thumbnails.
+class ThumbnailWorkTest : public ::testing::Test {
+protected:
+    QStringList WritePhotos(const std::string& subfolder, int count, int width = 640, int height = 480) {
+        const std::string photo =
+            testing::EncodeCameraJpeg(testing::FlatPicture(width, height, 200, 30, 30), testing::FlatPicture(160, 120, 30, 200, 30));
+        QStringList paths;
+        for (int index = 0; index < count; ++index)
+            paths << Q(folder.WriteFile(subfolder + "/IMG_" + std::to_string(1000 + index) + ".JPG", photo));
+        return paths;
+    }
+
+    TemporaryFolder folder;
+    ThumbnailDiskCache cache{Q(folder.Path() / "thumbnails")};
+};
+
+TEST_F(ThumbnailWorkTest, SchedulerMakesEveryThumbnailOnceStoresItAndServesTheNextVisitFromTheDiskCache) {
+    const QStringList photos = WritePhotos("album", 6);
+    QHash<QString, QImage> results;
+    {
+        ThumbnailScheduler scheduler(128, cache);
+        QSignalSpy loaded(&scheduler, &ThumbnailScheduler::Loaded);
+        scheduler.SetQueue(photos);
+        while (loaded.count() < photos.size())
+            ASSERT_TRUE(loaded.wait(5000));
+        QTest::qWait(20);
+        EXPECT_EQ(loaded.count(), photos.size()) << "each picture is answered once";
+        for (const QList<QVariant>& arguments : loaded) {
+            results.insert(arguments[0].toString(), arguments[2].value<QImage>());
+            EXPECT_EQ(arguments[1].toLongLong(), ModifiedSeconds(arguments[0].toString()));
+        }
+    }
+    ASSERT_EQ(results.size(), photos.size());
+    for (const QString& photo : photos) {
+        EXPECT_EQ(results[photo].size(), QSize(128, 96));
+        EXPECT_GT(results[photo].pixelColor(64, 48).green(), 150) << "made from the camera's thumbnail";
+        EXPECT_FALSE(cache.Read(photo, ModifiedSeconds(photo), 128).isNull());
+    }
+
+    // The next visit reads the disk cache: a thumbnail put there in between is what comes back,
+    // except for the photo that changed since, which is made again.
+    for (const QString& photo : photos)
+        ASSERT_FALSE(cache.Write(photo, ModifiedSeconds(photo), 1, QSize(640, 480), Flat({128, 96}, Qt::blue), 128));
+    SetModifiedSeconds(photos[0], ModifiedSeconds(photos[0]) + 100);
+    ThumbnailScheduler again(128, cache);
+    QSignalSpy loaded(&again, &ThumbnailScheduler::Loaded);
+    again.SetQueue(photos);
+    while (loaded.count() < photos.size())
+        ASSERT_TRUE(loaded.wait(5000));
+    for (const QList<QVariant>& arguments : loaded) {
+        const QColor centre = arguments[2].value<QImage>().pixelColor(64, 48);
+        if (arguments[0].toString() == photos[0])
+            EXPECT_GT(centre.green(), 150) << "changed photo made again";
+        else
+            EXPECT_EQ(centre, QColor(Qt::blue)) << "served from the disk cache";
+    }
+}
+
+TEST_F(ThumbnailWorkTest, SchedulerServesPrioritisedPicturesBeforeTheRest) {
+    const QStringList photos = WritePhotos("many", 30, 1600, 1200);
+    ThumbnailScheduler scheduler(128, cache);
+    QSignalSpy loaded(&scheduler, &ThumbnailScheduler::Loaded);
+    scheduler.SetQueue(photos);
+    const QStringList seen = {photos[27], photos[28], photos[29]};
+    scheduler.Prioritise(seen);
+    while (loaded.count() < photos.size())
+        ASSERT_TRUE(loaded.wait(5000));
+    QStringList order;
+    for (const QList<QVariant>& arguments : loaded)
+        order << arguments[0].toString();
+    // The workers may each have taken one picture from the front before the priority came.
+    const int allowedBefore = QThread::idealThreadCount();
+    for (const QString& photo : seen)
+        EXPECT_LT(order.indexOf(photo), allowedBefore + seen.size()) << photo.toStdString();
+    EXPECT_EQ(QSet<QString>(order.begin(), order.end()).size(), photos.size());
+}
+
+TEST_F(ThumbnailWorkTest, FolderModelShowsThumbnailsOfPicturesAndIconsOfEverythingElse) {
+    WritePhotos("mixed", 2);
+    folder.WriteFile("mixed/notes.txt", "text");
+    folder.WriteFile("mixed/broken.jpg", "not a photo");
+    fs::create_directories(folder.Path() / "mixed/sub");
+    ThumbnailFolderModel model(128, cache);
+    QSignalSpy done(&model, &ThumbnailFolderModel::AllThumbnailsLoaded);
+    model.SetFolder(Q(folder.Path() / "mixed"));
+    ASSERT_TRUE(done.wait(5000));
+    ASSERT_EQ(model.rowCount(), 5);
+    QStringList names;
+    for (int row = 0; row < model.rowCount(); ++row)
+        names << model.index(row).data().toString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("sub"), QStringLiteral("broken.jpg"), QStringLiteral("IMG_1000.JPG"),
+                                  QStringLiteral("IMG_1001.JPG"), QStringLiteral("notes.txt")}));
+    EXPECT_EQ(model.ThumbnailsShown(), 2);
+    for (int row : {2, 3}) {
+        const QVariant decoration = model.index(row).data(Qt::DecorationRole);
+        ASSERT_EQ(decoration.typeId(), QMetaType::QImage) << row;
+        EXPECT_EQ(decoration.value<QImage>().size(), QSize(128, 96));
+    }
+    for (int row : {0, 1, 4})
+        EXPECT_NE(model.index(row).data(Qt::DecorationRole).typeId(), QMetaType::QImage) << row;
+
+    // A second listing of the same folder takes the thumbnails from memory at once.
+    QSignalSpy again(&model, &ThumbnailFolderModel::AllThumbnailsLoaded);
+    model.SetFolder(Q(folder.Path() / "mixed"));
+    EXPECT_EQ(model.index(2).data(Qt::DecorationRole).typeId(), QMetaType::QImage);
+    ASSERT_TRUE(again.wait(5000));
+    EXPECT_EQ(model.ThumbnailsShown(), 2);
+}
+
+}  // namespace
+}  // namespace snapkeep
