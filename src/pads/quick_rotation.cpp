@@ -5,6 +5,7 @@
 #include "app/command_ids.h"
 #include "app/snapkeep_app.h"
 #include "browser/left_view.h"
+#include "browser/snapkeep_view.h"
 #include "core/files/output_names.h"
 #include "core/image/jpeg_transformer.h"
 #include "pads/pad_jobs.h"
@@ -25,18 +26,25 @@ void QuickRotate(int code) {
     CLeftView* tree = App().FolderTree().Get();
     if (tree == nullptr)
         return;
-    const std::string selected = tree->GetSelectedPath().toStdString();
-    if (selected.empty())
+    std::string path = tree->GetSelectedPath().toStdString();
+    if (path.empty())
         return;
+    // A folder is selected in the tree: the photo is the one selected in the picture pane's
+    // folder view, and the tree is left as it is.
     std::error_code ignored;
-    if (std::filesystem::is_directory(selected, ignored))
-        return;
-    const std::optional<QuickRotationPlan> plan = PlanQuickRotation(selected);
+    const bool fromTree = !std::filesystem::is_directory(path, ignored) && !files::OutputNameFor(path, ".jpg").empty();
+    if (!fromTree) {
+        const CSnapkeepView* view = App().PictureView().Get();
+        path = view != nullptr ? view->GetShellSelectionPath().toStdString() : std::string();
+        if (path.empty())
+            return;
+    }
+    const std::optional<QuickRotationPlan> plan = PlanQuickRotation(path);
     if (!plan || !pads::IsJpegFile(plan->path))
         return;
     CJpegTransformer transformer;
     transformer.SetKeepOriginal(plan->keepOriginal);
-    if (transformer.TransformFile(code, plan->path, plan->otherPath).error)
+    if (transformer.TransformFile(code, plan->path, plan->otherPath).error || !fromTree)
         return;
     platform::SendCommand(tree, commands::TreeRefresh);
     tree->SelectPath(QString::fromStdString(plan->shownPath), false);

@@ -22,8 +22,9 @@ struct QuickRotationPlan {
 std::optional<QuickRotationPlan> PlanQuickRotation(const std::string& path);
 
 // Commands "左回転" (code TransformRotate270) and "右回転" (TransformRotate90): turns the photo
-// selected in the folder tree; then refreshes the tree and selects what was written. Does nothing
-// when no JPEG photo is selected.
+// selected in the folder tree, then refreshes the tree and selects what was written; with a folder
+// selected there, turns the photo selected in the picture pane's folder view instead. Does
+// nothing when no JPEG photo is selected.
 void QuickRotate(int code);
 
 }  // namespace snapkeep

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <QListView>
+#include <QSignalSpy>
+
 #include <filesystem>
 
 #include "app/command_ids.h"
 #include "app_fixture.h"
 #include "browser/left_view.h"
+#include "browser/snapkeep_view.h"
+#include "platform/browser_control.h"
 #include "core/image/jpeg_transformer.h"
 #include "pads/quick_rotation.h"
 #include "support/jpeg_fixture.h"
@@ -57,6 +62,25 @@ protected:
         return turned;
     }
     QString Selected() const { return m_frame->LeftView()->GetSelectedPath(); }
+    // The folder selected in the tree and shown in the picture pane, with the named item selected
+    // in its grid (none for an empty name).
+    void ShowFolderWithSelection(const fs::path& folder, const QString& item) {
+        m_frame->LeftView()->SelectPath(QString::fromStdString(folder.string()), false);
+        CSnapkeepView* view = m_frame->View();
+        view->resize(800, 600);
+        view->show();
+        QSignalSpy done(view->Browser(), &platform::BrowserControl::DocumentComplete);
+        view->Navigate(QString::fromStdString(folder.string()));
+        ASSERT_TRUE(done.wait(5000));
+        QListView* grid = view->FindShellListView();
+        ASSERT_NE(grid, nullptr);
+        if (item.isEmpty())
+            return;
+        for (int row = 0; row < grid->model()->rowCount(); ++row)
+            if (grid->model()->index(row, 0).data().toString() == item)
+                grid->setCurrentIndex(grid->model()->index(row, 0));
+        ASSERT_EQ(view->GetShellSelectionPath(), QString::fromStdString((folder / item.toStdString()).string()));
+    }
 
     std::unique_ptr<CMainFrame> m_frame;
     int m_refreshes = 0;
@@ -93,6 +117,26 @@ TEST_F(QuickRotationTest, ANameHoldingRJpgIsTurnedInPlace) {
     EXPECT_FALSE(fs::exists(m_folder.Path() / "colorr.jpg"));
     EXPECT_FALSE(fs::exists(m_folder.Path() / "colortmp.jpg"));
     EXPECT_EQ(Selected(), QString::fromStdString(photo));
+}
+
+TEST_F(QuickRotationTest, WithAFolderSelectedThePhotoSelectedInTheFolderViewIsTurned) {
+    const std::string photo = PhotoAt("album/IMG_0001.JPG");
+    const std::string original = ReadWholeFile(photo);
+    ShowFolderWithSelection(m_folder.Path() / "album", QStringLiteral("IMG_0001.JPG"));
+    m_frame->OnCommand(commands::RotateRight);
+    const fs::path copy = m_folder.Path() / "album/IMG_0001r.jpg";
+    ASSERT_TRUE(fs::exists(copy));
+    EXPECT_EQ(ReadCoefficients(ReadWholeFile(copy)), ReadCoefficients(Turned(TransformRotate90, original)));
+    // The tree keeps its folder: nothing is refreshed or selected there.
+    EXPECT_EQ(m_refreshes, 0);
+    EXPECT_EQ(Selected(), QString::fromStdString((m_folder.Path() / "album").string()));
+}
+
+TEST_F(QuickRotationTest, AFolderWithNothingSelectedInTheFolderViewDoesNothing) {
+    PhotoAt("album/IMG_0001.JPG");
+    ShowFolderWithSelection(m_folder.Path() / "album", QString());
+    m_frame->OnCommand(commands::RotateLeft);
+    EXPECT_EQ(NamesIn(m_folder.Path() / "album"), (std::vector<std::string>{"IMG_0001.JPG"}));
 }
 
 TEST_F(QuickRotationTest, AFolderOrNothingSelectedDoesNothing) {
