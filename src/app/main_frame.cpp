@@ -29,6 +29,7 @@
 #include "browser/left_view.h"
 #include "browser/snapkeep_view.h"
 #include "import/del_pic.h"
+#include "pads/pad_windows.h"
 
 namespace snapkeep {
 namespace {
@@ -57,6 +58,8 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() {
+    // The pads take their values into the settings as they go, before the settings are saved.
+    m_pads.reset();
     SaveSettings();
     // The bars and panes go after this body, when the frame is no longer whole: nothing they do
     // on their way may reach it.
@@ -99,6 +102,7 @@ bool CMainFrame::Create() {
 
     m_homePage = std::make_unique<CHomePageWindow>(this);
     App().HomePageWindow().Set(m_homePage.get());
+    m_pads = std::make_unique<CPadWindows>(this);
 
     if (!CreateWorkBar())
         return false;
@@ -220,6 +224,7 @@ void CMainFrame::RegisterOwnCommands() {
     m_commands.Set(DuplicateCheck, [this] { RunDuplicateCheck(this); });
     m_commands.Set(Help, [this] { ShowHelp(); });
     m_commands.Set(HomePage, [this] { ShowHomePage(); });
+    m_pads->RegisterCommands(m_commands);
     m_commands.Set(Back, [this] { platform::PostCommand(m_view, Back); });
     m_commands.Set(Forward, [this] { platform::PostCommand(m_view, Forward); });
     // Posted: the tree starts or stops the slideshow after the command has returned.

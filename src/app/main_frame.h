@@ -22,6 +22,7 @@ class CDelPic;
 class CFitModeButton;
 class CHomePageWindow;
 class CLeftView;
+class CPadWindows;
 class CSnapkeepView;
 class CWorkBar;
 
@@ -99,6 +100,7 @@ private:
     QDockWidget* m_workBarHost = nullptr;
     CWorkBar* m_workBar = nullptr;
     std::unique_ptr<CHomePageWindow> m_homePage;
+    std::unique_ptr<CPadWindows> m_pads;
     std::unique_ptr<CDelPic> m_worker;
     std::multimap<int, QAction*> m_actions;
 };

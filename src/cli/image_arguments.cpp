@@ -55,14 +55,6 @@ bool IntegerOption(const ParsedArguments& parsed, const std::string& name, int l
     return true;
 }
 
-std::string OutputNameFor(const std::string& path, const std::string& suffix) {
-    const std::size_t nameStart = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || dot < nameStart)
-        return {};
-    return path.substr(0, dot) + suffix;
-}
-
 void KeepFreedMemoryForReuse() {
     constexpr int kLargestHeapAllocation = 32 << 20;  // the most glibc takes for this setting
     constexpr int kKeptFreeMemory = 512 << 20;

@@ -26,10 +26,6 @@ bool ParseArguments(const std::vector<std::string>& arguments, const std::set<st
 bool IntegerOption(const ParsedArguments& parsed, const std::string& name, int lowest, int highest, int fallback,
                    int& value, std::string& error);
 
-// The file's path with the extension of its name replaced by `suffix`: ("/p/IMG_1.JPG", "s.jpg")
-// gives "/p/IMG_1s.jpg". Empty when the file name has no '.'.
-std::string OutputNameFor(const std::string& path, const std::string& suffix);
-
 // For a batch of photos: keeps memory the process frees for the next photo instead of giving it
 // back. A batch allocates and frees buffers of the same large sizes photo after photo (the
 // picture, the codec's coefficient arrays, the encoded file), and by default each is mapped fresh

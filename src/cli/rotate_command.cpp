@@ -58,7 +58,7 @@ int RunRotate(CommandContext& context) {
         names.ReserveInput(path);
     const auto plan = [&](const std::string& path) {
         // The pad names the copy even when the photo itself is turned (it needs no copy then).
-        const std::string otherPath = OutputNameFor(path, "r.jpg");
+        const std::string otherPath = files::OutputNameFor(path, "r.jpg");
         return keep && !otherPath.empty() ? names.Take(otherPath) : otherPath;
     };
     const auto job = [keep, code](const std::string& path, std::string otherPath) {

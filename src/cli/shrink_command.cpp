@@ -103,7 +103,7 @@ int RunShrink(CommandContext& context) {
     for (const std::string& path : parsed.positional)
         names.ReserveInput(path);
     const auto plan = [&](const std::string& path) {
-        std::string output = OutputNameFor(path, "s.jpg");
+        std::string output = files::OutputNameFor(path, "s.jpg");
         if (output.empty())
             return output;
         if (!outputFolder.empty())

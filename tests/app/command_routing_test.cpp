@@ -98,11 +98,12 @@ const std::vector<ExpectedButton> kToolBar = {
 };
 
 // Commands the frame carries out itself as soon as it is built: exit, new document, toolbar,
-// panes, settings, back, forward, about, help, home page, slideshow start and stop, and the
-// organize and duplicate-check wizards; and those of the folder tree that need no item selected:
-// rename, delete, refresh, the zoom commands and copy.
+// panes, settings, back, forward, about, help, home page, slideshow start and stop, the organize
+// and duplicate-check wizards, the pads and quick rotation; and those of the folder tree that need
+// no item selected: rename, delete, refresh, the zoom commands and copy.
 const std::set<int> kEnabledAtStart = {57665, 57600, 59392, 57680, 57681, 32777, 32793, 32794,
                                        57664, 32795, 32796, 32799, 32801, 32816, 32776,
+                                       32786, 32788, 32807, 32819, 32810, 32811,
                                        32772, 32773, 32774, 32782, 32783, 32813, 57634};
 
 // Replaces every handler of frame, tree and view by one that records who ran which command.

@@ -73,6 +73,9 @@ TEST_F(CommandStatesTest, TheTreesCommandsFollowTheSelectionToo) {
 }
 
 TEST_F(CommandStatesTest, AHandlerEnablesItsCommandAsItIsSetAndDisablesItAsItIsRemoved) {
+    // The frame registers the pads' commands as it is built.
+    EXPECT_TRUE(Enabled(commands::ShrinkPad));
+    m_frame->Handlers().Remove(commands::ShrinkPad);
     EXPECT_FALSE(Enabled(commands::ShrinkPad));
     m_frame->Handlers().Set(commands::ShrinkPad, [] {});
     EXPECT_TRUE(Enabled(commands::ShrinkPad));

@@ -20,6 +20,15 @@ bool ExistsOnDisk(const std::string& path) {
 
 }  // namespace
 
+std::string OutputNameFor(const std::string& path, const std::string& suffix) {
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < nameStart)
+        return {};
+    return path.substr(0, dot) + suffix;
+}
+
 void OutputNames::ReserveInput(const std::string& path) {
     m_taken.insert(Key(path));
 }

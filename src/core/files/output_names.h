@@ -19,6 +19,11 @@ private:
     std::set<std::string> m_taken;
 };
 
+// The file's path with the extension of its name replaced by `suffix`: ("/p/IMG_1.JPG", "s.jpg")
+// gives "/p/IMG_1s.jpg". Only the file name's last '.' counts, so a '.' in a folder name never
+// moves the output out of the photo's folder; empty when the file name has no '.'.
+std::string OutputNameFor(const std::string& path, const std::string& suffix);
+
 // `path` with "_number" before its extension: ("/p/IMG_1s.jpg", 2) gives "/p/IMG_1s_2.jpg".
 std::string NumberedName(const std::string& path, int number);
 

@@ -172,6 +172,23 @@ TEST(OutputNames, LaterInputsOfOneNameGetTheFirstFreeNumberedName) {
               (folder.Path() / "sub" / ".." / "as_1.jpg").string());
 }
 
+TEST(OutputNameFor, ReplacesOnlyTheFileNamesLastExtension) {
+    const struct {
+        const char* path;
+        const char* output;
+    } cases[] = {
+        {"/p/IMG_0001.JPG", "/p/IMG_0001s.jpg"},
+        {"/p/a.b.jpg", "/p/a.bs.jpg"},
+        {"/p.d/IMG_0001.JPG", "/p.d/IMG_0001s.jpg"},
+        {"/p.d/README", ""},
+        {"/p/.jpg", "/p/s.jpg"},
+        {"IMG.jpg", "IMGs.jpg"},
+        {"noextension", ""},
+    };
+    for (const auto& item : cases)
+        EXPECT_EQ(OutputNameFor(item.path, "s.jpg"), item.output) << item.path;
+}
+
 TEST(NumberedName, GoesBeforeTheExtensionOfTheName) {
     EXPECT_EQ(NumberedName("/p/IMG_1s.jpg", 2), "/p/IMG_1s_2.jpg");
     EXPECT_EQ(NumberedName("/p.d/name", 1), "/p.d/name_1");

@@ -1,0 +1,134 @@
+#include "pads/color_adjust_dlg.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include "app/app_settings.h"
+#include "app/dialog_font.h"
+#include "app/snapkeep_app.h"
+#include "pads/pad_window.h"
+#include "platform/dialog_units.h"
+#include "platform/user_dialogs.h"
+
+namespace snapkeep {
+namespace {
+
+constexpr QSize kTemplateSize(270, 125);
+const QColor kTextColour(0, 0, 200);
+
+struct RowTemplate {
+    const char* label;
+    int sliderId;
+    int editId;
+    const char* unit;
+    int lowest;
+    int highest;
+};
+
+constexpr RowTemplate kRowTemplates[3] = {
+    {"　色相　（色合いを示します。度数で-180～180で指定)", 1023, 1022, "度", -180, 180},
+    {"　彩度　(色の鮮やかさを-100%～100%で指定）", 1024, 1026, "％", -100, 100},
+    {"　明度　（明るさを-100%～100%で指定）", 1025, 1027, "％", -100, 100},
+};
+
+QLabel* BlueLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    pads::SetTextColour(*label, kTextColour);
+    return label;
+}
+
+}  // namespace
+
+CColorAdjustDlg::CColorAdjustDlg(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("136"));
+    setWindowTitle(QStringLiteral("色相・彩度"));
+    setFont(DialogFont());
+    setFixedSize(platform::DialogUnitsToPixels(kTemplateSize, font()));
+
+    const VivudivovaSettings& settings = Settings();
+    const int start[3] = {settings.Hue, settings.Saturation, settings.Value};
+    auto* grid = new QGridLayout;
+    for (int row = 0; row < 3; ++row) {
+        const RowTemplate& shape = kRowTemplates[row];
+        RowControls& controls = m_rows[static_cast<std::size_t>(row)];
+        grid->addWidget(BlueLabel(QString::fromUtf8(shape.label), this), row * 2, 0, 1, 3);
+        controls.slider = new QSlider(Qt::Horizontal, this);
+        controls.slider->setObjectName(pads::ControlName(shape.sliderId));
+        controls.slider->setTickPosition(row == SaturationRow ? QSlider::TicksBothSides : QSlider::NoTicks);
+        // As the slider control does, a new range starts at position 1 until the position is set.
+        controls.slider->setRange(shape.lowest, shape.highest);
+        controls.slider->setValue(1);
+        controls.slider->setValue(start[row]);
+        controls.edit = new QLineEdit(this);
+        controls.edit->setObjectName(pads::ControlName(shape.editId));
+        controls.edit->setMaximumWidth(platform::DialogUnitsToPixels(QSize(30, 12), font()).width());
+        controls.value = start[row];
+        grid->addWidget(controls.slider, row * 2 + 1, 0);
+        grid->addWidget(controls.edit, row * 2 + 1, 1);
+        grid->addWidget(BlueLabel(QString::fromUtf8(shape.unit), this), row * 2 + 1, 2);
+        const Row which = static_cast<Row>(row);
+        connect(controls.slider, &QSlider::valueChanged, this, [this, which] { SliderMoved(which); });
+        connect(controls.edit, &QLineEdit::textEdited, this, [this, which] { EditChanged(which); });
+    }
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(pads::ControlName(1));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
+    cancel->setObjectName(pads::ControlName(2));
+    connect(ok, &QPushButton::clicked, this, &CColorAdjustDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CColorAdjustDlg::reject);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch(1);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(grid, 1);
+    layout->addLayout(buttons);
+    ShowValues();
+}
+
+void CColorAdjustDlg::SliderMoved(Row row) {
+    m_rows[row].value = m_rows[row].slider->value();
+    ShowValues();
+}
+
+void CColorAdjustDlg::EditChanged(Row row) {
+    if (pads::IsUnfinishedNumber(m_rows[row].edit->text()))
+        return;
+    bool isInteger = false;
+    const int typed = m_rows[row].edit->text().trimmed().toInt(&isInteger);
+    if (!isInteger) {
+        platform::MessageBox(this, QStringLiteral("整数を入力してください。"), QString::fromUtf8(kApplicationTitle),
+                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
+        return;
+    }
+    m_rows[row].value = typed;
+    // The slider keeps the number within its range; the edit then shows where it went.
+    m_rows[row].slider->setValue(typed);
+    m_rows[row].value = m_rows[row].slider->value();
+    ShowValues();
+}
+
+void CColorAdjustDlg::ShowValues() {
+    for (RowControls& controls : m_rows) {
+        const QString text = QString::number(controls.value);
+        if (controls.edit->text() != text)
+            controls.edit->setText(text);
+    }
+}
+
+void CColorAdjustDlg::accept() {
+    VivudivovaSettings& settings = Settings();
+    settings.Hue = m_rows[HueRow].slider->value();
+    settings.Saturation = m_rows[SaturationRow].slider->value();
+    settings.Value = m_rows[LightnessRow].slider->value();
+    QDialog::accept();
+}
+
+}  // namespace snapkeep

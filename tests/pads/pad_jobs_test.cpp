@@ -1,0 +1,187 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/image/jpeg_transformer.h"
+#include "pads/pad_jobs.h"
+#include "support/jpeg_fixture.h"
+#include "support/temporary_folder.h"
+#include "support/trash_home.h"
+
+namespace snapkeep::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Photo(int width = 64, int height = 48, unsigned seed = 1) {
+    return EncodeExifFirstJpeg(PhotoLikePicture(width, height, seed));
+}
+
+std::vector<std::string> Outputs(const std::vector<pads::PadOutcome>& outcomes) {
+    std::vector<std::string> outputs;
+    for (const pads::PadOutcome& outcome : outcomes)
+        outputs.push_back(outcome.output);
+    return outputs;
+}
+
+TEST(ShrinkPhotos, WritesEachCopyBesideItsPhotoOrInTheOutputFolderNamedByTheLastPeriod) {
+    TemporaryFolder folder;
+    const std::string photo = folder.WriteFile("in/IMG_0001.JPG", Photo(64, 48)).string();
+    const std::string dotted = folder.WriteFile("in/a.b.jpg", Photo()).string();
+    const std::string inDottedFolder = folder.WriteFile("in/2004.07/IMG_0002.JPG", Photo()).string();
+    const std::string noPeriod = folder.WriteFile("in/2004.07/photo", Photo()).string();
+
+    const std::vector<std::string> drop = {photo, dotted, noPeriod, inDottedFolder};
+    pads::ShrinkRequest beside;
+    beside.denominator = 2;
+    const std::vector<pads::PadOutcome> besideOutcomes = pads::ShrinkPhotos(drop, beside);
+    EXPECT_EQ(Outputs(besideOutcomes),
+              (std::vector<std::string>{(folder.Path() / "in/IMG_0001s.jpg").string(),
+                                        (folder.Path() / "in/a.bs.jpg").string(), "",
+                                        (folder.Path() / "in/2004.07/IMG_0002s.jpg").string()}));
+    for (const pads::PadOutcome& outcome : besideOutcomes)
+        EXPECT_FALSE(outcome.error) << outcome.input << ": " << outcome.error.message();
+    const RgbPicture half = DecodeJpeg(ReadWholeFile(folder.Path() / "in/IMG_0001s.jpg"));
+    EXPECT_EQ(half.width, 32);
+    EXPECT_EQ(half.height, 24);
+    // The file without an extension got no copy of its own and nothing beside it.
+    EXPECT_EQ(NamesIn(folder.Path() / "in/2004.07"), (std::vector<std::string>{"IMG_0002.JPG", "IMG_0002s.jpg", "photo"}));
+
+    pads::ShrinkRequest intoFolder;
+    intoFolder.denominator = 4;
+    intoFolder.outputFolder = (folder.Path() / "縮小画像フォルダ").string();
+    fs::create_directories(intoFolder.outputFolder);
+    EXPECT_EQ(Outputs(pads::ShrinkPhotos({photo}, intoFolder)),
+              (std::vector<std::string>{(folder.Path() / "縮小画像フォルダ/IMG_0001s.jpg").string()}));
+    EXPECT_EQ(DecodeJpeg(ReadWholeFile(folder.Path() / "縮小画像フォルダ/IMG_0001s.jpg")).width, 16);
+}
+
+TEST(ShrinkPhotos, SkipsFoldersAndFilesThatAreNotJpegWithoutTouchingThem) {
+    TemporaryFolder folder;
+    const std::string photo = folder.WriteFile("in/IMG_0001.JPG", Photo()).string();
+    const std::string text = folder.WriteFile("in/notes.jpg", "not a photo").string();
+    const std::string empty = folder.WriteFile("in/empty.jpg", "").string();
+    fs::create_directories(folder.Path() / "in/DCIM.jpg");
+    const std::string directory = (folder.Path() / "in/DCIM.jpg").string();
+
+    const std::vector<pads::PadOutcome> outcomes = pads::ShrinkPhotos({text, directory, photo, empty}, {});
+    EXPECT_EQ(Outputs(outcomes), (std::vector<std::string>{(folder.Path() / "in/IMG_0001s.jpg").string()}));
+    EXPECT_EQ(NamesIn(folder.Path() / "in"),
+              (std::vector<std::string>{"DCIM.jpg", "IMG_0001.JPG", "IMG_0001s.jpg", "empty.jpg", "notes.jpg"}));
+    EXPECT_TRUE(fs::is_empty(directory));
+    EXPECT_EQ(ReadWholeFile(text), "not a photo");
+}
+
+TEST(ShrinkPhotos, AppliesTheColourAdjustmentOnlyWhenAsked) {
+    TemporaryFolder folder;
+    const std::string photo = folder.WriteFile("grey.jpg", EncodeJpeg(FlatPicture(32, 32, 128, 128, 128))).string();
+    pads::ShrinkRequest request;
+    request.denominator = 1;
+    request.quality = 90;
+    pads::ShrinkPhotos({photo}, request);
+    const RgbPicture plain = DecodeJpeg(ReadWholeFile(folder.Path() / "greys.jpg"));
+    request.colour = ColorAdjustment{0, 0, 50};
+    pads::ShrinkPhotos({photo}, request);
+    const RgbPicture lighter = DecodeJpeg(ReadWholeFile(folder.Path() / "greys.jpg"));
+    EXPECT_NEAR(plain.At(16, 16)[0], 128, 3);
+    EXPECT_GT(lighter.At(16, 16)[0], plain.At(16, 16)[0] + 40);
+}
+
+// Photos of one name from several folders all go into the one output folder: a drop run on both
+// processors writes exactly the files a run of one photo after the other writes.
+TEST(ShrinkPhotos, ManyPhotosOnAllProcessorsWriteWhatOneAfterTheOtherWrites) {
+    const auto run = [](unsigned workers, std::vector<std::pair<std::string, std::string>>& written) {
+        TemporaryFolder folder;
+        std::vector<std::string> drop;
+        for (int index = 0; index < 12; ++index) {
+            const std::string name = index % 3 == 0 ? "IMG_0001.JPG" : "IMG_00" + std::to_string(10 + index) + ".JPG";
+            drop.push_back(folder.WriteFile("card" + std::to_string(index) + "/" + name,
+                                            Photo(48 + index * 8, 40, static_cast<unsigned>(index)))
+                               .string());
+        }
+        pads::ShrinkRequest request;
+        request.outputFolder = (folder.Path() / "out").string();
+        fs::create_directories(request.outputFolder);
+        BatchOptions options;
+        options.workers = workers;
+        const std::vector<pads::PadOutcome> outcomes = pads::ShrinkPhotos(drop, request, options);
+        EXPECT_EQ(outcomes.size(), drop.size());
+        for (const std::string& name : NamesIn(folder.Path() / "out"))
+            written.emplace_back(name, ReadWholeFile(folder.Path() / "out" / name));
+    };
+    std::vector<std::pair<std::string, std::string>> oneByOne;
+    std::vector<std::pair<std::string, std::string>> parallel;
+    run(1, oneByOne);
+    run(2, parallel);
+    ASSERT_EQ(oneByOne.size(), 12u);
+    EXPECT_EQ(parallel, oneByOne);
+    EXPECT_EQ(oneByOne[0].first, "IMG_0001s.jpg");
+    EXPECT_EQ(oneByOne[1].first, "IMG_0001s_1.jpg");
+}
+
+TEST(ShrinkPhotos, AFileAtTheOutputNameGoesToTheTrashAndALinkThereIsNotWrittenThrough) {
+    TemporaryFolder folder;
+    ScopedTrashHome trash(folder.Path() / "data");
+    const std::string photo = folder.WriteFile("in/IMG_0001.JPG", Photo()).string();
+    folder.WriteFile("in/IMG_0001s.jpg", "an older copy");
+    const std::vector<pads::PadOutcome> outcomes = pads::ShrinkPhotos({photo}, {});
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_FALSE(outcomes[0].error);
+    EXPECT_EQ(ReadWholeFile(outcomes[0].trashedPath), "an older copy");
+    EXPECT_EQ(DecodeJpeg(ReadWholeFile(outcomes[0].output)).width, 32);
+
+    const std::string target = folder.WriteFile("elsewhere/kept.jpg", "someone else's file").string();
+    const std::string second = folder.WriteFile("in/IMG_0002.JPG", Photo()).string();
+    fs::create_symlink(target, folder.Path() / "in/IMG_0002s.jpg");
+    ASSERT_EQ(pads::ShrinkPhotos({second}, {}).size(), 1u);
+    EXPECT_EQ(ReadWholeFile(target), "someone else's file");
+    EXPECT_FALSE(fs::is_symlink(folder.Path() / "in/IMG_0002s.jpg"));
+}
+
+TEST(TransformPhotos, EveryChoiceWithAndWithoutKeepingThePhoto) {
+    const int codes[] = {TransformRotate90,       TransformRotate270, TransformRotate180, TransformFlipVertical,
+                         TransformFlipHorizontal, TransformTranspose, TransformTransverse};
+    for (const int code : codes) {
+        for (const bool keep : {true, false}) {
+            SCOPED_TRACE("code " + std::to_string(code) + (keep ? " keep" : " replace"));
+            TemporaryFolder folder;
+            const std::string original = EncodeExifFirstJpeg(PhotoLikePicture(64, 48), 90);
+            const std::string photo = folder.WriteFile("a.jpg", original).string();
+            std::string expected;
+            ASSERT_FALSE(TransformJpegData(code, original, expected));
+
+            const std::vector<pads::PadOutcome> outcomes = pads::TransformPhotos({photo}, code, keep);
+            ASSERT_EQ(outcomes.size(), 1u);
+            EXPECT_FALSE(outcomes[0].error);
+            if (keep) {
+                EXPECT_EQ(outcomes[0].output, (folder.Path() / "ar.jpg").string());
+                EXPECT_EQ(ReadWholeFile(photo), original);
+                EXPECT_EQ(ReadCoefficients(ReadWholeFile(folder.Path() / "ar.jpg")), ReadCoefficients(expected));
+            } else {
+                EXPECT_EQ(outcomes[0].output, photo);
+                EXPECT_EQ(ReadCoefficients(ReadWholeFile(photo)), ReadCoefficients(expected));
+                EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"a.jpg"}));
+            }
+        }
+    }
+}
+
+TEST(TransformPhotos, HandlesEveryPhotoOfTheDropInOrderAndSkipsTheRest) {
+    TemporaryFolder folder;
+    std::vector<std::string> drop;
+    for (const char* name : {"c.jpg", "a.jpg", "b.jpg"})
+        drop.push_back(folder.WriteFile(name, Photo()).string());
+    drop.insert(drop.begin() + 1, folder.WriteFile("readme.txt", "text").string());
+    fs::create_directories(folder.Path() / "sub");
+    drop.push_back((folder.Path() / "sub").string());
+    const std::vector<pads::PadOutcome> outcomes = pads::TransformPhotos(drop, TransformRotate180, true);
+    EXPECT_EQ(Outputs(outcomes),
+              (std::vector<std::string>{(folder.Path() / "cr.jpg").string(), (folder.Path() / "ar.jpg").string(),
+                                        (folder.Path() / "br.jpg").string()}));
+    EXPECT_EQ(ReadWholeFile(folder.Path() / "readme.txt"), "text");
+}
+
+}  // namespace
+}  // namespace snapkeep::testing
