@@ -96,10 +96,10 @@ const std::vector<ExpectedButton> kToolBar = {
 };
 
 // Commands the frame carries out itself as soon as it is built: exit, new document, toolbar,
-// panes, settings, back, forward, about, help, home page, slideshow start and stop, and the
-// organize and duplicate-check wizards.
-const std::set<int> kEnabledAtStart = {57665, 57600, 59392, 57680, 57681, 32777, 32793, 32794,
-                                       57664, 32795, 32796, 32799, 32801, 32816, 32776};
+// panes, settings, back, forward, about, help, home page, slideshow start and stop, the
+// organize and duplicate-check wizards, the import, and emptying and ejecting the camera.
+const std::set<int> kEnabledAtStart = {57665, 57600, 59392, 57680, 57681, 32777, 32793, 32794, 57664, 32795,
+                                       32796, 32799, 32801, 32816, 32776, 32775, 32781, 32817, 112};
 
 // Replaces every handler of frame, tree and view by one that records who ran which command.
 struct Recorder {

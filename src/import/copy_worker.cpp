@@ -1,0 +1,56 @@
+#include "import/copy_worker.h"
+
+#include <deque>
+#include <span>
+#include <utility>
+
+#include "app/command_ids.h"
+#include "app/snapkeep_app.h"
+#include "import/pic_wizard.h"
+#include "platform/messaging.h"
+
+namespace snapkeep {
+namespace {
+
+// The pause between two steps, which leaves the interface thread time to repaint and take input.
+constexpr unsigned long kPauseBetweenSteps = 2;  // milliseconds
+
+}  // namespace
+
+CCopy::CCopy(CPicWizard3* page, std::unique_ptr<import::PhotoSource> source, std::vector<import::SourceItem> items,
+             std::string basePath)
+    : m_page(page),
+      m_source(std::move(source)),
+      m_items(std::move(items)),
+      m_import(*m_source, std::move(basePath), import::DayFolderRule::Today) {
+    setObjectName(QStringLiteral("CCopy"));
+}
+
+CCopy::~CCopy() {
+    Cancel();
+    wait();
+}
+
+void CCopy::run() {
+    const std::span<const import::SourceItem> items(m_items);
+    std::size_t next = 0;  // the first photo not copied yet
+    std::size_t handed = 0;  // the first photo whose outcome the page has not been given
+    std::deque<import::ImportItemResult> ready;
+    while (App().CopyRunning()) {
+        platform::SendCommand(m_page, commands::CopyStep);
+        if (ready.empty() && next < items.size() && !m_cancel.load()) {
+            const std::size_t end = import::ImportGroupEnd(items, next);
+            for (import::ImportItemResult& result : m_import.ImportItems(items.subspan(next, end - next), &m_cancel))
+                ready.push_back(std::move(result));
+            next += ready.size();
+        }
+        if (!ready.empty()) {
+            m_page->HandOver(handed++, ready.front());
+            ready.pop_front();
+        }
+        platform::SendCommand(m_page, commands::CopyFinishStep);
+        msleep(kPauseBetweenSteps);
+    }
+}
+
+}  // namespace snapkeep
