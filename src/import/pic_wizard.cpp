@@ -315,9 +315,10 @@ void CPicWizard3::FileNextPhoto() {
         if (result.verified)
             m_verified.push_back(m_sheet->Page2()->Items()[static_cast<std::size_t>(m_done)].locator);
         ++m_done;
+        return;
     }
-    if (m_done >= m_total)
-        Finish();
+    // The step after the last photo, whose progress step has drawn 100 %.
+    Finish();
 }
 
 void CPicWizard3::Finish() {
