@@ -14,6 +14,8 @@ namespace {
 
 // The pause between two steps, which leaves the interface thread time to repaint and take input.
 constexpr unsigned long kPauseBetweenSteps = 2;  // milliseconds
+// How often a worker waiting for the page looks whether the run was cancelled.
+constexpr int kCancelCheckInterval = 20;  // milliseconds
 
 }  // namespace
 
@@ -31,13 +33,22 @@ CCopy::~CCopy() {
     wait();
 }
 
+bool CCopy::Step(int id) {
+    platform::PostCommand(m_page, id);
+    while (!m_stepTaken.tryAcquire(1, kCancelCheckInterval))
+        if (m_cancel.load())
+            return false;
+    return true;
+}
+
 void CCopy::run() {
     const std::span<const import::SourceItem> items(m_items);
     std::size_t next = 0;  // the first photo not copied yet
     std::size_t handed = 0;  // the first photo whose outcome the page has not been given
     std::deque<import::ImportItemResult> ready;
     while (App().CopyRunning()) {
-        platform::SendCommand(m_page, commands::CopyStep);
+        if (!Step(commands::CopyStep))
+            return;
         if (ready.empty() && next < items.size() && !m_cancel.load()) {
             const std::size_t end = import::ImportGroupEnd(items, next);
             for (import::ImportItemResult& result : m_import.ImportItems(items.subspan(next, end - next), &m_cancel))
@@ -48,7 +59,8 @@ void CCopy::run() {
             m_page->HandOver(handed++, ready.front());
             ready.pop_front();
         }
-        platform::SendCommand(m_page, commands::CopyFinishStep);
+        if (!Step(commands::CopyFinishStep))
+            return;
         msleep(kPauseBetweenSteps);
     }
 }

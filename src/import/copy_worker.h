@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSemaphore>
 #include <QThread>
 
 #include <atomic>
@@ -30,18 +31,25 @@ public:
           std::string basePath);
     ~CCopy() override;
 
-    // Reads no further photo: the run is ending. Any thread.
+    // Reads no further photo and waits for no further step: the run is ending. Any thread.
     void Cancel() { m_cancel.store(true); }
+    // The page has taken the step the worker waits for. Any thread.
+    void StepTaken() { m_stepTaken.release(); }
 
 protected:
     void run() override;
 
 private:
+    // Has the page take a step on its own thread and waits until it has, or until the run is
+    // cancelled (the page may then be closing and take no further step); false then.
+    bool Step(int id);
+
     CPicWizard3* m_page;
     std::unique_ptr<import::PhotoSource> m_source;
     std::vector<import::SourceItem> m_items;
     import::PhotoImport m_import;
     std::atomic<bool> m_cancel = false;
+    QSemaphore m_stepTaken;
 };
 
 }  // namespace snapkeep

@@ -1,8 +1,6 @@
 #include "import/pic_wizard.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -298,6 +296,10 @@ void CPicWizard3::OnCommand(int id) {
         DrawCopyProgress(this, m_done, m_total);
     else if (id == commands::CopyFinishStep)
         FileNextPhoto();
+    else
+        return;
+    if (m_worker != nullptr && !m_stopping)
+        m_worker->StepTaken();
 }
 
 void CPicWizard3::FileNextPhoto() {
@@ -344,11 +346,9 @@ void CPicWizard3::StopCopy() {
     if (m_worker == nullptr)
         return;
     m_stopping = true;
+    // The worker stops after the photo it is reading, without waiting for another step.
     m_worker->Cancel();
-    // The worker may be waiting for this thread to take its step: take its steps (doing nothing
-    // while stopping) until it has seen that it is to stop.
-    while (!m_worker->wait(QDeadlineTimer(10)))
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    m_worker->wait();
     m_worker.reset();
 }
 

@@ -257,9 +257,11 @@ TEST_F(PicWizardTest, ClosingTheWizardWhileItCopiesStopsTheWorkerFirst) {
         wizard.next();
         wizard.next();
         ASSERT_TRUE(QTest::qWaitFor([&wizard] { return wizard.Page3()->WorkerRunning(); }, 5000));
-        // The worker waits for this thread to take its next step: the close must not wait for
-        // it in vain.
-        wizard.reject();
+        // Closed from the event loop, as a click or the window manager closes it, while the
+        // worker waits for this thread to take its next step: the close must not wait for it in
+        // vain.
+        QMetaObject::invokeMethod(&wizard, &QWizard::reject, Qt::QueuedConnection);
+        ASSERT_TRUE(QTest::qWaitFor([&wizard] { return !wizard.isVisible(); }, 5000));
         EXPECT_FALSE(wizard.Page3()->WorkerRunning());
         EXPECT_LT(wizard.Page3()->Done(), 20);
     });
