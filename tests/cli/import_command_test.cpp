@@ -37,9 +37,9 @@ TEST_F(ImportCommandTest, CopiesTheCardIntoTodaysFolderWithALinePerPhoto) {
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(SortedLines(result.out),
               std::vector<std::string>({
-                  "2 photos: 2 copied, 0 already filed, 0 kept beside, 0 failed",
                   PathOf("card/DSC00001.JPG") + "\t" + today + "/DSC00001.JPG\tcopied",
                   PathOf("card/DSC00002.JPG") + "\t" + today + "/DSC00002.JPG\tcopied",
+                  "2 photos: 2 copied, 0 already filed, 0 kept beside, 0 failed",
               }));
     EXPECT_EQ(ReadWholeFile(today + "/DSC00001.JPG"), "photo one");
     struct stat copied {};
@@ -62,11 +62,11 @@ TEST_F(ImportCommandTest, AFailedPhotoIsReportedStaysOnTheCardAndSetsTheStatus) 
     EXPECT_EQ(result.status, 1) << result.err;
     EXPECT_EQ(SortedLines(result.out),
               std::vector<std::string>({
-                  "4 photos: 1 copied, 1 already filed, 1 kept beside, 1 failed, 3 deleted from the source",
                   PathOf("card/GONE.JPG") + "\t\tfailed: no such file",
                   PathOf("card/NEW.JPG") + "\t" + today + "/NEW.JPG\tcopied",
                   PathOf("card/OTHER.JPG") + "\t" + today + "/OTHER_1.JPG\tkept beside",
                   PathOf("card/SAME.JPG") + "\t" + today + "/SAME.JPG\talready filed",
+                  "4 photos: 1 copied, 1 already filed, 1 kept beside, 1 failed, 3 deleted from the source",
               }));
     // Only the photo that failed is left on the card.
     EXPECT_EQ(NamesIn(PathOf("card")), std::vector<std::string>({"GONE.JPG"}));
