@@ -94,7 +94,7 @@ private:
         PhotoCopyResult result;  // Failed with its reason when staging already failed
     };
 
-    void Verify(Staged& photo) const;
+    static std::error_code Verify(const Staged& photo);
     void Place(Staged& photo) const;
 
     std::vector<Staged> m_photos;
