@@ -116,7 +116,7 @@ int RunImport(CommandContext& context) {
             const import::ImportItemResult& result = report.results[index];
             if (result.outcome != ImportOutcome::Failed && !result.verified)
                 context.err << kName << report.items[index].locator
-                            << ": not deleted: it is the very file in the dated tree\n";
+                            << ": not deleted: its copy in the dated tree was not verified\n";
         }
         for (const auto& [item, error] : notDeleted)
             context.err << kName << item.locator << ": not deleted: " << DescribeError(error) << '\n';
