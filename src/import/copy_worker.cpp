@@ -7,7 +7,6 @@
 #include "app/command_ids.h"
 #include "app/snapkeep_app.h"
 #include "import/pic_wizard.h"
-#include "platform/messaging.h"
 
 namespace snapkeep {
 namespace {
@@ -34,8 +33,16 @@ CCopy::~CCopy() {
 }
 
 bool CCopy::Step(int id) {
-    platform::PostCommand(m_page, id);
-    while (!m_stepTaken.tryAcquire(1, kCancelCheckInterval))
+    // Only the steps the worker posts count as taken, never the page's own first progress step.
+    CPicWizard3* page = m_page;
+    QMetaObject::invokeMethod(
+        page,
+        [page, id, taken = m_stepTaken] {
+            page->OnCommand(id);
+            taken->release();
+        },
+        Qt::QueuedConnection);
+    while (!m_stepTaken->tryAcquire(1, kCancelCheckInterval))
         if (m_cancel.load())
             return false;
     return true;

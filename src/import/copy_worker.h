@@ -33,8 +33,6 @@ public:
 
     // Reads no further photo and waits for no further step: the run is ending. Any thread.
     void Cancel() { m_cancel.store(true); }
-    // The page has taken the step the worker waits for. Any thread.
-    void StepTaken() { m_stepTaken.release(); }
 
 protected:
     void run() override;
@@ -49,7 +47,8 @@ private:
     std::vector<import::SourceItem> m_items;
     import::PhotoImport m_import;
     std::atomic<bool> m_cancel = false;
-    QSemaphore m_stepTaken;
+    // Shared with the steps in the page's queue, which may outlive a cancelled worker.
+    std::shared_ptr<QSemaphore> m_stepTaken = std::make_shared<QSemaphore>();
 };
 
 }  // namespace snapkeep

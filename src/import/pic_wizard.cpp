@@ -296,10 +296,6 @@ void CPicWizard3::OnCommand(int id) {
         DrawCopyProgress(this, m_done, m_total);
     else if (id == commands::CopyFinishStep)
         FileNextPhoto();
-    else
-        return;
-    if (m_worker != nullptr && !m_stopping)
-        m_worker->StepTaken();
 }
 
 void CPicWizard3::FileNextPhoto() {
