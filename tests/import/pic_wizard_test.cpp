@@ -197,6 +197,34 @@ TEST_F(PicWizardTest, AFullRunFilesThePhotosInTodaysFolderAndClosesTheWizard) {
     EXPECT_EQ(App().ActiveCopyPage().Get(), nullptr);
 }
 
+// Records the text of the progress bar each time it is painted.
+class BarTexts : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            const QString text = static_cast<CCopyProgressBar*>(watched)->Text();
+            if (texts.isEmpty() || texts.back() != text)
+                texts << text;
+        }
+        return false;
+    }
+    QStringList texts;
+};
+
+TEST_F(PicWizardTest, OnePhotoShowsNothingDoneThenAllDoneBeforeTheRunEnds) {
+    CardFile("DSC00001.JPG", "the one photo");
+    auto frame = MakeFrame();
+    Settings().Delete = 0;
+    BarTexts bar;
+    RunImport(*frame, [&](CPicWizard& wizard) {
+        wizard.Page3()->findChild<CCopyProgressBar*>(QStringLiteral("1006"))->installEventFilter(&bar);
+        CopyAll(wizard);
+    });
+    // Empty until the first progress step.
+    EXPECT_EQ(bar.texts, (QStringList{QString(), QStringLiteral("  0 ％"), QStringLiteral(" 100 ％")}));
+    EXPECT_EQ(m_dialogs.MessageTexts(), QStringList{kDone});
+}
+
 TEST_F(PicWizardTest, AfterARunOnlyTheVerifiedPhotosAreDeletedAndTheFailedOneIsReported) {
     const fs::path first = CardFile("DSC00001.JPG", "first photo");
     const fs::path second = CardFile("DSC00002.JPG", "second photo");
