@@ -28,7 +28,10 @@
 #include "app/work_bar.h"
 #include "browser/left_view.h"
 #include "browser/snapkeep_view.h"
+#include "import/camera_cleanup.h"
+#include "import/camera_detection.h"
 #include "import/del_pic.h"
+#include "import/pic_wizard.h"
 #include "pads/pad_windows.h"
 
 namespace snapkeep {
@@ -50,8 +53,12 @@ CMainFrame::CMainFrame() {
     App().ClearWindows();
     // Loaded from the profile while the window is built.
     Settings().PicWindow = 0;
+    // The volumes mounted now are the known ones: a camera is a volume that comes later.
+    App().SetKnownDriveMask(platform::MountedVolumes());
     m_worker = std::make_unique<CDelPic>(this);
+    InstallCameraPhotoDeletion(*m_worker);
     m_worker->start();
+    m_volumeWatcher = std::make_unique<platform::VolumeWatcher>(this);
     App().DeletionWorker().Set(m_worker.get());
     App().MainFrame().Set(this);
     setWindowTitle(UntitledTitle());
@@ -60,6 +67,7 @@ CMainFrame::CMainFrame() {
 CMainFrame::~CMainFrame() {
     // The pads take their values into the settings as they go, before the settings are saved.
     m_pads.reset();
+    m_volumeWatcher.reset();
     SaveSettings();
     // The bars and panes go after this body, when the frame is no longer whole: nothing they do
     // on their way may reach it.
@@ -220,6 +228,10 @@ void CMainFrame::RegisterOwnCommands() {
     m_commands.Set(NextPane, [this] { SwitchPane(); });
     m_commands.Set(PreviousPane, [this] { SwitchPane(); });
     m_commands.Set(EnvironmentSettings, [this] { RunSettingsDialog(); });
+    m_commands.Set(ImportPhotos, [this] { RunImportCommand(this); });
+    m_commands.Set(ClearCamera, [this] { ClearCameraCommand(this); });
+    m_commands.Set(DeletionFinished, [this] { OnCameraPhotosDeleted(this); });
+    m_commands.Set(commands::EjectCamera, [] { snapkeep::EjectCamera(); });
     m_commands.Set(OrganizeWizard, [this] { RunOrganizeWizard(this); });
     m_commands.Set(DuplicateCheck, [this] { RunDuplicateCheck(this); });
     m_commands.Set(Help, [this] { ShowHelp(); });
@@ -255,9 +267,11 @@ void CMainFrame::OnCommand(int id) {
     UpdateCommandStates();
 }
 
-void CMainFrame::OnWindowMessage(int message, qintptr, qintptr lParam) {
+void CMainFrame::OnWindowMessage(int message, qintptr wParam, qintptr lParam) {
     if (message == messages::CameraCount)
         App().SetCameraCount(static_cast<int>(lParam));
+    else if (message == platform::kDeviceChangeMessage)
+        OnDeviceChange(this, wParam, lParam);
 }
 
 void CMainFrame::FollowCommandStates() {

@@ -8,6 +8,7 @@
 
 #include "app/command_handlers.h"
 #include "platform/messaging.h"
+#include "platform/volume_watcher.h"
 
 class QAction;
 class QDockWidget;
@@ -68,6 +69,7 @@ public:
     QDockWidget* WorkBarHost() const { return m_workBarHost; }
     CWorkBar* WorkBar() const { return m_workBar; }
     CDelPic* Worker() const { return m_worker.get(); }
+    platform::VolumeWatcher* VolumeWatcher() const { return m_volumeWatcher.get(); }
     // Every action (menu item or toolbar button) that issues the command.
     std::vector<QAction*> ActionsFor(int id) const;
 
@@ -102,6 +104,7 @@ private:
     std::unique_ptr<CHomePageWindow> m_homePage;
     std::unique_ptr<CPadWindows> m_pads;
     std::unique_ptr<CDelPic> m_worker;
+    std::unique_ptr<platform::VolumeWatcher> m_volumeWatcher;
     std::multimap<int, QAction*> m_actions;
 };
 

@@ -28,9 +28,15 @@ public:
     // Ends the event loop and waits, without a time limit, until the thread has ended.
     void Stop();
 
+    // Whether the worker has been asked to delete and has not reported back yet. Read and
+    // written on the interface thread only.
+    bool Deleting() const { return m_deleting; }
+    void SetDeleting(bool deleting) { m_deleting = deleting; }
+
 private:
     QObject* m_mainFrame;
     std::unique_ptr<WorkerInbox> m_inbox;
+    bool m_deleting = false;
 };
 
 }  // namespace snapkeep

@@ -99,10 +99,12 @@ const std::vector<ExpectedButton> kToolBar = {
 
 // Commands the frame carries out itself as soon as it is built: exit, new document, toolbar,
 // panes, settings, back, forward, about, help, home page, slideshow start and stop, the organize
-// and duplicate-check wizards, the pads and quick rotation; and those of the folder tree that need
-// no item selected: rename, delete, refresh, the zoom commands and copy.
+// and duplicate-check wizards, the import, emptying and ejecting the camera, the pads and quick
+// rotation; and those of the folder tree that need no item selected: rename, delete, refresh, the
+// zoom commands and copy.
 const std::set<int> kEnabledAtStart = {57665, 57600, 59392, 57680, 57681, 32777, 32793, 32794,
                                        57664, 32795, 32796, 32799, 32801, 32816, 32776,
+                                       32775, 32781, 32817, 112,
                                        32786, 32788, 32807, 32819, 32810, 32811,
                                        32772, 32773, 32774, 32782, 32783, 32813, 57634};
 

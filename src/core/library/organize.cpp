@@ -1,6 +1,8 @@
 #include "core/library/organize.h"
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "core/photos/dated_tree.h"
 #include "core/photos/folder_scanner.h"
@@ -54,20 +56,29 @@ bool IsSameOrInsideFolder(const std::string& path, const std::string& folder) {
     return true;
 }
 
-OrganizeStepResult OrganizePhoto(const OrganizeItem& item, const std::string& basePath) {
-    OrganizeStepResult result;
+namespace {
+
+// The day folder of a photo that has a date, made sure to exist; a result that is final already
+// (Skipped or FolderFailed) otherwise.
+bool PrepareDayFolder(const OrganizeItem& item, const std::string& basePath, std::string& folder,
+                      OrganizeStepResult& result) {
     if (item.date.source == DateSource::Error || item.date.date.empty()) {
         result.outcome = OrganizeOutcome::Skipped;
-        return result;
+        return false;
     }
-    const std::string folder = DateFolderOf(basePath, item.date.date);
+    folder = DateFolderOf(basePath, item.date.date);
     // DateFolderOf ends in a separator; the folder to make is the part before it.
     std::filesystem::create_directories(folder.substr(0, folder.size() - 1), result.error);
     if (result.error) {
         result.outcome = OrganizeOutcome::FolderFailed;
-        return result;
+        return false;
     }
-    switch (CopyPhotoInto(item.path, folder, &result.filedAs, &result.error)) {
+    return true;
+}
+
+OrganizeStepResult StepResultOf(PhotoCopyResult copy) {
+    OrganizeStepResult result;
+    switch (copy.result) {
         case CopyResult::Copied:
             result.outcome = OrganizeOutcome::Copied;
             break;
@@ -81,7 +92,83 @@ OrganizeStepResult OrganizePhoto(const OrganizeItem& item, const std::string& ba
             result.outcome = OrganizeOutcome::CopyFailed;
             break;
     }
+    result.filedAs = std::move(copy.filedAs);
+    result.error = copy.error;
+    result.verified = copy.verified;
     return result;
+}
+
+}  // namespace
+
+OrganizeStepResult OrganizePhoto(const OrganizeItem& item, const std::string& basePath) {
+    OrganizeStepResult result;
+    std::string folder;
+    if (!PrepareDayFolder(item, basePath, folder, result))
+        return result;
+    return StepResultOf(CopyPhotoFile(item.path, folder));
+}
+
+OrganizeRun::OrganizeRun(std::vector<OrganizeItem> items, std::string basePath, CopyGroupLimits limits)
+    : m_items(std::move(items)), m_basePath(std::move(basePath)), m_limits(limits) {}
+
+void OrganizeRun::FileGroup() {
+    PhotoCopyBatch batch;
+    // A result known without the batch (a photo skipped), or none for a photo in the batch.
+    std::vector<std::optional<OrganizeStepResult>> group;
+    for (std::size_t index = m_next; index < m_items.size() && !batch.Full(m_limits); ++index) {
+        OrganizeStepResult result;
+        std::string folder;
+        if (PrepareDayFolder(m_items[index], m_basePath, folder, result)) {
+            AddPhotoFile(batch, m_items[index].path, folder);
+            group.emplace_back();
+        } else if (result.outcome == OrganizeOutcome::FolderFailed) {
+            // Its own step reports it (and tries again): the group ends before it.
+            if (group.empty())
+                group.emplace_back(std::move(result));
+            break;
+        } else {
+            group.emplace_back(std::move(result));
+        }
+    }
+    std::vector<PhotoCopyResult> copies = batch.Finish();
+    std::size_t nextCopy = 0;
+    for (std::optional<OrganizeStepResult>& known : group)
+        m_ready.push_back(known ? std::move(*known) : StepResultOf(std::move(copies[nextCopy++])));
+}
+
+OrganizeStepResult OrganizeRun::Step() {
+    if (Finished())
+        return {};
+    if (m_ready.empty())
+        FileGroup();
+    OrganizeStepResult result = std::move(m_ready.front());
+    m_ready.pop_front();
+    if (result.outcome != OrganizeOutcome::FolderFailed)
+        ++m_next;
+    return result;
+}
+
+void OrganizeRun::Skip() {
+    if (!Finished() && m_ready.empty())
+        ++m_next;
+}
+
+std::size_t OrganizePhotos(const std::vector<OrganizeItem>& items, const std::string& basePath,
+                           const OrganizeReport& report, const std::atomic<bool>* cancel) {
+    OrganizeRun run(items, basePath);
+    std::size_t reported = 0;
+    while (!run.Finished()) {
+        // Cancelled: the results filed already are still reported.
+        if (cancel != nullptr && cancel->load() && !run.HasReadyResult())
+            break;
+        const std::size_t index = run.Next();
+        const OrganizeStepResult result = run.Step();
+        if (result.outcome == OrganizeOutcome::FolderFailed)
+            run.Skip();
+        report(index, result);
+        ++reported;
+    }
+    return reported;
 }
 
 bool IsFiled(OrganizeOutcome outcome) {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// Emptying the camera after an import and taking it off the machine. The questions run on the
+// interface thread; the files are deleted by the deletion worker (CDelPic), which reports back
+// with the command DeletionFinished.
+namespace snapkeep {
+
+class CDelPic;
+
+// The full paths of the photos directly in the camera folder (ListCameraFolder's entries, which
+// leave out a card's trash folders). Nothing when the folder is not set.
+std::vector<std::string> CameraPhotosIn(const std::string& cameraFolder);
+
+// Fills the application's camera photo list from the CameraPath setting.
+void ListCameraPhotos();
+
+// Deletes every file of the list in order; a file that cannot be deleted is skipped silently.
+void DeleteFileList(const std::vector<std::string>& paths);
+
+// Makes the worker delete the application's camera photo list on message DeleteCameraPhotos and
+// then post DeletionFinished to its main frame.
+void InstallCameraPhotoDeletion(CDelPic& worker);
+
+// The main frame's emptying command: every photo of the camera folder, after asking.
+void ClearCameraCommand(QWidget* frame);
+// After an import: the same question, for exactly these photos (those copied and verified).
+void ClearImportedPhotos(QWidget* frame, std::vector<std::string> photos);
+// The main frame's command DeletionFinished: tells the user and offers to eject the camera.
+void OnCameraPhotosDeleted(QWidget* frame);
+
+// Takes the drive that holds the camera folder off the machine. 0 when the drives could be
+// examined, 1 otherwise; nothing is said either way.
+int EjectCamera();
+
+}  // namespace snapkeep

@@ -1,0 +1,390 @@
+#include "import/pic_wizard.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/app_settings.h"
+#include "app/command_ids.h"
+#include "app/snapkeep_app.h"
+#include "browser/left_view.h"
+#include "core/photos/camera_folder.h"
+#include "core/photos/dated_tree.h"
+#include "core/photos/folder_entries.h"
+#include "core/photos/local_time_text.h"
+#include "core/import/folder_photo_source.h"
+#include "import/camera_cleanup.h"
+#include "import/copy_worker.h"
+#include "platform/copy_progress.h"
+#include "platform/user_dialogs.h"
+
+namespace snapkeep {
+namespace {
+
+const QString kNotice = QStringLiteral("通知");
+
+QString ControlName(int id) { return QString::number(id); }
+
+QString ApplicationTitle() { return QString::fromUtf8(kApplicationTitle); }
+
+// Whether the folder can be listed at all.
+bool CanList(const std::string& folder) {
+    return !ForEachFolderEntry(folder, [](const FolderEntry&) { return false; });
+}
+
+}  // namespace
+
+CPicWizard1::CPicWizard1(CPicWizard* sheet, std::time_t now) : m_sheet(sheet) {
+    setTitle(QStringLiteral("画像取込ウィザード（１／３）"));
+    const VivudivovaSettings& settings = Settings();
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral(
+                          "画像の取り込みを行います。\nもしカメラパスが空白の場合はカメラをUSB端子につないで電源を入れください。\n"
+                          "以下の情報が正しければ先に進んでください。")),
+                      0, 0, 1, 3);
+    layout->addWidget(new QLabel(QStringLiteral("カメラパス")), 1, 0);
+    m_cameraPathBox = new QLineEdit(QString::fromStdString(settings.CameraPath));
+    m_cameraPathBox->setObjectName(ControlName(kCameraPathBox));
+    layout->addWidget(m_cameraPathBox, 1, 1);
+    auto* chooseCamera = new QPushButton(QStringLiteral("変更"));
+    chooseCamera->setObjectName(ControlName(kChooseCameraPath));
+    layout->addWidget(chooseCamera, 1, 2);
+    layout->addWidget(new QLabel(QStringLiteral("保存パス")), 2, 0);
+    m_savePathBox = new QLineEdit(QString::fromStdString(settings.BasePath));
+    m_savePathBox->setObjectName(ControlName(kSavePathBox));
+    layout->addWidget(m_savePathBox, 2, 1);
+    auto* chooseSave = new QPushButton(QStringLiteral("変更"));
+    chooseSave->setObjectName(ControlName(kChooseSavePath));
+    layout->addWidget(chooseSave, 2, 2);
+    m_deleteBox = new QCheckBox(QStringLiteral("取込後に写真を消去する。"));
+    m_deleteBox->setObjectName(ControlName(kDeleteBox));
+    layout->addWidget(m_deleteBox, 3, 1, 1, 2);
+    m_byImportDate = new QRadioButton(QStringLiteral("取込日付毎にフォルダを作成する。"));
+    m_byImportDate->setObjectName(ControlName(kByImportDate));
+    layout->addWidget(m_byImportDate, 4, 1, 1, 2);
+    m_byShootingDate = new QRadioButton(QStringLiteral("撮影日付毎にフォルダを作成する。"));
+    m_byShootingDate->setObjectName(ControlName(kByShootingDate));
+    layout->addWidget(m_byShootingDate, 5, 1, 1, 2);
+    layout->addWidget(new QLabel(QStringLiteral("保存の日付")), 6, 0);
+    m_dateLabel = new QLabel(QString::fromStdString(GetTodayText(now)));
+    m_dateLabel->setObjectName(ControlName(kDateLabel));
+    layout->addWidget(m_dateLabel, 6, 1, 1, 2);
+    layout->addWidget(new QLabel(QStringLiteral("写真は以下のパスに保存されます。よろしいですか？")), 7, 0, 1, 3);
+    m_destinationLabel = new QLabel(QString::fromStdString(GetTodayFolder(settings.BasePath, now)));
+    m_destinationLabel->setObjectName(ControlName(kDestinationLabel));
+    layout->addWidget(m_destinationLabel, 8, 1, 1, 2);
+    layout->setRowStretch(9, 1);
+
+    m_deleteBox->setChecked(settings.Delete != 0);
+    SetMode(settings.CopyMode == 1 ? 1 : 0);
+    if (App().WiaCameraPresent()) {
+        // The camera reached without a drive is imported by its own window.
+        m_cameraPathBox->setEnabled(false);
+        chooseCamera->setEnabled(false);
+    }
+
+    connect(chooseCamera, &QPushButton::clicked, this, [this] { ChooseFolder(m_cameraPathBox, Settings().CameraPath); });
+    connect(chooseSave, &QPushButton::clicked, this, [this] { ChooseFolder(m_savePathBox, Settings().BasePath); });
+    connect(m_byImportDate, &QRadioButton::clicked, this, [this] { SetMode(0); });
+    connect(m_byShootingDate, &QRadioButton::clicked, this, [this] { SetMode(1); });
+}
+
+CPicWizard1::~CPicWizard1() {
+    Settings().Delete = m_deleteBox->isChecked() ? 1 : 0;
+}
+
+void CPicWizard1::SetMode(int mode) {
+    Settings().CopyMode = mode;
+    m_byImportDate->setChecked(mode == 0);
+    m_byShootingDate->setChecked(mode == 1);
+    // By shooting date the organize wizard files each photo: there is no one day to show.
+    m_dateLabel->setEnabled(mode == 0);
+    m_destinationLabel->setEnabled(mode == 0);
+}
+
+void CPicWizard1::ChooseFolder(QLineEdit* box, std::string& setting) {
+    const QString chosen = platform::BrowseForFolder(this, QStringLiteral("保存パス選択"), box->text());
+    if (chosen.isEmpty())
+        return;
+    box->setText(chosen);
+    setting = chosen.toStdString();
+}
+
+void CPicWizard1::SetCameraPath(const QString& path) {
+    m_cameraPathBox->setText(path);
+    update();
+}
+
+QString CPicWizard1::CameraPath() const {
+    return m_cameraPathBox->text();
+}
+
+bool CPicWizard1::validatePage() {
+    const QString cameraPath = m_cameraPathBox->text();
+    const std::string camera = cameraPath.toStdString();
+    Settings().Delete = m_deleteBox->isChecked() ? 1 : 0;
+    CSnapkeepApp& app = App();
+    QWidget* owner = m_sheet->parentWidget();
+    if (app.WiaCameraPresent()) {
+        QMetaObject::invokeMethod(m_sheet, &QWizard::reject, Qt::QueuedConnection);
+        platform::PostCommand(owner, commands::WiaImport);
+        return false;
+    }
+    // An empty box is not searched: that would walk the whole disk from its root.
+    const std::string found = camera.empty() ? std::string() : FindPhotoFolder(camera);
+    if (!camera.empty() && found.empty()) {
+        platform::MessageBox(this, QStringLiteral("写真ファイルが無いか、デジタルカメラが接続されていません。"), ApplicationTitle());
+        return false;
+    }
+    if (camera.empty()) {
+        platform::MessageBox(this, QStringLiteral("カメラの写真パスが設定されていません。設定してください。"), ApplicationTitle());
+        m_cameraPathBox->setFocus();
+        return false;
+    }
+    if (m_savePathBox->text().isEmpty()) {
+        platform::MessageBox(this, QStringLiteral("保存パスが設定されていません。設定してください。"), ApplicationTitle());
+        m_savePathBox->setFocus();
+        return false;
+    }
+    if (!CanList(camera)) {
+        platform::MessageBox(this, QStringLiteral("写真ファイルが無いか、デジタルカメラが接続されていません。"), ApplicationTitle());
+        return false;
+    }
+    if (Settings().CopyMode == 1) {
+        platform::PostCommand(owner, commands::OrganizeWizard);
+        app.SetPendingImportSource(cameraPath);
+        QMetaObject::invokeMethod(m_sheet, &QWizard::reject, Qt::QueuedConnection);
+        return false;
+    }
+    return true;
+}
+
+CPicWizard2::CPicWizard2(CPicWizard* sheet) : m_sheet(sheet) {
+    setTitle(QStringLiteral("画像取込ウィザード（２／３）"));
+    // Once the copy page is reached there is no going back to another list.
+    setCommitPage(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("コピーリストの確認です。この画像でよろしければコピーを開始します。")));
+    m_list = new QTreeWidget;
+    m_list->setObjectName(ControlName(kList));
+    m_list->setRootIsDecorated(false);
+    m_list->setAllColumnsShowFocus(true);
+    layout->addWidget(m_list, 1);
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(new QLabel(QStringLiteral("写真の枚数")));
+    m_countText = new QLabel;
+    m_countText->setObjectName(ControlName(kCountText));
+    countRow->addWidget(m_countText);
+    countRow->addStretch(1);
+    layout->addLayout(countRow);
+}
+
+void CPicWizard2::initializePage() {
+    if (m_built)
+        return;
+    m_built = true;
+    m_list->setColumnCount(3);
+    m_list->setHeaderLabels({QStringLiteral("ファイル名"), QStringLiteral("日付"), QStringLiteral("パス")});
+    const QFontMetrics metrics(m_list->font());
+    m_list->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("ファイル名　　　　　　　　　　　　")) + 15);
+    m_list->setColumnWidth(1, metrics.horizontalAdvance(QStringLiteral("2004年07月12日 21時00分00秒")) + 15);
+    m_list->setColumnWidth(2, metrics.horizontalAdvance(QString(78, QLatin1Char('W'))) + 15);
+    m_list->headerItem()->setTextAlignment(1, Qt::AlignCenter);
+
+    m_folder = m_sheet->Page1()->CameraPath().toStdString();
+    std::vector<import::SourceItem> items;
+    if (!import::FolderPhotoSource(m_folder).List(items))
+        m_items = std::move(items);
+    for (const import::SourceItem& item : m_items) {
+        const QString name = QString::fromStdString(item.name);
+        const QString path = QString::fromStdString(item.locator);
+        const QString time = QString::fromStdString(
+            FormatLocalTime(static_cast<std::time_t>(item.modifiedTime), "%Y年%m月%d日 %H時%M分%S秒"));
+        auto* row = new QTreeWidgetItem(m_list, {name, time, path});
+        row->setTextAlignment(1, Qt::AlignCenter);
+        m_paths.append(path);
+        m_names.append(name);
+    }
+    m_count = m_list->topLevelItemCount();
+    if (m_count > 0)
+        m_countText->setText(QStringLiteral("%1 枚").arg(m_count));
+}
+
+CPicWizard3::CPicWizard3(CPicWizard* sheet) : m_sheet(sheet) {
+    setTitle(QStringLiteral("画像取込ウィザード（３／３）"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("コピーの状態と進行を示します。")));
+    auto* bar = new CCopyProgressBar;
+    bar->setMinimumHeight(24);
+    layout->addWidget(bar);
+    m_status = new QLabel;
+    m_status->setObjectName(ControlName(kStatusText));
+    layout->addWidget(m_status);
+    layout->addStretch(1);
+}
+
+CPicWizard3::~CPicWizard3() {
+    StopCopy();
+    App().ActiveCopyPage().Forget(this);
+}
+
+void CPicWizard3::initializePage() {
+    if (m_started)
+        return;
+    m_started = true;
+    m_done = 0;
+    m_total = m_sheet->Page2()->Count();
+    App().ActiveCopyPage().Set(this);
+    QTimer::singleShot(kStartDelay, this, &CPicWizard3::Start);
+}
+
+QString CPicWizard3::StatusText() const {
+    return m_status->text();
+}
+
+bool CPicWizard3::WorkerRunning() const {
+    return m_worker != nullptr && m_worker->isRunning();
+}
+
+void CPicWizard3::Start() {
+    if (m_stopping)
+        return;
+    platform::PostCommand(this, commands::CopyStep);
+    if (m_total <= 0) {
+        const QString nothing = QStringLiteral("コピーする写真がありません。");
+        m_status->setText(nothing);
+        platform::MessageBox(this, nothing, kNotice, platform::MB_OK | platform::MB_ICONINFORMATION);
+        return;
+    }
+    const std::string basePath = Settings().BasePath;
+    const std::filesystem::path folder(GetTodayFolder(basePath, std::time(nullptr)));
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder, error)) {
+        platform::MessageBox(this, QStringLiteral("フォルダ作成に失敗しました。"), ApplicationTitle());
+        return;
+    }
+    m_status->setText(QStringLiteral("デジカメ写真のコピーを開始しました。"));
+    const CPicWizard2* list = m_sheet->Page2();
+    m_worker = std::make_unique<CCopy>(this, std::make_unique<import::FolderPhotoSource>(list->Folder()), list->Items(),
+                                       basePath);
+    // Set before the worker starts, so that a close that comes first is never undone by it.
+    App().SetCopyRunning(true);
+    m_worker->start(QThread::LowestPriority);
+}
+
+void CPicWizard3::HandOver(std::size_t index, const import::ImportItemResult& result) {
+    m_handedOver.emplace(index, result);
+}
+
+void CPicWizard3::OnCommand(int id) {
+    if (m_stopping)
+        return;
+    if (id == commands::CopyStep)
+        DrawCopyProgress(this, m_done, m_total);
+    else if (id == commands::CopyFinishStep)
+        FileNextPhoto();
+}
+
+void CPicWizard3::FileNextPhoto() {
+    if (m_total <= 0)
+        return;
+    if (m_done < m_total) {
+        // The worker copied this photo before sending the step; without its outcome the photo is
+        // not counted, and the next step brings it.
+        if (!m_handedOver || m_handedOver->first != static_cast<std::size_t>(m_done))
+            return;
+        const import::ImportItemResult result = m_handedOver->second;
+        m_handedOver.reset();
+        if (result.outcome == import::ImportOutcome::Failed)
+            ++m_failed;
+        if (result.verified)
+            m_verified.push_back(m_sheet->Page2()->Items()[static_cast<std::size_t>(m_done)].locator);
+        ++m_done;
+        return;
+    }
+    // The step after the last photo, whose progress step has drawn 100 %.
+    Finish();
+}
+
+void CPicWizard3::Finish() {
+    CSnapkeepApp& app = App();
+    app.SetCopyRunning(false);
+    QString message = QStringLiteral("写真の取り込みが完了しました。");
+    if (m_failed > 0)
+        message += QStringLiteral("\n%1 枚の写真をコピーできませんでした。").arg(m_failed);
+    platform::MessageBox(this, message, kNotice, platform::MB_OK | platform::MB_ICONINFORMATION);
+    m_status->setText(QStringLiteral("写真の取り込みが完了しました。"));
+    if (CLeftView* tree = app.FolderTree().Get())
+        platform::SendCommand(tree, commands::TreeRefresh);
+    m_status->repaint();
+    if (Settings().Delete != 0) {
+        // Only the photos whose copy was verified: a photo that failed stays on the camera.
+        ClearImportedPhotos(m_sheet->parentWidget(), m_verified);
+    }
+    QMetaObject::invokeMethod(m_sheet, &QWizard::reject, Qt::QueuedConnection);
+}
+
+void CPicWizard3::StopCopy() {
+    App().SetCopyRunning(false);
+    if (m_worker == nullptr)
+        return;
+    m_stopping = true;
+    // The worker stops after the photo it is reading, without waiting for another step.
+    m_worker->Cancel();
+    m_worker->wait();
+    m_worker.reset();
+}
+
+CPicWizard::CPicWizard(QWidget* owner, std::time_t now) : QWizard(owner) {
+    setWindowTitle(QStringLiteral("Wizard"));
+    setWizardStyle(QWizard::ClassicStyle);
+    setOption(QWizard::NoBackButtonOnStartPage, false);
+    setButtonText(QWizard::CommitButton, buttonText(QWizard::NextButton));
+    m_page1 = new CPicWizard1(this, now);
+    m_page2 = new CPicWizard2(this);
+    m_page3 = new CPicWizard3(this);
+    addPage(m_page1);
+    addPage(m_page2);
+    addPage(m_page3);
+    App().ActiveImportWizard().Set(this);
+}
+
+CPicWizard::~CPicWizard() {
+    m_page3->StopCopy();
+    App().ActiveImportWizard().Forget(this);
+}
+
+void CPicWizard::done(int result) {
+    m_page3->StopCopy();
+    QWizard::done(result);
+}
+
+void RunImportCommand(QWidget* frame) {
+    CSnapkeepApp& app = App();
+    if (CPicWizard* open = app.ActiveImportWizard().Get()) {
+        open->reject();
+        platform::PostCommand(frame, commands::ImportPhotos);
+        app.ActiveImportWizard().Clear();
+        return;
+    }
+    CPicWizard wizard(frame);
+    if (platform::RunModalDialog(wizard) != QDialog::Rejected) {
+        if (CLeftView* tree = app.FolderTree().Get())
+            tree->SelectPath(QString::fromStdString(GetThisMonthFolder(Settings().BasePath, std::time(nullptr))), true);
+    }
+}
+
+}  // namespace snapkeep

@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <vector>
+
+#include "app/command_ids.h"
+#include "import/pic_wizard.h"
+#include "import_fixture.h"
+#include "platform/copy_progress.h"
+#include "platform/messaging.h"
+#include "support/file_times.h"
+
+namespace snapkeep::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const QString kDone = QStringLiteral("写真の取り込みが完了しました。");
+const QString kDeleteAll = QStringLiteral("デジタルカメラの写真を全て消去します。よろしいですか？");
+const QString kEject = QStringLiteral("カメラをＵＳＢポートから取り外しますか？");
+const QString kNoCamera = QStringLiteral("写真ファイルが無いか、デジタルカメラが接続されていません。");
+
+// Stands in for the main frame: records the commands posted to it.
+class OwnerStandIn : public QWidget, public platform::CommandTarget {
+public:
+    void OnCommand(int id) override { commands.push_back(id); }
+    std::vector<int> commands;
+};
+
+template <typename Widget>
+Widget* Control(QWidget* page, int id) {
+    return page->findChild<Widget*>(QString::number(id));
+}
+
+QString BarText(const CPicWizard& wizard) {
+    return wizard.Page3()->findChild<CCopyProgressBar*>(QStringLiteral("1006"))->Text();
+}
+
+class PicWizardTest : public ImportTest {
+protected:
+    // Runs the import command on a real frame; drive gets the wizard shown and returns its result.
+    void RunImport(CMainFrame& frame, std::function<void(CPicWizard&)> drive) {
+        m_dialogs.DriveModalDialog([drive](QDialog& dialog) {
+            auto& wizard = dynamic_cast<CPicWizard&>(dialog);
+            drive(wizard);
+            return wizard.result();
+        });
+        frame.OnCommand(commands::ImportPhotos);
+    }
+    // Next on pages 1 and 2, then waits until the run has closed the wizard.
+    static void CopyAll(CPicWizard& wizard) {
+        wizard.next();
+        ASSERT_EQ(wizard.currentPage(), wizard.Page2());
+        wizard.next();
+        ASSERT_EQ(wizard.currentPage(), wizard.Page3());
+        EXPECT_TRUE(QTest::qWaitFor([&wizard] { return !wizard.isVisible(); }, 10000));
+        EXPECT_FALSE(wizard.Page3()->WorkerRunning());
+    }
+
+    OwnerStandIn m_owner;
+};
+
+TEST_F(PicWizardTest, PageOneShowsTheSettingsAndTodaysFolder) {
+    Settings().Delete = 1;
+    Settings().CopyMode = 1;
+    const std::time_t now = 1089633600;  // 12 July 2004, around noon
+    CPicWizard wizard(&m_owner, now);
+    EXPECT_EQ(App().ActiveImportWizard().Get(), &wizard);
+    EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Wizard"));
+    EXPECT_EQ(wizard.Page1()->title(), QStringLiteral("画像取込ウィザード（１／３）"));
+    QWidget* page = wizard.Page1();
+    EXPECT_EQ(Control<QLineEdit>(page, 1008)->text(), QPathOf("card/DCIM/100ABCDE"));
+    EXPECT_EQ(Control<QLineEdit>(page, 1009)->text(), QPathOf("Snapkeep"));
+    EXPECT_EQ(Control<QLabel>(page, 1011)->text(), QStringLiteral("2004年07月12日"));
+    EXPECT_EQ(Control<QLabel>(page, 1010)->text(), QPathOf("Snapkeep/2004年/07月/12日"));
+    EXPECT_TRUE(Control<QCheckBox>(page, 1021)->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(page, 1020)->isChecked());
+    EXPECT_FALSE(Control<QLabel>(page, 1011)->isEnabled());
+
+    Control<QRadioButton>(page, 1019)->click();
+    EXPECT_EQ(Settings().CopyMode, 0);
+    EXPECT_TRUE(Control<QLabel>(page, 1010)->isEnabled());
+    m_dialogs.AnswerFolderChooser(QPathOf("Other"));
+    Control<QAbstractButton>(page, 1003)->click();
+    EXPECT_EQ(Settings().BasePath, PathOf("Other"));
+    EXPECT_EQ(m_dialogs.FolderChoosers().back().title, QStringLiteral("保存パス選択"));
+    Control<QCheckBox>(page, 1021)->click();
+}
+
+TEST_F(PicWizardTest, PageOneChecksInTheirOrder) {
+    CardFile("DSC00001.JPG", "photo");
+    m_folder.WriteFile("card2/DCIM/100ABCDE/SUB/DSC00002.JPG", "photo below");
+    fs::create_directories(PathOf("empty"));
+    struct Case {
+        std::string camera;
+        std::string save;
+        QString message;  // empty: goes on to page 2
+    };
+    const Case cases[] = {
+        {"", "", "カメラの写真パスが設定されていません。設定してください。"},
+        {PathOf("missing"), "", kNoCamera},
+        {PathOf("empty"), PathOf("Snapkeep"), kNoCamera},
+        {PathOf("card/DCIM/100ABCDE"), "", "保存パスが設定されていません。設定してください。"},
+        {PathOf("card/DCIM/100ABCDE"), PathOf("Snapkeep"), ""},
+        // The photos lie below the folder: accepted, and page 2 lists nothing.
+        {PathOf("card2/DCIM/100ABCDE"), PathOf("Snapkeep"), ""},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.camera + " | " + testCase.save);
+        platform::ScriptedDialogs dialogs;
+        CPicWizard wizard(&m_owner);
+        wizard.show();
+        Control<QLineEdit>(wizard.Page1(), 1008)->setText(QString::fromStdString(testCase.camera));
+        Control<QLineEdit>(wizard.Page1(), 1009)->setText(QString::fromStdString(testCase.save));
+        wizard.next();
+        if (testCase.message.isEmpty()) {
+            EXPECT_TRUE(dialogs.MessageTexts().isEmpty());
+            EXPECT_EQ(wizard.currentPage(), wizard.Page2());
+        } else {
+            EXPECT_EQ(dialogs.MessageTexts(), QStringList{testCase.message});
+            EXPECT_EQ(dialogs.MessageBoxes()[0].caption, QStringLiteral("すなっぷきーぷ"));
+            EXPECT_EQ(wizard.currentPage(), wizard.Page1());
+        }
+    }
+    EXPECT_TRUE(m_owner.commands.empty());
+}
+
+TEST_F(PicWizardTest, PageTwoListsThePhotosOfTheCameraFolderWithTheirTimes) {
+    const fs::path photo = CardFile("DSC00001.JPG", "photo");
+    ASSERT_TRUE(SetLastWriteDay(photo, 2004, 7, 12));
+    CardFile("MOV00002.MPG", "movie");
+    CardFile("INFO.TXT", "not a photo");
+    CardFile("SUB/DSC00003.JPG", "below");
+    CPicWizard wizard(&m_owner);
+    wizard.show();
+    wizard.next();
+    ASSERT_EQ(wizard.currentPage(), wizard.Page2());
+    auto* list = Control<QTreeWidget>(wizard.Page2(), 1005);
+    EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("ファイル名"));
+    EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("日付"));
+    EXPECT_EQ(list->headerItem()->text(2), QStringLiteral("パス"));
+    std::vector<QStringList> rows;
+    for (int index = 0; index < list->topLevelItemCount(); ++index)
+        rows.push_back({list->topLevelItem(index)->text(0), list->topLevelItem(index)->text(1),
+                        list->topLevelItem(index)->text(2)});
+    std::sort(rows.begin(), rows.end());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0], QStringLiteral("DSC00001.JPG"));
+    EXPECT_TRUE(rows[0][1].startsWith(QStringLiteral("2004年07月12日 "))) << rows[0][1].toStdString();
+    EXPECT_TRUE(rows[0][1].endsWith(QStringLiteral("秒")));
+    EXPECT_EQ(rows[0][2], QPathOf("card/DCIM/100ABCDE/DSC00001.JPG"));
+    EXPECT_EQ(rows[1][0], QStringLiteral("MOV00002.MPG"));
+    EXPECT_EQ(Control<QLabel>(wizard.Page2(), 1012)->text(), QStringLiteral("2 枚"));
+    EXPECT_EQ(wizard.Page2()->Count(), 2);
+
+    // Built once: back and forward again does not list anew.
+    CardFile("DSC00004.JPG", "later");
+    wizard.back();
+    wizard.next();
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+}
+
+TEST_F(PicWizardTest, AFullRunFilesThePhotosInTodaysFolderAndClosesTheWizard) {
+    CardFile("DSC00001.JPG", "first photo");
+    CardFile("DSC00002.JPG", "second photo");
+    CardFile("MOV00003.MPG", "a movie");
+    auto frame = MakeFrame();
+    Settings().Delete = 0;
+    QStringList statusTexts;
+    RunImport(*frame, [&](CPicWizard& wizard) {
+        CopyAll(wizard);
+        statusTexts << wizard.Page3()->StatusText();
+        EXPECT_EQ(wizard.Page3()->Done(), 3);
+        EXPECT_EQ(wizard.Page3()->Total(), 3);
+        EXPECT_EQ(wizard.Page3()->Failed(), 0);
+        EXPECT_EQ(BarText(wizard), QStringLiteral(" 100 ％"));
+        EXPECT_EQ(wizard.result(), int(QDialog::Rejected)) << "closed after the copy, like Cancel";
+    });
+    EXPECT_EQ(statusTexts, QStringList{kDone});
+    EXPECT_EQ(m_dialogs.MessageTexts(), QStringList{kDone});
+    EXPECT_EQ(m_dialogs.MessageBoxes()[0].flags, platform::MB_OK | platform::MB_ICONINFORMATION);
+    EXPECT_EQ(ReadWholeFile(TodayFolder() + "/DSC00001.JPG"), "first photo");
+    EXPECT_EQ(ReadWholeFile(TodayFolder() + "/DSC00002.JPG"), "second photo");
+    EXPECT_EQ(ReadWholeFile(TodayFolder() + "/MOV00003.MPG"), "a movie");
+    EXPECT_TRUE(fs::exists(PathOf("card/DCIM/100ABCDE/DSC00001.JPG")));
+    EXPECT_FALSE(App().CopyRunning());
+    EXPECT_EQ(App().ActiveImportWizard().Get(), nullptr);
+    EXPECT_EQ(App().ActiveCopyPage().Get(), nullptr);
+}
+
+// Records the text of the progress bar each time it is painted.
+class BarTexts : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            const QString text = static_cast<CCopyProgressBar*>(watched)->Text();
+            if (texts.isEmpty() || texts.back() != text)
+                texts << text;
+        }
+        return false;
+    }
+    QStringList texts;
+};
+
+TEST_F(PicWizardTest, OnePhotoShowsNothingDoneThenAllDoneBeforeTheRunEnds) {
+    CardFile("DSC00001.JPG", "the one photo");
+    auto frame = MakeFrame();
+    Settings().Delete = 0;
+    BarTexts bar;
+    RunImport(*frame, [&](CPicWizard& wizard) {
+        wizard.Page3()->findChild<CCopyProgressBar*>(QStringLiteral("1006"))->installEventFilter(&bar);
+        CopyAll(wizard);
+    });
+    // Empty until the first progress step.
+    EXPECT_EQ(bar.texts, (QStringList{QString(), QStringLiteral("  0 ％"), QStringLiteral(" 100 ％")}));
+    EXPECT_EQ(m_dialogs.MessageTexts(), QStringList{kDone});
+}
+
+TEST_F(PicWizardTest, AfterARunOnlyTheVerifiedPhotosAreDeletedAndTheFailedOneIsReported) {
+    const fs::path first = CardFile("DSC00001.JPG", "first photo");
+    const fs::path second = CardFile("DSC00002.JPG", "second photo");
+    // A photo whose bytes cannot be read: a link to a file that is gone.
+    const fs::path broken = PathOf("card/DCIM/100ABCDE/DSC00003.JPG");
+    fs::create_symlink(PathOf("card/gone.JPG"), broken);
+    const fs::path info = CardFile("INFO.TXT", "not a photo");
+    auto frame = MakeFrame();
+    Settings().Delete = 1;
+    fs::path late;
+    m_dialogs.AnswerMessageBox(platform::IDOK);
+    m_dialogs.AnswerMessageBox(platform::IDYES);
+    m_dialogs.AnswerMessageBox(platform::IDOK);
+    m_dialogs.AnswerMessageBox(platform::IDNO);
+    RunImport(*frame, [&](CPicWizard& wizard) {
+        wizard.next();
+        wizard.next();
+        // Comes after the list was made: not part of this run.
+        late = CardFile("DSC00004.JPG", "taken later");
+        ASSERT_TRUE(QTest::qWaitFor([&wizard] { return !wizard.isVisible(); }, 10000));
+        EXPECT_EQ(wizard.Page3()->Failed(), 1);
+        EXPECT_EQ(wizard.Page3()->VerifiedPhotos(), (std::vector<std::string>{first.string(), second.string()}));
+    });
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_dialogs.MessageBoxes().size() == 4; }, 5000));
+    EXPECT_EQ(m_dialogs.MessageTexts(),
+              (QStringList{kDone + QStringLiteral("\n1 枚の写真をコピーできませんでした。"), kDeleteAll,
+                           QStringLiteral("消去しました。"), kEject}));
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_FALSE(fs::exists(second));
+    EXPECT_TRUE(fs::is_symlink(broken)) << "the photo that failed stays on the card";
+    EXPECT_TRUE(fs::exists(late));
+    EXPECT_TRUE(fs::exists(info));
+    EXPECT_EQ(ReadWholeFile(TodayFolder() + "/DSC00001.JPG"), "first photo");
+    EXPECT_FALSE(fs::exists(TodayFolder() + "/DSC00003.JPG"));
+}
+
+TEST_F(PicWizardTest, ARunWithoutPhotosSaysSoAndStartsNoWorker) {
+    CardFile("SUB/DSC00001.JPG", "below");
+    auto frame = MakeFrame();
+    RunImport(*frame, [&](CPicWizard& wizard) {
+        wizard.next();
+        wizard.next();
+        ASSERT_EQ(wizard.currentPage(), wizard.Page3());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !m_dialogs.MessageBoxes().empty(); }, 5000));
+        EXPECT_FALSE(wizard.Page3()->WorkerRunning());
+        EXPECT_EQ(wizard.Page3()->StatusText(), QStringLiteral("コピーする写真がありません。"));
+        wizard.reject();
+    });
+    EXPECT_EQ(m_dialogs.MessageTexts(), QStringList{QStringLiteral("コピーする写真がありません。")});
+    EXPECT_FALSE(fs::exists(TodayFolder()));
+}
+
+TEST_F(PicWizardTest, ClosingTheWizardWhileItCopiesStopsTheWorkerFirst) {
+    for (int index = 0; index < 20; ++index)
+        CardFile(QString::asprintf("DSC%05d.JPG", index).toStdString(), std::string(1000, char('a' + index)));
+    auto frame = MakeFrame();
+    RunImport(*frame, [&](CPicWizard& wizard) {
+        wizard.next();
+        wizard.next();
+        ASSERT_TRUE(QTest::qWaitFor([&wizard] { return wizard.Page3()->WorkerRunning(); }, 5000));
+        // Closed from the event loop, as a click or the window manager closes it, while the
+        // worker waits for this thread to take its next step: the close must not wait for it in
+        // vain.
+        QMetaObject::invokeMethod(&wizard, &QWizard::reject, Qt::QueuedConnection);
+        ASSERT_TRUE(QTest::qWaitFor([&wizard] { return !wizard.isVisible(); }, 5000));
+        EXPECT_FALSE(wizard.Page3()->WorkerRunning());
+        EXPECT_LT(wizard.Page3()->Done(), 20);
+    });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_dialogs.MessageTexts().isEmpty());
+    EXPECT_FALSE(App().CopyRunning());
+}
+
+TEST_F(PicWizardTest, ByShootingDateHandsTheCameraFolderToTheOrganizeWizard) {
+    CardFile("DSC00001.JPG", "photo");
+    Settings().CopyMode = 1;
+    CPicWizard wizard(&m_owner);
+    wizard.show();
+    wizard.next();
+    EXPECT_EQ(wizard.currentPage(), wizard.Page1());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_owner.commands, std::vector<int>{commands::OrganizeWizard});
+    EXPECT_EQ(App().PendingImportSource(), QPathOf("card/DCIM/100ABCDE"));
+    EXPECT_FALSE(wizard.isVisible());
+    EXPECT_EQ(wizard.result(), int(QDialog::Rejected));
+    App().SetPendingImportSource({});
+}
+
+TEST_F(PicWizardTest, ACameraWithoutADriveHandsOverToItsOwnWindow) {
+    App().SetCameraCount(1);
+    CPicWizard wizard(&m_owner);
+    wizard.show();
+    EXPECT_FALSE(Control<QLineEdit>(wizard.Page1(), 1008)->isEnabled());
+    EXPECT_FALSE(Control<QAbstractButton>(wizard.Page1(), 1004)->isEnabled());
+    wizard.next();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_owner.commands, std::vector<int>{commands::WiaImport});
+    EXPECT_FALSE(wizard.isVisible());
+    EXPECT_TRUE(m_dialogs.MessageTexts().isEmpty());
+    App().SetCameraCount(0);
+}
+
+TEST_F(PicWizardTest, TheImportCommandWhileAWizardIsOpenCancelsItAndOpensAFreshOne) {
+    auto frame = MakeFrame();
+    CPicWizard* first = nullptr;
+    CPicWizard* second = nullptr;
+    m_dialogs.DriveModalDialog([&](QDialog& dialog) {
+        first = &dynamic_cast<CPicWizard&>(dialog);
+        platform::PostCommand(frame.get(), commands::ImportPhotos);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 5000));
+        return dialog.result();
+    });
+    m_dialogs.DriveModalDialog([&](QDialog& dialog) {
+        second = &dynamic_cast<CPicWizard&>(dialog);
+        EXPECT_EQ(App().ActiveImportWizard().Get(), second);
+        return int(QDialog::Rejected);
+    });
+    frame->OnCommand(commands::ImportPhotos);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialogs.ModalDialogs().size() == 2; }, 5000));
+    EXPECT_NE(first, nullptr);
+    EXPECT_NE(second, nullptr);
+    EXPECT_EQ(m_dialogs.ModalDialogs()[0].result, int(QDialog::Rejected));
+    EXPECT_EQ(App().ActiveImportWizard().Get(), nullptr);
+}
+
+}  // namespace
+}  // namespace snapkeep::testing
