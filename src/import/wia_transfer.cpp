@@ -1,0 +1,108 @@
+#include "import/wia_transfer.h"
+
+#include "core/photos/local_time_text.h"
+#include "platform/camera_error.h"
+#include "platform/camera_source.h"
+
+namespace snapkeep {
+
+CWiaTransfer::CWiaTransfer(platform::CameraSystem& cameras) : m_cameras(cameras) {}
+
+CWiaTransfer::~CWiaTransfer() = default;
+
+int CWiaTransfer::ListItems() {
+    if (m_owner == nullptr)
+        return 0;
+    m_fileNames.clear();
+    m_timeTexts.clear();
+    m_listOnly = true;
+    ChooseAndWalk(nullptr);
+    return 1;
+}
+
+int CWiaTransfer::TransferItems(const WiaTransferSettings& settings) {
+    if (m_owner == nullptr)
+        return 0;
+    m_listOnly = false;
+    ChooseAndWalk(&settings);
+    return 1;
+}
+
+void CWiaTransfer::ChooseAndWalk(const WiaTransferSettings* settings) {
+    std::vector<platform::CameraInfo> cameras;
+    if (m_cameras.Find(cameras) || cameras.empty())
+        return;
+    const int chosen = m_owner->ChooseCamera(cameras);
+    if (chosen < 0 || chosen >= static_cast<int>(cameras.size()))
+        return;
+    std::unique_ptr<platform::Camera> camera;
+    if (m_cameras.Open(cameras[chosen], camera))
+        return;
+    m_camera = camera.get();
+    m_settings = settings;
+    if (settings != nullptr) {
+        m_source = std::make_unique<platform::CameraPhotoSource>(*camera);
+        m_import = std::make_unique<import::PhotoImport>(
+            *m_source, settings->basePath,
+            settings->copyMode == 1 ? import::DayFolderRule::ItemTime : import::DayFolderRule::Today);
+    }
+    WalkItems({"/", true});
+    m_import.reset();
+    m_source.reset();
+    m_settings = nullptr;
+    m_camera = nullptr;
+}
+
+std::error_code CWiaTransfer::WalkItems(const platform::CameraItem& item) {
+    if (!item.isFolder)
+        return {};
+    std::vector<platform::CameraItem> children;
+    if (std::error_code error = m_camera->Children(item, children))
+        return error;
+    for (const platform::CameraItem& child : children) {
+        if (std::error_code error = WalkItems(child))
+            return error;
+        ProcessItem(child);
+    }
+    return {};
+}
+
+std::error_code CWiaTransfer::ProcessItem(const platform::CameraItem& item) {
+    if (item.isFolder)
+        return {};
+    platform::CameraFileProperties properties;
+    if (std::error_code error = m_camera->Properties(item, properties))
+        return error;
+    if (properties.extension.empty())
+        return {};
+    const std::string fileName = properties.name + "." + properties.extension;
+    if (m_listOnly) {
+        m_fileNames.push_back(fileName);
+        m_timeTexts.push_back(FormatLocalTime(properties.time, "%Y/%m/%d %H:%M:%S"));
+        return {};
+    }
+
+    import::ImportItemResult result;
+    import::SourceItem sourceItem;
+    if (std::error_code error = platform::SourceItemOf(item, properties, sourceItem)) {
+        result.error = error;
+    } else {
+        result = m_import->ImportItem(sourceItem);
+        // Only a copy read back from the disk and found equal lets the camera's picture go.
+        if (m_settings->deleteAfter && result.verified)
+            m_source->Delete(sourceItem);
+    }
+    m_owner->PictureTransferred(fileName, result);
+    return result.error;
+}
+
+std::error_code CountWiaDevices(platform::CameraSystem& cameras, int& count) {
+    count = 0;
+    std::vector<platform::CameraInfo> found;
+    if (std::error_code error = cameras.Find(found))
+        return error;
+    count = static_cast<int>(found.size());
+    return {};
+}
+
+}  // namespace snapkeep
