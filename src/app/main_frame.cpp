@@ -29,6 +29,8 @@
 #include "browser/left_view.h"
 #include "browser/snapkeep_view.h"
 #include "import/del_pic.h"
+#include "import/wia_copy_dlg.h"
+#include "import/wia_event_sink.h"
 
 namespace snapkeep {
 namespace {
@@ -57,6 +59,8 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() {
+    // The watcher's thread posts to the frame: it ends first.
+    m_wiaEventSink.reset();
     SaveSettings();
     // The bars and panes go after this body, when the frame is no longer whole: nothing they do
     // on their way may reach it.
@@ -218,6 +222,7 @@ void CMainFrame::RegisterOwnCommands() {
     m_commands.Set(EnvironmentSettings, [this] { RunSettingsDialog(); });
     m_commands.Set(OrganizeWizard, [this] { RunOrganizeWizard(this); });
     m_commands.Set(DuplicateCheck, [this] { RunDuplicateCheck(this); });
+    m_commands.Set(WiaImport, [this] { RunWiaCopyDialog(this); });
     m_commands.Set(Help, [this] { ShowHelp(); });
     m_commands.Set(HomePage, [this] { ShowHomePage(); });
     m_commands.Set(Back, [this] { platform::PostCommand(m_view, Back); });
@@ -250,9 +255,18 @@ void CMainFrame::OnCommand(int id) {
     UpdateCommandStates();
 }
 
-void CMainFrame::OnWindowMessage(int message, qintptr, qintptr lParam) {
-    if (message == messages::CameraCount)
-        App().SetCameraCount(static_cast<int>(lParam));
+void CMainFrame::OnWindowMessage(int message, qintptr wParam, qintptr lParam) {
+    if (message != messages::CameraCount || wParam != 0)
+        return;
+    App().SetCameraCount(static_cast<int>(lParam));
+    // A camera is there: the import wizard opens, and hands over to the camera's import window.
+    if (lParam > 0)
+        platform::PostCommand(this, commands::ImportPhotos);
+}
+
+void CMainFrame::WatchCameras(std::unique_ptr<CWiaEventSink> sink) {
+    m_wiaEventSink = std::move(sink);
+    m_wiaEventSink->Register();
 }
 
 void CMainFrame::FollowCommandStates() {

@@ -23,6 +23,7 @@ class CFitModeButton;
 class CHomePageWindow;
 class CLeftView;
 class CSnapkeepView;
+class CWiaEventSink;
 class CWorkBar;
 
 // The main window: the folder tree and the picture view side by side, the toolbar with the
@@ -67,6 +68,8 @@ public:
     QDockWidget* WorkBarHost() const { return m_workBarHost; }
     CWorkBar* WorkBar() const { return m_workBar; }
     CDelPic* Worker() const { return m_worker.get(); }
+    // Keeps the camera watcher until the frame goes, and starts it.
+    void WatchCameras(std::unique_ptr<CWiaEventSink> sink);
     // Every action (menu item or toolbar button) that issues the command.
     std::vector<QAction*> ActionsFor(int id) const;
 
@@ -100,6 +103,7 @@ private:
     CWorkBar* m_workBar = nullptr;
     std::unique_ptr<CHomePageWindow> m_homePage;
     std::unique_ptr<CDelPic> m_worker;
+    std::unique_ptr<CWiaEventSink> m_wiaEventSink;
     std::multimap<int, QAction*> m_actions;
 };
 

@@ -60,6 +60,8 @@ std::error_code CWiaTransfer::WalkItems(const platform::CameraItem& item) {
     if (std::error_code error = m_camera->Children(item, children))
         return error;
     for (const platform::CameraItem& child : children) {
+        if (m_settings != nullptr && m_settings->cancel != nullptr && m_settings->cancel->load())
+            return std::make_error_code(std::errc::operation_canceled);
         if (std::error_code error = WalkItems(child))
             return error;
         ProcessItem(child);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -31,6 +32,7 @@ struct WiaTransferSettings {
     std::string basePath;  // BasePath: the root of the dated tree
     int copyMode = 0;      // CopyMode: 0 files under the day of the transfer, 1 under the picture's time
     bool deleteAfter = false;  // Delete: delete each picture from the camera once its copy is verified
+    const std::atomic<bool>* cancel = nullptr;  // when it becomes true, no further picture is begun
 };
 
 // Lists the pictures of a camera (names and times) and transfers them into the dated tree
