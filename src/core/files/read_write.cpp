@@ -103,4 +103,22 @@ std::error_code CopyAll(int source, int target, off_t& copied) {
     }
 }
 
+std::error_code ReadToSink(int descriptor, const ByteSink& sink, off_t& count) {
+    count = 0;
+    // One buffer per thread: a run of many small photos would otherwise map and unmap it for each.
+    thread_local std::vector<char> buffer(std::size_t{1} << 20);
+    for (;;) {
+        const ssize_t read = ::read(descriptor, buffer.data(), buffer.size());
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            return LastError();
+        if (read == 0)
+            return {};
+        if (const std::error_code error = sink(std::string_view(buffer.data(), static_cast<std::size_t>(read))))
+            return error;
+        count += read;
+    }
+}
+
 }  // namespace snapkeep::files

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/files/byte_sink.h"
+
 namespace snapkeep::files {
 
 // Reads from the descriptor's position to the end of the file, appending to `bytes`.
@@ -27,6 +29,10 @@ std::error_code ReadAt(int descriptor, char* buffer, std::size_t size, off_t off
 
 // Writes every byte, retrying short writes and interruptions.
 std::error_code WriteAll(int descriptor, std::string_view bytes);
+
+// Hands everything from the descriptor's position to the end of the file to `sink`, in pieces of
+// up to a mebibyte; `count` is the number of bytes handed over.
+std::error_code ReadToSink(int descriptor, const ByteSink& sink, off_t& count);
 
 // Copies from the source's start to its end into the target at the target's position; `copied`
 // is the number of bytes written.

@@ -97,7 +97,10 @@ std::error_code KeepOwner(int descriptor, const struct stat& existing) {
 StagedFile::~StagedFile() { Remove(); }
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
-    : m_file(std::move(other.m_file)), m_lock(std::move(other.m_lock)), m_temporary(std::move(other.m_temporary)) {
+    : m_file(std::move(other.m_file)),
+      m_lock(std::move(other.m_lock)),
+      m_temporary(std::move(other.m_temporary)),
+      m_flushed(other.m_flushed) {
     other.m_temporary.clear();
 }
 
@@ -107,6 +110,7 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
         m_file = std::move(other.m_file);
         m_lock = std::move(other.m_lock);
         m_temporary = std::move(other.m_temporary);
+        m_flushed = other.m_flushed;
         other.m_temporary.clear();
     }
     return *this;
@@ -117,6 +121,7 @@ void StagedFile::Remove() {
     if (!m_temporary.empty())
         ::unlink(m_temporary.c_str());
     m_temporary.clear();
+    m_flushed = false;
     m_lock.Unlock();
 }
 
@@ -160,7 +165,7 @@ std::error_code StagedFile::Write(std::string_view bytes) {
 std::error_code StagedFile::Finish() {
     if (!m_file.IsOpen())
         return m_temporary.empty() ? std::make_error_code(std::errc::bad_file_descriptor) : std::error_code();
-    if (::fsync(m_file.Get()) != 0) {
+    if (!m_flushed && ::fsync(m_file.Get()) != 0) {
         const std::error_code error = LastError();
         Remove();
         return error;
@@ -212,6 +217,7 @@ std::error_code StagedFile::Place(const std::string& path, Placement placement) 
         return error;
     }
     m_temporary.clear();
+    m_flushed = false;
     m_lock.Unlock();
     return {};
 }

@@ -50,6 +50,11 @@ public:
     // Flushes the bytes to the disk (fsync) and closes the temporary. Place does it when needed.
     std::error_code Finish();
 
+    // For writers that flush many files with one sync of their file system instead of one fsync
+    // each: says that the file system was synced after the last write, so that Finish and Place
+    // only close the temporary.
+    void MarkFlushed() { m_flushed = true; }
+
     // Gives the finished file the name `path`, which must be in the temporary's folder. With
     // NeverReplace a taken name fails with std::errc::file_exists and the staged file stays, to
     // be placed under another name.
@@ -61,6 +66,7 @@ private:
     FileDescriptor m_file;
     FileLock m_lock;          // held on the temporary while it is ours
     std::string m_temporary;  // empty when there is nothing to remove
+    bool m_flushed = false;   // the bytes are on the disk already
 };
 
 // The whole staged write in one call: `bytes` become the file at `path`, or on failure whatever

@@ -2,9 +2,13 @@
 
 #include <atomic>
 #include <cstddef>
+#include <ctime>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "core/import/photo_source.h"
@@ -46,11 +50,31 @@ public:
     // engine (never replacing another file), keeps the item's time on the copy and verifies it.
     ImportItemResult ImportItem(const SourceItem& item);
 
+    // ImportItem for a group of items at once, in their order: each day folder is made sure to
+    // exist just before its item is read, and the whole group shares one flush of the disk and
+    // one verification pass, which is many times faster than one item at a time. A group of
+    // ImportGroupEnd's size keeps the bytes waiting for the flush bounded. When cancel becomes
+    // true no further item is read, and the results end with the last item read.
+    std::vector<ImportItemResult> ImportItems(std::span<const SourceItem> items,
+                                              const std::atomic<bool>* cancel = nullptr);
+
+    // The clock that Today reads before each item (the system's by default).
+    void SetClock(std::function<std::time_t()> clock) { m_clock = std::move(clock); }
+
+    // The day folder an item goes to now: <base>/YYYY年/MM月/DD日. For ShootingDate, `bytes`
+    // holds the item's bytes (its EXIF date is read from them).
+    std::string DayFolderOf(const SourceItem& item, std::string_view bytes = {}) const;
+
 private:
     PhotoSource& m_source;
     std::string m_basePath;
     DayFolderRule m_rule;
+    std::function<std::time_t()> m_clock;
 };
+
+// The end of the group that starts at `first`: as many items as one flush of the disk should
+// take (bounded in number and in the sizes the source reports), at least one.
+std::size_t ImportGroupEnd(std::span<const SourceItem> items, std::size_t first);
 
 // The outcome of every listed item, in the list's order.
 struct ImportReport {

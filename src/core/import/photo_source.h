@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
 #include <system_error>
 #include <vector>
+
+#include "core/files/byte_sink.h"
 
 namespace snapkeep::import {
 
@@ -18,7 +18,7 @@ struct SourceItem {
 };
 
 // Receives an item's bytes in order; an error it returns ends the reading with that error.
-using ByteSink = std::function<std::error_code(std::string_view bytes)>;
+using ByteSink = files::ByteSink;
 
 // Where photos come from: a card's camera folder or a camera reached without a drive. The import
 // engine asks a source only for these three things, so every source is imported the same way.
@@ -35,6 +35,11 @@ public:
 
     // Deletes the item from the source.
     virtual std::error_code Delete(const SourceItem& item) = 0;
+
+    // True when the file at `path` is the item itself (a source that is a folder on the same
+    // disk, reached again through the dated tree): such an item is filed, but deleting it would
+    // delete the only copy, so it never counts as verified. Sources off the disk keep the default.
+    virtual bool IsItemFile(const SourceItem& /*item*/, const std::string& /*path*/) { return false; }
 };
 
 }  // namespace snapkeep::import

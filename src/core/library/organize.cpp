@@ -1,6 +1,8 @@
 #include "core/library/organize.h"
 
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "core/photos/dated_tree.h"
 #include "core/photos/folder_scanner.h"
@@ -54,20 +56,29 @@ bool IsSameOrInsideFolder(const std::string& path, const std::string& folder) {
     return true;
 }
 
-OrganizeStepResult OrganizePhoto(const OrganizeItem& item, const std::string& basePath) {
-    OrganizeStepResult result;
+namespace {
+
+// The day folder of a photo that has a date, made sure to exist; a result that is final already
+// (Skipped or FolderFailed) otherwise.
+bool PrepareDayFolder(const OrganizeItem& item, const std::string& basePath, std::string& folder,
+                      OrganizeStepResult& result) {
     if (item.date.source == DateSource::Error || item.date.date.empty()) {
         result.outcome = OrganizeOutcome::Skipped;
-        return result;
+        return false;
     }
-    const std::string folder = DateFolderOf(basePath, item.date.date);
+    folder = DateFolderOf(basePath, item.date.date);
     // DateFolderOf ends in a separator; the folder to make is the part before it.
     std::filesystem::create_directories(folder.substr(0, folder.size() - 1), result.error);
     if (result.error) {
         result.outcome = OrganizeOutcome::FolderFailed;
-        return result;
+        return false;
     }
-    switch (CopyPhotoInto(item.path, folder, &result.filedAs, &result.error)) {
+    return true;
+}
+
+OrganizeStepResult StepResultOf(PhotoCopyResult copy) {
+    OrganizeStepResult result;
+    switch (copy.result) {
         case CopyResult::Copied:
             result.outcome = OrganizeOutcome::Copied;
             break;
@@ -81,7 +92,53 @@ OrganizeStepResult OrganizePhoto(const OrganizeItem& item, const std::string& ba
             result.outcome = OrganizeOutcome::CopyFailed;
             break;
     }
+    result.filedAs = std::move(copy.filedAs);
+    result.error = copy.error;
+    result.verified = copy.verified;
     return result;
+}
+
+}  // namespace
+
+OrganizeStepResult OrganizePhoto(const OrganizeItem& item, const std::string& basePath) {
+    OrganizeStepResult result;
+    std::string folder;
+    if (!PrepareDayFolder(item, basePath, folder, result))
+        return result;
+    return StepResultOf(CopyPhotoFile(item.path, folder));
+}
+
+std::size_t OrganizePhotos(const std::vector<OrganizeItem>& items, const std::string& basePath,
+                           const OrganizeReport& report, const std::atomic<bool>* cancel) {
+    PhotoCopyBatch batch;
+    // The photos of the group begun: their index, and their result when it is known without the batch.
+    std::vector<std::pair<std::size_t, std::optional<OrganizeStepResult>>> group;
+    std::size_t reported = 0;
+    const auto finishGroup = [&] {
+        std::vector<PhotoCopyResult> copies = batch.Finish();
+        std::size_t nextCopy = 0;
+        for (auto& [index, known] : group) {
+            report(index, known ? *known : StepResultOf(std::move(copies[nextCopy++])));
+            ++reported;
+        }
+        group.clear();
+    };
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        if (cancel != nullptr && cancel->load())
+            break;
+        OrganizeStepResult result;
+        std::string folder;
+        if (PrepareDayFolder(items[index], basePath, folder, result)) {
+            AddPhotoFile(batch, items[index].path, folder);
+            group.emplace_back(index, std::nullopt);
+        } else {
+            group.emplace_back(index, std::move(result));
+        }
+        if (batch.Full())
+            finishGroup();
+    }
+    finishGroup();
+    return reported;
 }
 
 bool IsFiled(OrganizeOutcome outcome) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -43,11 +46,24 @@ struct OrganizeStepResult {
     OrganizeOutcome outcome = OrganizeOutcome::Skipped;
     std::string filedAs;   // where the photo lies in the dated tree, when it was filed
     std::error_code error;  // why, for FolderFailed and CopyFailed
+    // The copy in the dated tree was read back from the disk and found to hold the photo's bytes
+    // (see PhotoCopyResult): only then may the photo be deleted where it came from.
+    bool verified = false;
 };
 
 // Files one photo under <basePath>/YYYY年/MM月/DD日/, making the day folder first (each time, so a
-// run never depends on a folder made earlier still being there).
+// run never depends on a folder made earlier still being there), and verifies the copy.
 OrganizeStepResult OrganizePhoto(const OrganizeItem& item, const std::string& basePath);
+
+// Called with each photo's index and result, in list order.
+using OrganizeReport = std::function<void(std::size_t index, const OrganizeStepResult& result)>;
+
+// Files many photos as OrganizePhoto does, in groups that share one flush of the disk (many times
+// faster than a flush per photo). Each result is reported when its group is complete; a run
+// cancelled (checked between photos) reports the photos of the group begun and stops. Returns the
+// number of photos reported.
+std::size_t OrganizePhotos(const std::vector<OrganizeItem>& items, const std::string& basePath,
+                           const OrganizeReport& report, const std::atomic<bool>* cancel = nullptr);
 
 // True for the outcomes where the photo lies in the dated tree afterwards.
 bool IsFiled(OrganizeOutcome outcome);

@@ -5,13 +5,18 @@
 
 namespace snapkeep {
 
-std::vector<CameraFolderEntry> ListCameraFolder(const std::string& folder) {
+std::vector<CameraFolderEntry> ListCameraFolder(const std::string& folder, std::error_code* error) {
     std::vector<CameraFolderEntry> photos;
-    ForEachFolderEntry(folder, [&photos](const FolderEntry& entry) {
-        if (IsCameraPhotoName(entry.name))
-            photos.push_back({entry.name, entry.path});
-        return true;
-    });
+    std::error_code listError;
+    if (!IsInCardTrash(folder)) {
+        listError = ForEachFolderEntry(folder, [&photos](const FolderEntry& entry) {
+            if (IsCameraPhotoName(entry.name) && !IsCardTrashName(entry.name))
+                photos.push_back({entry.name, entry.path});
+            return true;
+        });
+    }
+    if (error != nullptr)
+        *error = listError;
     return photos;
 }
 
@@ -20,7 +25,8 @@ std::string FindPhotoFolder(const std::string& folder) {
     ForEachFolderEntry(folder, [&found](const FolderEntry& entry) {
         switch (entry.kind) {
         case FolderEntryKind::Folder:
-            found = FindPhotoFolder(entry.path);
+            if (!IsCardTrashName(entry.name))
+                found = FindPhotoFolder(entry.path);
             break;
         case FolderEntryKind::LinkedFolder:
             break;

@@ -2,42 +2,27 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <map>
+#include <memory>
 #include <vector>
 
+#include "core/files/disk_read_back.h"
 #include "core/files/file_descriptor.h"
 #include "core/files/read_write.h"
-#include "core/files/staged_file.h"
 #include "core/photos/folder_entries.h"
 
 namespace snapkeep {
 namespace {
 
-constexpr std::size_t kChunkSize = 1 << 16;
 // Far more same-named photos than any day folder holds; only a bound against a folder gone wrong.
 constexpr int kMaxNamesBeside = 10000;
 
-bool HasSameBytes(int source, off_t size, const std::string& otherPath) {
-    std::error_code error;
-    const files::FileDescriptor other = files::OpenFile(otherPath, O_RDONLY, error);
-    if (error)
-        return false;
-    std::vector<char> sourceChunk(kChunkSize);
-    std::vector<char> otherChunk(kChunkSize);
-    for (off_t offset = 0; offset < size; offset += static_cast<off_t>(kChunkSize)) {
-        std::size_t sourceRead = 0;
-        std::size_t otherRead = 0;
-        if (files::ReadAt(source, sourceChunk.data(), kChunkSize, offset, sourceRead) ||
-            files::ReadAt(other.Get(), otherChunk.data(), kChunkSize, offset, otherRead) || sourceRead != otherRead)
-            return false;
-        if (std::memcmp(sourceChunk.data(), otherChunk.data(), sourceRead) != 0)
-            return false;
-        if (sourceRead == 0)
-            break;
-    }
-    return true;
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
 }
 
 // NAME_n.EXT for NAME.EXT; NAME_n for a name without an extension.
@@ -48,89 +33,237 @@ std::string NameBeside(const std::string& name, int number) {
     return name.substr(0, dot) + "_" + std::to_string(number) + name.substr(dot);
 }
 
-// Writes the whole source into a staged file beside `destination`, with the source's times, and
-// flushes it to the disk.
-std::error_code StageCopy(int source, const struct stat& sourceStatus, const std::string& destination,
-                          files::StagedFile& staged) {
-    if (const std::error_code error = staged.Create(destination))
-        return error;
-    off_t copied = 0;
-    if (const std::error_code error = files::CopyAll(source, staged.Descriptor(), copied))
-        return error;
-    // A photo that changed size while it was copied is not the photo that was asked for.
-    if (copied != sourceStatus.st_size)
-        return std::make_error_code(std::errc::io_error);
-    const struct timespec times[2] = {sourceStatus.st_atim, sourceStatus.st_mtim};
-    if (::futimens(staged.Descriptor(), times) != 0)
-        return files::LastError();
-    return staged.Finish();
+// Flushes what was written to the file systems of the descriptors: one fsync where a file system
+// holds one file of the group, else one syncfs for all of its files at once.
+std::map<dev_t, std::error_code> FlushFileSystems(const std::multimap<dev_t, int>& descriptors) {
+    std::map<dev_t, std::error_code> errors;
+    for (auto first = descriptors.begin(); first != descriptors.end();) {
+        const auto end = descriptors.upper_bound(first->first);
+        const bool single = std::next(first) == end;
+        const int result = single ? ::fsync(first->second) : ::syncfs(first->second);
+        errors[first->first] = result == 0 ? std::error_code() : files::LastError();
+        first = end;
+    }
+    return errors;
 }
 
 }  // namespace
 
-CopyResult CopyPhotoInto(const std::string& source, const std::string& folder, std::string* filedAs,
-                         std::error_code* failure) {
-    std::error_code ignored;
-    std::error_code& error = failure != nullptr ? *failure : ignored;
-    error.clear();
-    const std::string name = source.substr(source.rfind('/') + 1);
-    if (name.empty() || name == "." || name == "..") {
-        error = std::make_error_code(std::errc::invalid_argument);
-        return CopyResult::Failed;
-    }
-    // Not blocking: a pipe that only looks like a photo must fail here, not hang the caller.
-    const files::FileDescriptor in = files::OpenFile(source, O_RDONLY | O_NONBLOCK, error);
-    if (error)
-        return CopyResult::Failed;
-    struct stat sourceStatus {};
-    if (::fstat(in.Get(), &sourceStatus) != 0) {
-        error = files::LastError();
-        return CopyResult::Failed;
-    }
-    if (!S_ISREG(sourceStatus.st_mode)) {
-        error = std::make_error_code(S_ISDIR(sourceStatus.st_mode) ? std::errc::is_a_directory
-                                                                   : std::errc::invalid_argument);
-        return CopyResult::Failed;
-    }
+void PhotoCopyBatch::AddFailure(std::error_code error) {
+    Staged staged;
+    staged.result.error = error;
+    m_photos.push_back(std::move(staged));
+}
 
-    files::StagedFile staged;
-    bool stagedReady = false;
+void PhotoCopyBatch::Add(PhotoToFile photo) {
+    Staged staged;
+    staged.folder = std::move(photo.folder);
+    staged.name = std::move(photo.name);
+    staged.isSource = std::move(photo.isSource);
+    PhotoCopyResult& result = staged.result;
+    const auto fail = [&](std::error_code error) {
+        result.error = error;
+        staged.file = files::StagedFile();  // removes the temporary
+        m_photos.push_back(std::move(staged));
+    };
+    if (!IsPlainFileName(staged.name))
+        return fail(std::make_error_code(std::errc::invalid_argument));
+    if (const std::error_code error = staged.file.Create(JoinPath(staged.folder, staged.name)))
+        return fail(error);
+    const int descriptor = staged.file.Descriptor();
+    files::ContentHasher hasher;
+    const files::ByteSink sink = [&hasher, descriptor](std::string_view bytes) {
+        hasher.Add(bytes);
+        return files::WriteAll(descriptor, bytes);
+    };
+    if (const std::error_code error = photo.read(sink))
+        return fail(error);
+    const struct timespec times[2] = {photo.accessTime, photo.modifyTime};
+    if (::futimens(descriptor, times) != 0)
+        return fail(files::LastError());
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return fail(files::LastError());
+    // The disk starts writing now, while the next photos are read; the group's sync then has
+    // little left to wait for.
+    ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+    staged.device = status.st_dev;
+    staged.hash = hasher.Result();
+    staged.size = hasher.Size();
+    m_bytes += staged.size;
+    result.error.clear();
+    m_photos.push_back(std::move(staged));
+}
+
+void PhotoCopyBatch::Verify(Staged& photo) const {
+    files::ContentHash onDisk;
+    std::uint64_t size = 0;
+    std::error_code error = files::HashAsOnDisk(photo.file.TemporaryPath(), onDisk, size);
+    if (!error && (size != photo.size || !(onDisk == photo.hash)))
+        error = std::make_error_code(std::errc::io_error);
+    if (error) {
+        photo.result.error = error;
+        photo.file = files::StagedFile();
+    }
+}
+
+void PhotoCopyBatch::Place(Staged& photo) const {
+    PhotoCopyResult& result = photo.result;
     for (int number = 0; number <= kMaxNamesBeside; ++number) {
-        const std::string destination = JoinPath(folder, number == 0 ? name : NameBeside(name, number));
+        const std::string destination =
+            JoinPath(photo.folder, number == 0 ? photo.name : NameBeside(photo.name, number));
         struct stat existing {};
         if (::stat(destination.c_str(), &existing) == 0) {
-            const bool sameFile = existing.st_dev == sourceStatus.st_dev && existing.st_ino == sourceStatus.st_ino;
-            const bool sameBytes = S_ISREG(existing.st_mode) && existing.st_size == sourceStatus.st_size &&
-                                   HasSameBytes(in.Get(), sourceStatus.st_size, destination);
-            if (sameFile || sameBytes) {
-                if (filedAs != nullptr)
-                    *filedAs = destination;
-                return CopyResult::AlreadyThere;
+            if (photo.isSource && photo.isSource(destination)) {
+                // Its own source: filed, but the source is the only copy.
+                result.result = CopyResult::AlreadyThere;
+                result.filedAs = destination;
+                photo.file = files::StagedFile();
+                return;
+            }
+            if (S_ISREG(existing.st_mode) && static_cast<std::uint64_t>(existing.st_size) == photo.size) {
+                files::ContentHash onDisk;
+                std::uint64_t size = 0;
+                if (!files::HashAsOnDisk(destination, onDisk, size) && size == photo.size && onDisk == photo.hash) {
+                    result.result = CopyResult::AlreadyThere;
+                    result.filedAs = destination;
+                    result.verified = true;
+                    photo.file = files::StagedFile();
+                    return;
+                }
             }
             continue;
         }
         // A name that only a dangling link holds is found taken by the placing below.
         if (errno != ENOENT) {
-            error = files::LastError();
-            return CopyResult::Failed;
+            result.error = files::LastError();
+            photo.file = files::StagedFile();
+            return;
         }
-        if (!stagedReady) {
-            error = StageCopy(in.Get(), sourceStatus, JoinPath(folder, name), staged);
-            if (error)
-                return CopyResult::Failed;
-            stagedReady = true;
-        }
-        error = staged.Place(destination, files::Placement::NeverReplace);
+        const std::error_code error = photo.file.Place(destination, files::Placement::NeverReplace);
         if (!error) {
-            if (filedAs != nullptr)
-                *filedAs = destination;
-            return number == 0 ? CopyResult::Copied : CopyResult::WrittenBeside;
+            result.result = number == 0 ? CopyResult::Copied : CopyResult::WrittenBeside;
+            result.filedAs = destination;
+            result.verified = true;
+            return;
         }
-        if (error != std::errc::file_exists)
-            return CopyResult::Failed;
+        if (error != std::errc::file_exists) {
+            result.error = error;
+            return;
+        }
     }
-    error = std::make_error_code(std::errc::file_exists);
-    return CopyResult::Failed;
+    result.error = std::make_error_code(std::errc::file_exists);
+    photo.file = files::StagedFile();
+}
+
+std::vector<PhotoCopyResult> PhotoCopyBatch::Finish() {
+    const auto staged = [](const Staged& photo) { return !photo.file.TemporaryPath().empty(); };
+
+    // The bytes of the whole group to the disk.
+    std::multimap<dev_t, int> written;
+    for (const Staged& photo : m_photos)
+        if (staged(photo))
+            written.emplace(photo.device, photo.file.Descriptor());
+    const std::map<dev_t, std::error_code> flushErrors = FlushFileSystems(written);
+    for (Staged& photo : m_photos) {
+        if (!staged(photo))
+            continue;
+        if (const std::error_code error = flushErrors.at(photo.device)) {
+            photo.result.error = error;
+            photo.file = files::StagedFile();
+            continue;
+        }
+        photo.file.MarkFlushed();
+        Verify(photo);
+    }
+
+    // Names only for verified bytes; then the names to the disk as well.
+    std::vector<files::FileDescriptor> folders;
+    std::multimap<dev_t, int> named;
+    for (Staged& photo : m_photos) {
+        if (!staged(photo))
+            continue;
+        Place(photo);
+        const CopyResult result = photo.result.result;
+        if (result != CopyResult::Copied && result != CopyResult::WrittenBeside)
+            continue;
+        std::error_code error;
+        files::FileDescriptor folder = files::OpenFile(photo.folder, O_RDONLY | O_DIRECTORY, error);
+        if (error) {
+            photo.result.verified = false;
+            continue;
+        }
+        named.emplace(photo.device, folder.Get());
+        folders.push_back(std::move(folder));
+    }
+    const std::map<dev_t, std::error_code> nameErrors = FlushFileSystems(named);
+    for (Staged& photo : m_photos) {
+        const auto error = nameErrors.find(photo.device);
+        if (photo.result.verified && error != nameErrors.end() && error->second)
+            photo.result.verified = false;
+    }
+
+    std::vector<PhotoCopyResult> results;
+    results.reserve(m_photos.size());
+    for (Staged& photo : m_photos) {
+        if (photo.result.result == CopyResult::Failed)
+            photo.result.filedAs.clear();
+        results.push_back(std::move(photo.result));
+    }
+    m_photos.clear();
+    m_bytes = 0;
+    return results;
+}
+
+void AddPhotoFile(PhotoCopyBatch& batch, const std::string& source, const std::string& folder) {
+    PhotoToFile photo;
+    photo.folder = folder;
+    photo.name = source.substr(source.rfind('/') + 1);
+    if (!IsPlainFileName(photo.name))
+        return batch.AddFailure(std::make_error_code(std::errc::invalid_argument));
+    // Not blocking: a pipe that only looks like a photo must fail here, not hang the caller.
+    std::error_code error;
+    auto file = std::make_shared<files::FileDescriptor>(files::OpenFile(source, O_RDONLY | O_NONBLOCK, error));
+    if (error)
+        return batch.AddFailure(error);
+    struct stat status {};
+    if (::fstat(file->Get(), &status) != 0)
+        return batch.AddFailure(files::LastError());
+    if (!S_ISREG(status.st_mode))
+        return batch.AddFailure(std::make_error_code(S_ISDIR(status.st_mode) ? std::errc::is_a_directory
+                                                                             : std::errc::invalid_argument));
+    photo.accessTime = status.st_atim;
+    photo.modifyTime = status.st_mtim;
+    photo.read = [file, size = status.st_size](const files::ByteSink& sink) -> std::error_code {
+        off_t copied = 0;
+        if (const std::error_code error = files::ReadToSink(file->Get(), sink, copied))
+            return error;
+        // A photo that changed size while it was copied is not the photo that was asked for.
+        if (copied != size)
+            return std::make_error_code(std::errc::io_error);
+        return {};
+    };
+    photo.isSource = [device = status.st_dev, inode = status.st_ino](const std::string& path) {
+        struct stat other {};
+        return ::stat(path.c_str(), &other) == 0 && other.st_dev == device && other.st_ino == inode;
+    };
+    batch.Add(std::move(photo));
+}
+
+PhotoCopyResult CopyPhotoFile(const std::string& source, const std::string& folder) {
+    PhotoCopyBatch batch;
+    AddPhotoFile(batch, source, folder);
+    return std::move(batch.Finish().front());
+}
+
+CopyResult CopyPhotoInto(const std::string& source, const std::string& folder, std::string* filedAs,
+                         std::error_code* failure) {
+    PhotoCopyResult result = CopyPhotoFile(source, folder);
+    if (failure != nullptr)
+        *failure = result.error;
+    if (filedAs != nullptr && result.result != CopyResult::Failed)
+        *filedAs = std::move(result.filedAs);
+    return result.result;
 }
 
 }  // namespace snapkeep

@@ -1,11 +1,32 @@
 #pragma once
 
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <system_error>
+#include <vector>
+
+#include "core/files/byte_sink.h"
+#include "core/files/content_hash.h"
+#include "core/files/staged_file.h"
 
 namespace snapkeep {
 
-// What became of a photo handed to CopyPhotoInto.
+// The copy engine that files photos into folders of the dated tree, for every flow that does:
+// the import from a card or a camera, and the organize copy.
+//
+// A photo is never written under a real name until it is complete: its bytes go to a hidden
+// temporary in its folder and are hashed as they pass. A group of photos is then flushed to the
+// disk with one sync of the file system (not one fsync per photo, which makes a run of many small
+// photos many times slower), each temporary is read back from the disk past the page cache and
+// must hash the same as the bytes read from the source, and only then is it given its name. An
+// existing file is never replaced: when its bytes differ, the photo goes under the first free
+// name of NAME_1.EXT, NAME_2.EXT, ..., and a name on that road that already holds the same bytes
+// counts as filed.
+
+// What became of one photo.
 enum class CopyResult {
     Copied,         // written under its own name
     AlreadyThere,   // the folder already holds this photo (the same file, or one with identical bytes)
@@ -13,17 +34,82 @@ enum class CopyResult {
     Failed,         // nothing was written; the photo is not filed
 };
 
-// Files one photo into a folder of the dated tree under its own file name (the part of the source
-// path after its last "/"). The folder must exist already. The copy is written to a hidden
-// temporary file in the folder and renamed into place only when complete, so an interrupted copy
-// never leaves a truncated photo under a real name. An existing file is never replaced: when its
-// bytes differ, the photo goes under the first free name of NAME_1.EXT, NAME_2.EXT, ..., and a
-// name on that road that already holds the same bytes counts as filed. The copy keeps the source's
-// last-write time. When filedAs is given it receives the path the photo lies under afterwards
-// (unchanged on failure). When failure is given it receives why a copy Failed (and is cleared
-// otherwise): the file system's reason, std::errc::is_a_directory or invalid_argument for a
-// source that is a folder or not a regular file, io_error for a source whose size changed while
-// it was copied.
+struct PhotoCopyResult {
+    CopyResult result = CopyResult::Failed;
+    std::string filedAs;    // where the photo lies afterwards, unless Failed
+    std::error_code error;  // why, for Failed
+    // The photo's bytes in the dated tree were read back from the disk after it was flushed and
+    // hash the same as the bytes read from the source, and its name is on the disk too: the one
+    // condition under which the source may be deleted. Never set for a photo found to be its own
+    // source (the same file reached through the dated tree).
+    bool verified = false;
+};
+
+// One photo to file.
+struct PhotoToFile {
+    std::string folder;  // an existing folder of the dated tree
+    std::string name;    // the plain file name it is filed under
+    struct timespec accessTime {};
+    struct timespec modifyTime {};  // the photo's own time, kept on the copy
+    files::ByteReader read;         // hands the photo's bytes over, once
+    // True when the file at a path is the very file the bytes come from; may be empty.
+    std::function<bool(const std::string& path)> isSource;
+};
+
+// Files photos in groups. Add reads each photo into its temporary at once; Finish flushes,
+// verifies and names the whole group. Photos of one group may go to different folders, and two
+// of one group may have the same name (the second then finds the first).
+class PhotoCopyBatch {
+public:
+    PhotoCopyBatch() = default;
+    PhotoCopyBatch(PhotoCopyBatch&&) = default;
+    PhotoCopyBatch& operator=(PhotoCopyBatch&&) = default;
+
+    void Add(PhotoToFile photo);
+    // A photo that failed before it could be read, kept in the results' order.
+    void AddFailure(std::error_code error);
+    // Photos and bytes added since the last Finish: for callers that bound a group.
+    std::size_t Count() const { return m_photos.size(); }
+    std::uint64_t Bytes() const { return m_bytes; }
+    // A group large enough that one more flush costs little beside its writing, small enough to
+    // bound the open temporaries and the bytes waiting in memory.
+    bool Full() const { return Count() >= kGroupPhotos || Bytes() >= kGroupBytes; }
+    static constexpr std::size_t kGroupPhotos = 256;
+    static constexpr std::uint64_t kGroupBytes = std::uint64_t{256} << 20;
+    // The results of the photos added since the last Finish, in the order they were added.
+    std::vector<PhotoCopyResult> Finish();
+
+private:
+    struct Staged {
+        files::StagedFile file;
+        std::string folder;
+        std::string name;
+        files::ContentHash hash;
+        std::uint64_t size = 0;
+        dev_t device = 0;
+        std::function<bool(const std::string&)> isSource;
+        PhotoCopyResult result;  // Failed with its reason when staging already failed
+    };
+
+    void Verify(Staged& photo) const;
+    void Place(Staged& photo) const;
+
+    std::vector<Staged> m_photos;
+    std::uint64_t m_bytes = 0;
+};
+
+// Adds the photo at `source` to a batch, to be filed in `folder` under its own file name (the
+// part of the source path after its last "/"), keeping the source's times. A source that is a
+// folder fails with std::errc::is_a_directory, one that is not a regular file (a pipe) or whose
+// path ends in "/" with invalid_argument, one whose size changed while it was copied with
+// io_error.
+void AddPhotoFile(PhotoCopyBatch& batch, const std::string& source, const std::string& folder);
+
+// One photo filed, flushed and verified on its own.
+PhotoCopyResult CopyPhotoFile(const std::string& source, const std::string& folder);
+
+// CopyPhotoFile with its result spread over the arguments: filedAs (unchanged on failure) and the
+// reason of a failure (cleared otherwise).
 CopyResult CopyPhotoInto(const std::string& source, const std::string& folder, std::string* filedAs = nullptr,
                          std::error_code* failure = nullptr);
 

@@ -1,5 +1,6 @@
 #include "core/photos/photo_names.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -47,6 +48,21 @@ bool IsCameraPhotoName(const std::string& fileName) {
 
 bool PassesPhotoFolderTest(const std::string& path) {
     return ContainsAny(path, {"jpg", "JPG", "gif", "GIF"});
+}
+
+bool IsCardTrashName(const std::string& name) {
+    return name == ".Trash" || name == ".Trashes" || name.starts_with(".Trash-");
+}
+
+bool IsInCardTrash(const std::string& path) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        if (IsCardTrashName(path.substr(start, end - start)))
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 }  // namespace snapkeep

@@ -20,4 +20,12 @@ bool IsCameraPhotoName(const std::string& fileName);
 // so a file inside a folder whose name holds "JPG" counts too.
 bool PassesPhotoFolderTest(const std::string& path);
 
+// True for the names of the folders where desktops and other systems keep what was deleted from
+// a removable drive (".Trash", ".Trash-1000", ".Trashes"): the photos below them were deleted by
+// the user, and the camera listings never offer them again.
+bool IsCardTrashName(const std::string& name);
+
+// True when a folder of the path (a whole component) is such a trash folder.
+bool IsInCardTrash(const std::string& path);
+
 }  // namespace snapkeep

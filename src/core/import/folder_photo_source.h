@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "core/import/photo_source.h"
+
+namespace snapkeep::import {
+
+// A card's camera folder (or any folder) as a photo source. It offers what the card import lists:
+// the entries of that one folder whose names pass IsCameraPhotoName, in the order the file system
+// returns them, and nothing from a card's trash folders. An item's locator is its full path.
+class FolderPhotoSource : public PhotoSource {
+public:
+    explicit FolderPhotoSource(std::string folder);
+
+    const std::string& Folder() const { return m_folder; }
+
+    std::error_code List(std::vector<SourceItem>& items) override;
+    std::error_code Read(const SourceItem& item, const ByteSink& sink) override;
+    std::error_code Delete(const SourceItem& item) override;
+    bool IsItemFile(const SourceItem& item, const std::string& path) override;
+
+private:
+    std::string m_folder;
+};
+
+}  // namespace snapkeep::import
