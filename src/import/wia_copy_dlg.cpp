@@ -153,14 +153,16 @@ void CWiaCopyDlg::StartTransfer() {
     m_failedCount = 0;
     m_cancel = false;
     const VivudivovaSettings& settings = Settings();
-    const WiaTransferSettings transferSettings{settings.BasePath, settings.CopyMode, settings.Delete != 0, &m_cancel};
+    const WiaTransferSettings transferSettings{
+        settings.BasePath, settings.CopyMode == 1 ? import::DayFolderRule::ItemTime : import::DayFolderRule::Today,
+        settings.Delete != 0, &m_cancel};
     m_worker = QThread::create([this, transferSettings] { m_transfer.TransferItems(transferSettings); });
     connect(m_worker, &QThread::finished, this, &CWiaCopyDlg::OnTransferFinished);
     m_worker->start(QThread::LowestPriority);
 }
 
-void CWiaCopyDlg::PictureTransferred(const std::string&, const import::ImportItemResult& result) {
-    if (result.outcome == import::ImportOutcome::Failed)
+void CWiaCopyDlg::PictureTransferred(const WiaPictureResult& picture) {
+    if (picture.import.outcome == import::ImportOutcome::Failed)
         ++m_failedCount;
     platform::PostCommand(this, kStep);
 }

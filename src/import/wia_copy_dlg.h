@@ -40,7 +40,7 @@ public:
     void OnCommand(int id) override;
 
     int ChooseCamera(const std::vector<platform::CameraInfo>& cameras) override;
-    void PictureTransferred(const std::string& fileName, const import::ImportItemResult& result) override;
+    void PictureTransferred(const WiaPictureResult& picture) override;
 
     int ListedCount() const { return m_listedCount; }
     int DoneCount() const { return m_doneCount; }

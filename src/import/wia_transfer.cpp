@@ -1,5 +1,7 @@
 #include "import/wia_transfer.h"
 
+#include <span>
+
 #include "core/photos/local_time_text.h"
 #include "platform/camera_error.h"
 #include "platform/camera_source.h"
@@ -42,11 +44,11 @@ void CWiaTransfer::ChooseAndWalk(const WiaTransferSettings* settings) {
     m_settings = settings;
     if (settings != nullptr) {
         m_source = std::make_unique<platform::CameraPhotoSource>(*camera);
-        m_import = std::make_unique<import::PhotoImport>(
-            *m_source, settings->basePath,
-            settings->copyMode == 1 ? import::DayFolderRule::ItemTime : import::DayFolderRule::Today);
+        m_import = std::make_unique<import::PhotoImport>(*m_source, settings->basePath, settings->rule);
     }
     WalkItems({"/", true});
+    if (settings != nullptr)
+        ImportWaiting(true);
     m_import.reset();
     m_source.reset();
     m_settings = nullptr;
@@ -84,18 +86,45 @@ std::error_code CWiaTransfer::ProcessItem(const platform::CameraItem& item) {
         return {};
     }
 
-    import::ImportItemResult result;
     import::SourceItem sourceItem;
     if (std::error_code error = platform::SourceItemOf(item, properties, sourceItem)) {
-        result.error = error;
-    } else {
-        result = m_import->ImportItem(sourceItem);
-        // Only a copy read back from the disk and found equal lets the camera's picture go.
-        if (m_settings->deleteAfter && result.verified)
-            m_source->Delete(sourceItem);
+        WiaPictureResult refused{fileName, item.path, {}, false, {}};
+        refused.import.error = error;
+        m_owner->PictureTransferred(refused);
+        return error;
     }
-    m_owner->PictureTransferred(fileName, result);
-    return result.error;
+    m_waiting.push_back(std::move(sourceItem));
+    m_waitingNames.push_back(fileName);
+    ImportWaiting(false);
+    return {};
+}
+
+void CWiaTransfer::ImportWaiting(bool all) {
+    while (!m_waiting.empty()) {
+        // A group is complete once the next picture would not fit in it.
+        const std::size_t end = import::ImportGroupEnd(m_waiting, 0);
+        if (end == m_waiting.size() && !all)
+            return;
+        const std::span<const import::SourceItem> group(m_waiting.data(), end);
+        std::vector<import::ImportItemResult> results = m_import->ImportItems(group, m_settings->cancel);
+        for (std::size_t index = 0; index < results.size(); ++index) {
+            WiaPictureResult picture{m_waitingNames[index], group[index].locator, std::move(results[index]), false, {}};
+            // Only a copy read back from the disk and found equal lets the camera's picture go.
+            if (m_settings->deleteAfter && picture.import.verified) {
+                picture.deleteError = m_source->Delete(group[index]);
+                picture.deleted = !picture.deleteError;
+            }
+            m_owner->PictureTransferred(picture);
+        }
+        // Cancelled: the pictures not read stay on the camera, untried.
+        if (results.size() < end) {
+            m_waiting.clear();
+            m_waitingNames.clear();
+            return;
+        }
+        m_waiting.erase(m_waiting.begin(), m_waiting.begin() + static_cast<std::ptrdiff_t>(end));
+        m_waitingNames.erase(m_waitingNames.begin(), m_waitingNames.begin() + static_cast<std::ptrdiff_t>(end));
+    }
 }
 
 std::error_code CountWiaDevices(platform::CameraSystem& cameras, int& count) {

@@ -15,6 +15,15 @@ namespace platform {
 class CameraPhotoSource;
 }
 
+// What became of one picture of a transfer.
+struct WiaPictureResult {
+    std::string fileName;  // as the camera names it
+    std::string location;  // its path on the camera
+    import::ImportItemResult import;
+    bool deleted = false;         // deleted from the camera (only ever after a verified copy)
+    std::error_code deleteError;  // why the deletion asked for failed
+};
+
 // What a transfer asks of the one who runs it: the import window or the command-line tool.
 class WiaTransferOwner {
 public:
@@ -22,15 +31,17 @@ public:
     // The index of the camera to use among those present (never empty), or -1 to use none.
     // The window asks the user only when there are several.
     virtual int ChooseCamera(const std::vector<platform::CameraInfo>& cameras) = 0;
-    // Called after each picture of a transfer has been tried (and deleted from the camera when
-    // asked and verified): fileName as the camera names it, the engine's result.
-    virtual void PictureTransferred(const std::string& fileName, const import::ImportItemResult& result) = 0;
+    // Called after each picture of a transfer has been tried, and deleted from the camera when
+    // that was asked and its copy verified. The pictures are copied in groups that share one
+    // flush of the disk, so the calls come a group at a time.
+    virtual void PictureTransferred(const WiaPictureResult& picture) = 0;
 };
 
 // What a transfer reads of the settings; the worker gets a copy of them.
 struct WiaTransferSettings {
     std::string basePath;  // BasePath: the root of the dated tree
-    int copyMode = 0;      // CopyMode: 0 files under the day of the transfer, 1 under the picture's time
+    // The window's CopyMode 0 files under the day of the transfer, 1 under the picture's time.
+    import::DayFolderRule rule = import::DayFolderRule::Today;
     bool deleteAfter = false;  // Delete: delete each picture from the camera once its copy is verified
     const std::atomic<bool>* cancel = nullptr;  // when it becomes true, no further picture is begun
 };
@@ -64,6 +75,8 @@ public:
 
 private:
     void ChooseAndWalk(const WiaTransferSettings* settings);
+    // Imports the pictures waiting, a group at a time: only full groups unless `all`.
+    void ImportWaiting(bool all);
 
     platform::CameraSystem& m_cameras;
     WiaTransferOwner* m_owner = nullptr;
@@ -76,6 +89,8 @@ private:
     const WiaTransferSettings* m_settings = nullptr;
     std::unique_ptr<platform::CameraPhotoSource> m_source;
     std::unique_ptr<import::PhotoImport> m_import;
+    std::vector<import::SourceItem> m_waiting;  // pictures walked but not yet imported
+    std::vector<std::string> m_waitingNames;
 };
 
 // The number of cameras present, into count (0 when they cannot be counted).
