@@ -31,14 +31,19 @@ int CWiaTransfer::TransferItems(const WiaTransferSettings& settings) {
 }
 
 void CWiaTransfer::ChooseAndWalk(const WiaTransferSettings* settings) {
+    m_walkError.clear();
     std::vector<platform::CameraInfo> cameras;
-    if (m_cameras.Find(cameras) || cameras.empty())
+    if ((m_walkError = m_cameras.Find(cameras)))
         return;
+    if (cameras.empty()) {
+        m_walkError = platform::CameraError::NoSuchCamera;
+        return;
+    }
     const int chosen = m_owner->ChooseCamera(cameras);
     if (chosen < 0 || chosen >= static_cast<int>(cameras.size()))
         return;
     std::unique_ptr<platform::Camera> camera;
-    if (m_cameras.Open(cameras[chosen], camera))
+    if ((m_walkError = m_cameras.Open(cameras[chosen], camera)))
         return;
     m_camera = camera.get();
     m_settings = settings;
@@ -46,7 +51,7 @@ void CWiaTransfer::ChooseAndWalk(const WiaTransferSettings* settings) {
         m_source = std::make_unique<platform::CameraPhotoSource>(*camera);
         m_import = std::make_unique<import::PhotoImport>(*m_source, settings->basePath, settings->rule);
     }
-    WalkItems({"/", true});
+    m_walkError = WalkItems({"/", true});
     if (settings != nullptr)
         ImportWaiting(true);
     m_import.reset();

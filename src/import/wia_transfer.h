@@ -66,6 +66,9 @@ public:
     // "%Y/%m/%d %H:%M:%S".
     const std::vector<std::string>& FileNames() const { return m_fileNames; }
     const std::vector<std::string>& TimeTexts() const { return m_timeTexts; }
+    // Why the last listing or transfer found no camera, could not open the chosen one or could
+    // not walk all its folders; clear when it walked them all, or the owner chose none.
+    std::error_code WalkError() const { return m_walkError; }
 
     // Walks the folder's children: each child's own children first, then the child itself.
     std::error_code WalkItems(const platform::CameraItem& item);
@@ -83,6 +86,7 @@ private:
     std::vector<std::string> m_fileNames;
     std::vector<std::string> m_timeTexts;
     bool m_listOnly = true;
+    std::error_code m_walkError;
 
     // Set for the time of one walk.
     platform::Camera* m_camera = nullptr;
