@@ -33,6 +33,14 @@ QPushButton* HiddenButton(QWidget* parent, int id, const QString& text) {
     return button;
 }
 
+// The columns are as wide as their sample texts and 15 pixels more.
+int NameColumnWidth(const QFont& font) {
+    return QFontMetrics(font).horizontalAdvance(QStringLiteral("ファイル名　　　　　　　　　　　　")) + 15;
+}
+int TimeColumnWidth(const QFont& font) {
+    return QFontMetrics(font).horizontalAdvance(QStringLiteral("        2004年07月12日 21時00分00秒            ")) + 15;
+}
+
 }  // namespace
 
 CWiaCopyDlg::CWiaCopyDlg(QWidget* owner, std::unique_ptr<platform::CameraSystem> cameras)
@@ -80,7 +88,9 @@ CWiaCopyDlg::CWiaCopyDlg(QWidget* owner, std::unique_ptr<platform::CameraSystem>
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &CWiaCopyDlg::reject);
     connect(m_transferButton, &QPushButton::clicked, this, [this] { OnCommand(kTransfer); });
-    resize(430, 380);
+    // Wide enough to show both columns whole.
+    m_list->setMinimumWidth(NameColumnWidth(font()) + TimeColumnWidth(font()) + 2 * m_list->frameWidth() + 4);
+    resize(sizeHint().width(), 380);
 }
 
 CWiaCopyDlg::~CWiaCopyDlg() { StopTransfer(); }
@@ -96,14 +106,12 @@ void CWiaCopyDlg::showEvent(QShowEvent* event) {
 }
 
 void CWiaCopyDlg::OnInitDialog() {
-    const QFontMetrics metrics(m_list->font());
     m_list->setColumnCount(2);
     m_list->setHeaderLabels({QStringLiteral("ファイル名"), QStringLiteral("日付")});
     m_list->headerItem()->setTextAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
     m_list->headerItem()->setTextAlignment(1, Qt::AlignCenter);
-    m_list->setColumnWidth(0, metrics.horizontalAdvance(QStringLiteral("ファイル名　　　　　　　　　　　　")) + 15);
-    m_list->setColumnWidth(
-        1, metrics.horizontalAdvance(QStringLiteral("        2004年07月12日 21時00分00秒            ")) + 15);
+    m_list->setColumnWidth(0, NameColumnWidth(m_list->font()));
+    m_list->setColumnWidth(1, TimeColumnWidth(m_list->font()));
 
     m_transfer.SetOwner(this);
     m_transfer.ListItems();
