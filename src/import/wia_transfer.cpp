@@ -51,7 +51,7 @@ void CWiaTransfer::ChooseAndWalk(const WiaTransferSettings* settings) {
         m_source = std::make_unique<platform::CameraPhotoSource>(*camera);
         m_import = std::make_unique<import::PhotoImport>(*m_source, settings->basePath, settings->rule);
     }
-    m_walkError = WalkItems({"/", true});
+    m_walkError = WalkItems(platform::CameraRoot());
     if (settings != nullptr)
         ImportWaiting(true);
     m_import.reset();
@@ -93,7 +93,7 @@ std::error_code CWiaTransfer::ProcessItem(const platform::CameraItem& item) {
 
     import::SourceItem sourceItem;
     if (std::error_code error = platform::SourceItemOf(item, properties, sourceItem)) {
-        WiaPictureResult refused{fileName, item.path, {}, false, {}};
+        WiaPictureResult refused{fileName, item.Path(), {}, false, {}};
         refused.import.error = error;
         m_owner->PictureTransferred(refused);
         return error;

@@ -2,6 +2,12 @@
 
 namespace snapkeep::platform {
 
+std::string CameraItem::Path() const {
+    if (name.empty())
+        return folder;
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
 void SplitCameraFileName(const std::string& fileName, std::string& name, std::string& extension) {
     const std::size_t dot = fileName.rfind('.');
     if (dot == std::string::npos) {

@@ -22,11 +22,19 @@ struct CameraInfo {
     bool operator==(const CameraInfo&) const = default;
 };
 
-// A folder or a file on a camera, by its path in the camera's own tree ("/" is the root).
+// A folder or a file on a camera: the folder it is in and its name there, as the camera gives
+// it (nothing keeps a camera from putting a '/' into a name). The root is the folder "/" with
+// no name.
 struct CameraItem {
-    std::string path;
+    std::string folder;
+    std::string name;
     bool isFolder = false;
+
+    // "/DCIM/100ABCDE/IMG_0001.JPG"
+    std::string Path() const;
 };
+
+inline CameraItem CameraRoot() { return {"/", "", true}; }
 
 // What the camera tells of one file.
 struct CameraFileProperties {

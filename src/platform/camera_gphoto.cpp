@@ -58,17 +58,6 @@ std::vector<std::string> SortedNames(CameraList* list) {
     return names;
 }
 
-std::string ChildPath(const std::string& folder, const std::string& name) {
-    return folder == "/" ? "/" + name : folder + "/" + name;
-}
-
-// The folder and the file name of a file item's path.
-void SplitItemPath(const std::string& path, std::string& folder, std::string& name) {
-    const std::size_t slash = path.rfind('/');
-    folder = slash == 0 ? "/" : path.substr(0, slash);
-    name = path.substr(slash + 1);
-}
-
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
 // A new temporary file that has no name: it goes with its last descriptor.
@@ -107,18 +96,19 @@ public:
         children.clear();
         if (!folder.isFolder)
             return CameraError::NotAFile;
+        const std::string path = folder.Path();
         List list = NewList();
-        if (std::error_code error = GphotoError(gp_camera_folder_list_folders(m_camera, folder.path.c_str(),
-                                                                              list.get(), m_context.get())))
+        if (std::error_code error = GphotoError(
+                gp_camera_folder_list_folders(m_camera, path.c_str(), list.get(), m_context.get())))
             return error;
         for (const std::string& name : SortedNames(list.get()))
-            children.push_back({ChildPath(folder.path, name), true});
+            children.push_back({path, name, true});
         gp_list_reset(list.get());
-        if (std::error_code error = GphotoError(gp_camera_folder_list_files(m_camera, folder.path.c_str(),
-                                                                            list.get(), m_context.get())))
+        if (std::error_code error = GphotoError(
+                gp_camera_folder_list_files(m_camera, path.c_str(), list.get(), m_context.get())))
             return error;
         for (const std::string& name : SortedNames(list.get()))
-            children.push_back({ChildPath(folder.path, name), false});
+            children.push_back({path, name, false});
         return {};
     }
 
@@ -126,13 +116,11 @@ public:
         properties = {};
         if (file.isFolder)
             return CameraError::NotAFile;
-        std::string folder, name;
-        SplitItemPath(file.path, folder, name);
         CameraFileInfo info{};
         if (std::error_code error = GphotoError(
-                gp_camera_file_get_info(m_camera, folder.c_str(), name.c_str(), &info, m_context.get())))
+                gp_camera_file_get_info(m_camera, file.folder.c_str(), file.name.c_str(), &info, m_context.get())))
             return error;
-        SplitCameraFileName(name, properties.name, properties.extension);
+        SplitCameraFileName(file.name, properties.name, properties.extension);
         if ((info.file.fields & GP_FILE_INFO_MTIME) != 0)
             properties.time = info.file.mtime;
         if ((info.file.fields & GP_FILE_INFO_SIZE) != 0)
@@ -144,8 +132,6 @@ public:
         temporary = {};
         if (file.isFolder)
             return CameraError::NotAFile;
-        std::string folder, name;
-        SplitItemPath(file.path, folder, name);
         std::error_code error;
         files::FileDescriptor fetched = NewUnnamedTemporaryFile(error);
         if (error)
@@ -160,7 +146,7 @@ public:
             return error;
         }
         std::unique_ptr<CameraFile, FileUnref> owned(cameraFile);
-        if (error = GphotoError(gp_camera_file_get(m_camera, folder.c_str(), name.c_str(), GP_FILE_TYPE_NORMAL,
+        if (error = GphotoError(gp_camera_file_get(m_camera, file.folder.c_str(), file.name.c_str(), GP_FILE_TYPE_NORMAL,
                                                    cameraFile, m_context.get()));
             error)
             return error;
@@ -174,9 +160,7 @@ public:
     std::error_code Delete(const CameraItem& file) override {
         if (file.isFolder)
             return CameraError::NotAFile;
-        std::string folder, name;
-        SplitItemPath(file.path, folder, name);
-        return GphotoError(gp_camera_file_delete(m_camera, folder.c_str(), name.c_str(), m_context.get()));
+        return GphotoError(gp_camera_file_delete(m_camera, file.folder.c_str(), file.name.c_str(), m_context.get()));
     }
 
 private:

@@ -12,19 +12,30 @@ namespace snapkeep::platform {
 
 std::error_code SourceItemOf(const CameraItem& file, const CameraFileProperties& properties,
                              import::SourceItem& item) {
-    const std::string name = file.path.substr(file.path.rfind('/') + 1);
-    if (!IsPlainFileName(name))
+    if (!IsPlainFileName(file.name))
         return CameraError::NotPlainName;
-    item.name = name;
+    item.name = file.name;
     item.size = properties.size;
     item.modifiedTime = properties.time;
-    item.locator = file.path;
+    item.locator = file.Path();
     return {};
 }
 
+namespace {
+
+// The camera file of an item's locator; the name, being plain, follows the last '/'.
+CameraItem FileOf(const import::SourceItem& item) {
+    const std::size_t slash = item.locator.rfind('/');
+    if (slash == std::string::npos)
+        return {"/", item.locator, false};
+    return {slash == 0 ? "/" : item.locator.substr(0, slash), item.locator.substr(slash + 1), false};
+}
+
+}  // namespace
+
 std::error_code CameraPhotoSource::List(std::vector<import::SourceItem>& items) {
     items.clear();
-    return ListFolder({"/", true}, items);
+    return ListFolder(CameraRoot(), items);
 }
 
 std::error_code CameraPhotoSource::ListFolder(const CameraItem& folder, std::vector<import::SourceItem>& items) {
@@ -50,7 +61,7 @@ std::error_code CameraPhotoSource::ListFolder(const CameraItem& folder, std::vec
 
 std::error_code CameraPhotoSource::Read(const import::SourceItem& item, const import::ByteSink& sink) {
     files::FileDescriptor temporary;
-    if (std::error_code error = m_camera.FetchToTemporaryFile({item.locator, false}, temporary))
+    if (std::error_code error = m_camera.FetchToTemporaryFile(FileOf(item), temporary))
         return error;
     constexpr std::size_t kPiece = 1 << 20;
     std::vector<char> buffer(kPiece);
@@ -69,7 +80,7 @@ std::error_code CameraPhotoSource::Read(const import::SourceItem& item, const im
 }
 
 std::error_code CameraPhotoSource::Delete(const import::SourceItem& item) {
-    return m_camera.Delete({item.locator, false});
+    return m_camera.Delete(FileOf(item));
 }
 
 }  // namespace snapkeep::platform
