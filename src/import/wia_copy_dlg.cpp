@@ -157,6 +157,17 @@ void CWiaCopyDlg::StartTransfer() {
     // the same pictures.
     if (m_worker != nullptr)
         return;
+    // The camera is chosen here, on the interface thread, as when the window opened; the worker
+    // then takes the one chosen. Cancelling the choice starts nothing.
+    std::vector<platform::CameraInfo> cameras;
+    m_cameras->Find(cameras);
+    m_transferCamera.reset();
+    if (!cameras.empty()) {
+        const int chosen = ChooseCamera(cameras);
+        if (chosen < 0)
+            return;
+        m_transferCamera = cameras[static_cast<std::size_t>(chosen)];
+    }
     m_doneCount = 0;
     m_failedCount = 0;
     m_cancel = false;
@@ -176,6 +187,11 @@ void CWiaCopyDlg::PictureTransferred(const WiaPictureResult& picture) {
 }
 
 int CWiaCopyDlg::ChooseCamera(const std::vector<platform::CameraInfo>& cameras) {
+    if (QThread::currentThread() != thread()) {
+        // The transfer's own question: the camera chosen when it was started, if still there.
+        const auto found = m_transferCamera ? std::find(cameras.begin(), cameras.end(), *m_transferCamera) : cameras.end();
+        return found == cameras.end() ? -1 : static_cast<int>(found - cameras.begin());
+    }
     // As with the system's own device chooser, a single camera is taken without asking.
     if (cameras.size() == 1)
         return 0;

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include "import/wia_transfer.h"
 #include "platform/messaging.h"
@@ -70,6 +71,8 @@ private:
     int m_doneCount = 0;
     std::atomic<int> m_failedCount = 0;
     std::atomic<bool> m_cancel = false;
+    // The camera chosen for the running transfer; none when no camera was present.
+    std::optional<platform::CameraInfo> m_transferCamera;
 };
 
 // Main frame command WiaImport: runs the window over the program's cameras.

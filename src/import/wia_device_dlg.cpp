@@ -1,11 +1,9 @@
 #include "import/wia_device_dlg.h"
 
-#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QThread>
 #include <QVBoxLayout>
 
 #include "app/dialog_font.h"
@@ -38,15 +36,8 @@ CWiaDeviceDlg::CWiaDeviceDlg(QWidget* owner, const std::vector<platform::CameraI
 int CWiaDeviceDlg::Chosen() const { return m_list->currentRow(); }
 
 int ChooseWiaDevice(QWidget* owner, const std::vector<platform::CameraInfo>& cameras) {
-    auto choose = [owner, &cameras] {
-        CWiaDeviceDlg dialog(owner, cameras);
-        return platform::RunModalDialog(dialog) == QDialog::Accepted ? dialog.Chosen() : -1;
-    };
-    if (QThread::currentThread() == QCoreApplication::instance()->thread())
-        return choose();
-    int chosen = -1;
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [&] { chosen = choose(); }, Qt::BlockingQueuedConnection);
-    return chosen;
+    CWiaDeviceDlg dialog(owner, cameras);
+    return platform::RunModalDialog(dialog) == QDialog::Accepted ? dialog.Chosen() : -1;
 }
 
 }  // namespace snapkeep

@@ -25,8 +25,7 @@ private:
     QListWidget* m_list = nullptr;
 };
 
-// The index of the camera the user chooses, or -1 when the user cancels. From a worker thread
-// the dialog is shown by the interface thread while the worker waits.
+// The index of the camera the user chooses, or -1 when the user cancels.
 int ChooseWiaDevice(QWidget* owner, const std::vector<platform::CameraInfo>& cameras);
 
 }  // namespace snapkeep

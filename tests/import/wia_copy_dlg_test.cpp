@@ -161,6 +161,20 @@ TEST_F(WiaCopyDlgTest, PicturesGoneFromTheCameraSinceTheListingCountAsFailed) {
     EXPECT_EQ(dialog->DoneCount(), 1);
 }
 
+TEST_F(WiaCopyDlgTest, ClosingDuringATransferStopsItWithoutACompletionMessage) {
+    for (int n = 1; n <= 8; ++n)
+        m_camera.AddPhoto("DCIM/IMG_000" + std::to_string(n) + ".JPG", PhotoBytes(n), LocalTime(2004, 7, 12, 21, 0, 0));
+    auto dialog = OpenDialog(m_camera);
+    dialog->OnCommand(CWiaCopyDlg::kTransfer);
+    ASSERT_TRUE(dialog->Transferring());
+    dialog->reject();
+    EXPECT_FALSE(dialog->Transferring());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    QTest::qWait(100);
+    EXPECT_TRUE(m_dialogs.MessageBoxes().empty());
+    EXPECT_TRUE(m_frame.commands.empty());
+}
+
 TEST_F(WiaCopyDlgTest, WithTwoCamerasTheChooserAsksOnOpeningAndAgainOnReading) {
     CameraFolder other;
     m_camera.AddPhoto("DCIM/FIRST.JPG", PhotoBytes(1), LocalTime(2004, 7, 12, 21, 0, 0));
@@ -194,6 +208,23 @@ TEST_F(WiaCopyDlgTest, WithTwoCamerasTheChooserAsksOnOpeningAndAgainOnReading) {
     EXPECT_EQ(m_dialogs.MessageBoxes()[0].text, kCompleted);
     EXPECT_EQ(ReadWholeFile(Filed("2004年/07月/12日/SECOND.JPG")), PhotoBytes(2));
     EXPECT_FALSE(std::filesystem::exists(Filed("2004年/07月/12日/FIRST.JPG")));
+}
+
+TEST_F(WiaCopyDlgTest, CancellingTheChooserOnReadingStartsNoTransfer) {
+    CameraFolder other;
+    m_camera.AddPhoto("DCIM/FIRST.JPG", PhotoBytes(1), LocalTime(2004, 7, 12, 21, 0, 0));
+    other.AddPhoto("DCIM/SECOND.JPG", PhotoBytes(2), LocalTime(2004, 7, 12, 21, 0, 0));
+    m_dialogs.DriveModalDialog([](QDialog&) { return int(QDialog::Accepted); });
+    m_dialogs.DriveModalDialog([](QDialog&) { return int(QDialog::Rejected); });
+    auto dialog = MakeDialog({m_camera.Path().string(), other.Path().string()});
+    dialog->show();
+    EXPECT_EQ(dialog->ListedCount(), 1);
+    dialog->OnCommand(CWiaCopyDlg::kTransfer);
+    EXPECT_FALSE(dialog->Transferring());
+    QTest::qWait(100);
+    EXPECT_TRUE(m_dialogs.MessageBoxes().empty());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(std::filesystem::exists(Filed("")));
 }
 
 TEST_F(WiaCopyDlgTest, CancellingTheChooserListsNothing) {
