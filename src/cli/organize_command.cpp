@@ -39,14 +39,7 @@ struct Counts {
 };
 
 // What the line says after the photo's date, source and path.
-std::string Outcome(const OrganizeItem& item, const std::string& base, bool dryRun, Counts& counts) {
-    if (item.date.source == DateSource::Error) {
-        ++counts.skipped;
-        return "skipped";
-    }
-    if (dryRun)
-        return DateFolderOf(base, item.date.date) + item.path.substr(item.path.rfind('/') + 1);
-    const OrganizeStepResult result = OrganizePhoto(item, base);
+std::string Outcome(const OrganizeStepResult& result, Counts& counts) {
     switch (result.outcome) {
         case OrganizeOutcome::Copied:
             ++counts.copied;
@@ -110,17 +103,32 @@ int RunOrganize(CommandContext& context) {
     const bool dryRun = parsed.flags.count("--dry-run") != 0;
     const std::vector<OrganizeItem> items = AnalyzeForOrganize(source);
     Counts counts;
-    for (const OrganizeItem& item : items) {
+    const auto printLine = [&](const OrganizeItem& item, const std::string& outcome) {
         std::string line = item.date.date;
         line += '\t';
         line += DateSourceWord(item.date.source);
         line += '\t';
         line += item.path;
         line += '\t';
-        line += Outcome(item, base, dryRun, counts);
+        line += outcome;
         line += '\n';
-        context.out << line << std::flush;
+        context.out << line;
+    };
+    if (dryRun) {
+        for (const OrganizeItem& item : items) {
+            if (item.date.source == DateSource::Error) {
+                ++counts.skipped;
+                printLine(item, "skipped");
+            } else {
+                printLine(item, DateFolderOf(base, item.date.date) + item.path.substr(item.path.rfind('/') + 1));
+            }
+        }
+    } else {
+        OrganizePhotos(items, base, [&](std::size_t index, const OrganizeStepResult& result) {
+            printLine(items[index], Outcome(result, counts));
+        });
     }
+    context.out << std::flush;
     context.out << items.size() << " photos";
     if (dryRun)
         context.out << " (dry run: nothing copied)";

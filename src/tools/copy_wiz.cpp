@@ -22,6 +22,8 @@ namespace snapkeep {
 namespace {
 
 const QString kCaption = QStringLiteral("通知");
+// Each copy step runs on the interface thread: the step that files a group must stay short.
+constexpr CopyGroupLimits kStepGroup{32, std::uint64_t{16} << 20};
 constexpr unsigned kInformation = platform::MB_OK | platform::MB_ICONINFORMATION;
 
 QString ControlName(int id) { return QString::number(id); }
@@ -146,9 +148,11 @@ void CCopyWiz2::initializePage() {
     if (!m_items.empty())
         m_countText->setText(QString::number(m_items.size()));
     m_basePath = Settings().BasePath;
+    m_run = std::make_unique<OrganizeRun>(m_items, m_basePath, kStepGroup);
     m_total = RowCount();
     m_done = 0;
     m_failed = 0;
+    m_unverified = 0;
     m_copying = false;
     m_sheet->SetWizardButtons(CCopyWiz0::Buttons::BackCopy);
 }
@@ -177,7 +181,7 @@ void CCopyWiz2::CopyStep() {
         return;
     }
     if (m_done < m_total) {
-        const OrganizeStepResult result = OrganizePhoto(m_items[m_done], m_basePath);
+        const OrganizeStepResult result = m_run->Step();
         if (result.outcome == OrganizeOutcome::FolderFailed) {
             // The run halts on this photo; Next tries it again.
             m_copying = false;
@@ -185,6 +189,8 @@ void CCopyWiz2::CopyStep() {
         }
         if (!IsFiled(result.outcome))
             ++m_failed;
+        else if (!result.verified)
+            ++m_unverified;
         ++m_done;
         platform::PostCommand(this, kCopyStep);
     } else {
@@ -200,8 +206,9 @@ void CCopyWiz2::Complete() {
         platform::MessageBox(this, CompletionText(QStringLiteral("写真の取り込みが完了しました。"), m_failed), kCaption,
                              kInformation);
         app.SetPendingImportSource({});
-        // The camera is offered for emptying only when every photo is in the dated tree.
-        if (m_failed == 0 && m_sheet->parentWidget() != nullptr)
+        // The camera is offered for emptying only when every photo is in the dated tree and its
+        // copy there was verified.
+        if (m_failed == 0 && m_unverified == 0 && m_sheet->parentWidget() != nullptr)
             platform::SendCommand(m_sheet->parentWidget(), commands::ClearCamera);
         QMetaObject::invokeMethod(m_sheet, &QWizard::reject, Qt::QueuedConnection);
     } else {

@@ -4,6 +4,7 @@
 #include <QWizard>
 #include <QWizardPage>
 
+#include <memory>
 #include <vector>
 
 #include "core/library/organize.h"
@@ -59,6 +60,7 @@ public:
     int Done() const { return m_done; }
     int Total() const { return m_total; }
     int Failed() const { return m_failed; }
+    int Unverified() const { return m_unverified; }
     bool Copying() const { return m_copying; }
 
 private:
@@ -69,10 +71,12 @@ private:
     QTreeWidget* m_list;
     QLabel* m_countText;
     std::vector<OrganizeItem> m_items;
+    std::unique_ptr<OrganizeRun> m_run;
     std::string m_basePath;
     int m_total = 0;
     int m_done = 0;
-    int m_failed = 0;  // not filed: the copy failed or the photo had no date
+    int m_failed = 0;      // not filed: the copy failed or the photo had no date
+    int m_unverified = 0;  // filed, but the copy could not be verified
     bool m_copying = false;
 };
 

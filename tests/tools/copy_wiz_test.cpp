@@ -236,5 +236,24 @@ TEST_F(CopyWizTest, AnImportRunWithAPhotoNotFiledDoesNotOfferToEmptyTheCamera) {
     EXPECT_TRUE(m_owner.commands.empty());
 }
 
+TEST_F(CopyWizTest, AnImportRunWhosePhotoIsItsOwnCopyDoesNotOfferToEmptyTheCamera) {
+    // The card's photo is a link to the very file in the dated tree: filed, but its copy there is
+    // the photo itself, and emptying the camera would delete it.
+    m_folder.WriteFile("card/IMG_0001.JPG", PhotoTaken("2004:07:12 21:00:00"));
+    m_folder.WriteFile("Snapkeep/2004年/07月/12日/IMG_0002.JPG", PhotoTaken("2004:07:12 22:00:00"));
+    fs::create_symlink(PathOf("Snapkeep/2004年/07月/12日/IMG_0002.JPG"), PathOf("card/IMG_0002.JPG"));
+    m_app.SetPendingImportSource(QPathOf("card"));
+    CCopyWiz0 wizard(&m_owner);
+    wizard.show();
+    ASSERT_TRUE(QTest::qWaitFor([&wizard] { return wizard.currentPage() == wizard.Page2(); }, 2000));
+
+    CopyAll(wizard);
+    EXPECT_EQ(wizard.Page2()->Failed(), 0);
+    EXPECT_EQ(wizard.Page2()->Unverified(), 1);
+    EXPECT_EQ(m_dialogs.MessageTexts(), QStringList{QStringLiteral("写真の取り込みが完了しました。")});
+    EXPECT_TRUE(m_owner.commands.empty());
+    EXPECT_TRUE(fs::exists(PathOf("Snapkeep/2004年/07月/12日/IMG_0002.JPG")));
+}
+
 }  // namespace
 }  // namespace snapkeep::testing

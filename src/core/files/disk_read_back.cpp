@@ -51,23 +51,34 @@ std::error_code HashDescriptor(int descriptor, std::size_t bufferSize, ContentHa
 
 std::error_code HashAsOnDisk(const std::string& path, ContentHash& hash, std::uint64_t& size) {
     std::error_code error;
-    struct stat status {};
-    FileDescriptor file = OpenRegularFile(path, error, &status);
+    const FileDescriptor file = OpenRegularFile(path, error);
     if (error)
         return error;
+    return HashAsOnDisk(file.Get(), hash, size);
+}
+
+std::error_code HashAsOnDisk(int descriptor, ContentHash& hash, std::uint64_t& size) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return LastError();
     // Dropping the pages also makes a buffered read below go to the disk.
-    if (const int failure = ::posix_fadvise(file.Get(), 0, 0, POSIX_FADV_DONTNEED); failure != 0)
+    if (const int failure = ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED); failure != 0)
         return std::error_code(failure, std::generic_category());
     const std::size_t rounded = (static_cast<std::size_t>(status.st_size) + kAlignment - 1) / kAlignment * kAlignment;
     const std::size_t bufferSize = std::clamp(rounded, kAlignment, kLargestRead);
     // Direct reads where the file system takes them; tmpfs and some FUSE file systems refuse the
     // flag, and then the reads go through the emptied cache.
-    const int flags = ::fcntl(file.Get(), F_GETFL);
-    const bool direct = flags >= 0 && ::fcntl(file.Get(), F_SETFL, flags | O_DIRECT) == 0;
-    error = HashDescriptor(file.Get(), bufferSize, hash, size);
-    // Some file systems accept the flag and refuse the reads.
-    if (direct && error == std::errc::invalid_argument && ::fcntl(file.Get(), F_SETFL, flags) == 0)
-        error = HashDescriptor(file.Get(), bufferSize, hash, size);
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0)
+        return LastError();
+    const bool direct = (flags & O_DIRECT) != 0 || ::fcntl(descriptor, F_SETFL, flags | O_DIRECT) == 0;
+    std::error_code error = HashDescriptor(descriptor, bufferSize, hash, size);
+    if (direct && (flags & O_DIRECT) == 0) {
+        ::fcntl(descriptor, F_SETFL, flags);
+        // Some file systems accept the flag and refuse the reads.
+        if (error == std::errc::invalid_argument)
+            error = HashDescriptor(descriptor, bufferSize, hash, size);
+    }
     return error;
 }
 

@@ -15,4 +15,8 @@ namespace snapkeep::files {
 // regular file fails (see OpenRegularFile). `size` receives the number of bytes read.
 std::error_code HashAsOnDisk(const std::string& path, ContentHash& hash, std::uint64_t& size);
 
+// The same through a descriptor open for reading (from the file's start, whatever its position),
+// which is left as it was found apart from its position-independent reads.
+std::error_code HashAsOnDisk(int descriptor, ContentHash& hash, std::uint64_t& size);
+
 }  // namespace snapkeep::files

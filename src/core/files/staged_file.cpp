@@ -131,7 +131,8 @@ std::error_code StagedFile::Create(const std::string& target) {
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         const std::string candidate = CandidateBeside(target);
         // O_EXCL: a file of that name, or a link planted under it, is never opened.
-        FileDescriptor file = OpenFile(candidate, O_WRONLY | O_CREAT | O_EXCL, error);
+        // Readable too, so that a writer can read back what it wrote through the same descriptor.
+        FileDescriptor file = OpenFile(candidate, O_RDWR | O_CREAT | O_EXCL, error);
         if (!error) {
             // Locked before anything is written; one that a cleaner removed in the instant
             // before the lock (its link count is 0 then) is given up for a fresh name.

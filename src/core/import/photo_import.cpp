@@ -108,10 +108,11 @@ std::vector<ImportItemResult> PhotoImport::ImportItems(std::span<const SourceIte
 }
 
 std::size_t ImportGroupEnd(std::span<const SourceItem> items, std::size_t first) {
+    const CopyGroupLimits limits;
     std::size_t end = first;
     std::uint64_t bytes = 0;
-    while (end < items.size() && end - first < PhotoCopyBatch::kGroupPhotos &&
-           (end == first || bytes + items[end].size <= PhotoCopyBatch::kGroupBytes)) {
+    while (end < items.size() && end - first < limits.photos &&
+           (end == first || bytes + items[end].size <= limits.bytes)) {
         bytes += items[end].size;
         ++end;
     }

@@ -108,36 +108,66 @@ OrganizeStepResult OrganizePhoto(const OrganizeItem& item, const std::string& ba
     return StepResultOf(CopyPhotoFile(item.path, folder));
 }
 
-std::size_t OrganizePhotos(const std::vector<OrganizeItem>& items, const std::string& basePath,
-                           const OrganizeReport& report, const std::atomic<bool>* cancel) {
+OrganizeRun::OrganizeRun(std::vector<OrganizeItem> items, std::string basePath, CopyGroupLimits limits)
+    : m_items(std::move(items)), m_basePath(std::move(basePath)), m_limits(limits) {}
+
+void OrganizeRun::FileGroup() {
     PhotoCopyBatch batch;
-    // The photos of the group begun: their index, and their result when it is known without the batch.
-    std::vector<std::pair<std::size_t, std::optional<OrganizeStepResult>>> group;
-    std::size_t reported = 0;
-    const auto finishGroup = [&] {
-        std::vector<PhotoCopyResult> copies = batch.Finish();
-        std::size_t nextCopy = 0;
-        for (auto& [index, known] : group) {
-            report(index, known ? *known : StepResultOf(std::move(copies[nextCopy++])));
-            ++reported;
-        }
-        group.clear();
-    };
-    for (std::size_t index = 0; index < items.size(); ++index) {
-        if (cancel != nullptr && cancel->load())
-            break;
+    // A result known without the batch (a photo skipped), or none for a photo in the batch.
+    std::vector<std::optional<OrganizeStepResult>> group;
+    for (std::size_t index = m_next; index < m_items.size() && !batch.Full(m_limits); ++index) {
         OrganizeStepResult result;
         std::string folder;
-        if (PrepareDayFolder(items[index], basePath, folder, result)) {
-            AddPhotoFile(batch, items[index].path, folder);
-            group.emplace_back(index, std::nullopt);
+        if (PrepareDayFolder(m_items[index], m_basePath, folder, result)) {
+            AddPhotoFile(batch, m_items[index].path, folder);
+            group.emplace_back();
+        } else if (result.outcome == OrganizeOutcome::FolderFailed) {
+            // Its own step reports it (and tries again): the group ends before it.
+            if (group.empty())
+                group.emplace_back(std::move(result));
+            break;
         } else {
-            group.emplace_back(index, std::move(result));
+            group.emplace_back(std::move(result));
         }
-        if (batch.Full())
-            finishGroup();
     }
-    finishGroup();
+    std::vector<PhotoCopyResult> copies = batch.Finish();
+    std::size_t nextCopy = 0;
+    for (std::optional<OrganizeStepResult>& known : group)
+        m_ready.push_back(known ? std::move(*known) : StepResultOf(std::move(copies[nextCopy++])));
+}
+
+OrganizeStepResult OrganizeRun::Step() {
+    if (Finished())
+        return {};
+    if (m_ready.empty())
+        FileGroup();
+    OrganizeStepResult result = std::move(m_ready.front());
+    m_ready.pop_front();
+    if (result.outcome != OrganizeOutcome::FolderFailed)
+        ++m_next;
+    return result;
+}
+
+void OrganizeRun::Skip() {
+    if (!Finished() && m_ready.empty())
+        ++m_next;
+}
+
+std::size_t OrganizePhotos(const std::vector<OrganizeItem>& items, const std::string& basePath,
+                           const OrganizeReport& report, const std::atomic<bool>* cancel) {
+    OrganizeRun run(items, basePath);
+    std::size_t reported = 0;
+    while (!run.Finished()) {
+        // Cancelled: the results filed already are still reported.
+        if (cancel != nullptr && cancel->load() && !run.HasReadyResult())
+            break;
+        const std::size_t index = run.Next();
+        const OrganizeStepResult result = run.Step();
+        if (result.outcome == OrganizeOutcome::FolderFailed)
+            run.Skip();
+        report(index, result);
+        ++reported;
+    }
     return reported;
 }
 

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <string>
 #include <system_error>
@@ -55,13 +56,43 @@ struct OrganizeStepResult {
 // run never depends on a folder made earlier still being there), and verifies the copy.
 OrganizeStepResult OrganizePhoto(const OrganizeItem& item, const std::string& basePath);
 
+// The organize copy as steps of one photo each, for a window that paces the copy: a step that
+// finds no result ready files the next photos together as one group (one flush of the disk for
+// all, see PhotoCopyBatch), and the steps after it hand out their results. A group never reaches
+// past a photo whose day folder cannot be made: that photo's step returns FolderFailed without
+// moving on, so the next step tries it again, unless Skip is called.
+class OrganizeRun {
+public:
+    OrganizeRun(std::vector<OrganizeItem> items, std::string basePath, CopyGroupLimits limits = {});
+
+    OrganizeStepResult Step();
+    // Moves past the photo whose step returned FolderFailed.
+    void Skip();
+
+    bool Finished() const { return m_next >= m_items.size(); }
+    // The photo the next step files.
+    std::size_t Next() const { return m_next; }
+    // Whether the next step only hands out a result filed already.
+    bool HasReadyResult() const { return !m_ready.empty(); }
+
+private:
+    void FileGroup();
+
+    std::vector<OrganizeItem> m_items;
+    std::string m_basePath;
+    CopyGroupLimits m_limits;
+    std::size_t m_next = 0;
+    std::deque<OrganizeStepResult> m_ready;  // the results of m_next, m_next + 1, ...
+};
+
 // Called with each photo's index and result, in list order.
 using OrganizeReport = std::function<void(std::size_t index, const OrganizeStepResult& result)>;
 
 // Files many photos as OrganizePhoto does, in groups that share one flush of the disk (many times
-// faster than a flush per photo). Each result is reported when its group is complete; a run
-// cancelled (checked between photos) reports the photos of the group begun and stops. Returns the
-// number of photos reported.
+// faster than a flush per photo); a photo whose day folder cannot be made is reported
+// FolderFailed and the run goes on. Each result is reported when its group is complete; a run
+// cancelled (checked between groups) reports the photos of the group filed last and stops.
+// Returns the number of photos reported.
 std::size_t OrganizePhotos(const std::vector<OrganizeItem>& items, const std::string& basePath,
                            const OrganizeReport& report, const std::atomic<bool>* cancel = nullptr);
 

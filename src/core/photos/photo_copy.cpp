@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <memory>
 #include <vector>
 
+#include "core/batch/batch_runner.h"
 #include "core/files/disk_read_back.h"
 #include "core/files/file_descriptor.h"
 #include "core/files/read_write.h"
@@ -17,6 +20,9 @@
 namespace snapkeep {
 namespace {
 
+constexpr off_t kEarlyWriteSize = off_t{1} << 20;
+// Read-backs in flight at once: enough to hide the disk's latency behind each other.
+constexpr unsigned kReadBackWorkers = 8;
 // Far more same-named photos than any day folder holds; only a bound against a folder gone wrong.
 constexpr int kMaxNamesBeside = 10000;
 
@@ -84,9 +90,11 @@ void PhotoCopyBatch::Add(PhotoToFile photo) {
     struct stat status {};
     if (::fstat(descriptor, &status) != 0)
         return fail(files::LastError());
-    // The disk starts writing now, while the next photos are read; the group's sync then has
-    // little left to wait for.
-    ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
+    // The disk starts writing a large photo now, while the next photos are read, so that the
+    // group's sync has little left to wait for; small ones are left to the sync, which writes
+    // them together.
+    if (status.st_size >= kEarlyWriteSize)
+        ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
     staged.device = status.st_dev;
     staged.hash = hasher.Result();
     staged.size = hasher.Size();
@@ -95,16 +103,13 @@ void PhotoCopyBatch::Add(PhotoToFile photo) {
     m_photos.push_back(std::move(staged));
 }
 
-void PhotoCopyBatch::Verify(Staged& photo) const {
+std::error_code PhotoCopyBatch::Verify(const Staged& photo) {
     files::ContentHash onDisk;
     std::uint64_t size = 0;
-    std::error_code error = files::HashAsOnDisk(photo.file.TemporaryPath(), onDisk, size);
+    std::error_code error = files::HashAsOnDisk(photo.file.Descriptor(), onDisk, size);
     if (!error && (size != photo.size || !(onDisk == photo.hash)))
         error = std::make_error_code(std::errc::io_error);
-    if (error) {
-        photo.result.error = error;
-        photo.file = files::StagedFile();
-    }
+    return error;
 }
 
 void PhotoCopyBatch::Place(Staged& photo) const {
@@ -165,6 +170,7 @@ std::vector<PhotoCopyResult> PhotoCopyBatch::Finish() {
         if (staged(photo))
             written.emplace(photo.device, photo.file.Descriptor());
     const std::map<dev_t, std::error_code> flushErrors = FlushFileSystems(written);
+    std::vector<Staged*> flushed;
     for (Staged& photo : m_photos) {
         if (!staged(photo))
             continue;
@@ -174,11 +180,25 @@ std::vector<PhotoCopyResult> PhotoCopyBatch::Finish() {
             continue;
         }
         photo.file.MarkFlushed();
-        Verify(photo);
+        flushed.push_back(&photo);
     }
+    // Each read back waits for the disk, small photos mostly for its latency: many at once keep
+    // the disk busy.
+    BatchOptions options;
+    options.workers = kReadBackWorkers;
+    RunBatch(
+        flushed, kNoPlan, [](const Staged* photo) { return Verify(*photo); },
+        [&flushed](std::size_t index, std::optional<std::error_code> error) {
+            if (error && *error) {
+                flushed[index]->result.error = *error;
+                flushed[index]->file = files::StagedFile();
+            }
+        },
+        options);
 
-    // Names only for verified bytes; then the names to the disk as well.
-    std::vector<files::FileDescriptor> folders;
+    // Names only for verified bytes; then the names to the disk as well, one folder of each
+    // flushed for a file system that holds one, else the whole file system.
+    std::map<std::string, files::FileDescriptor> folders;
     std::multimap<dev_t, int> named;
     for (Staged& photo : m_photos) {
         if (!staged(photo))
@@ -187,14 +207,17 @@ std::vector<PhotoCopyResult> PhotoCopyBatch::Finish() {
         const CopyResult result = photo.result.result;
         if (result != CopyResult::Copied && result != CopyResult::WrittenBeside)
             continue;
-        std::error_code error;
-        files::FileDescriptor folder = files::OpenFile(photo.folder, O_RDONLY | O_DIRECTORY, error);
-        if (error) {
-            photo.result.verified = false;
-            continue;
+        auto folder = folders.find(photo.folder);
+        if (folder == folders.end()) {
+            std::error_code error;
+            files::FileDescriptor opened = files::OpenFile(photo.folder, O_RDONLY | O_DIRECTORY, error);
+            if (error) {
+                photo.result.verified = false;
+                continue;
+            }
+            folder = folders.emplace(photo.folder, std::move(opened)).first;
+            named.emplace(photo.device, folder->second.Get());
         }
-        named.emplace(photo.device, folder.Get());
-        folders.push_back(std::move(folder));
     }
     const std::map<dev_t, std::error_code> nameErrors = FlushFileSystems(named);
     for (Staged& photo : m_photos) {

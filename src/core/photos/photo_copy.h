@@ -56,6 +56,13 @@ struct PhotoToFile {
     std::function<bool(const std::string& path)> isSource;
 };
 
+// How many photos a group takes before it is flushed: enough that one more flush costs little
+// beside the writing, few enough to bound the open temporaries and the bytes waiting in memory.
+struct CopyGroupLimits {
+    std::size_t photos = 256;
+    std::uint64_t bytes = std::uint64_t{256} << 20;
+};
+
 // Files photos in groups. Add reads each photo into its temporary at once; Finish flushes,
 // verifies and names the whole group. Photos of one group may go to different folders, and two
 // of one group may have the same name (the second then finds the first).
@@ -71,11 +78,7 @@ public:
     // Photos and bytes added since the last Finish: for callers that bound a group.
     std::size_t Count() const { return m_photos.size(); }
     std::uint64_t Bytes() const { return m_bytes; }
-    // A group large enough that one more flush costs little beside its writing, small enough to
-    // bound the open temporaries and the bytes waiting in memory.
-    bool Full() const { return Count() >= kGroupPhotos || Bytes() >= kGroupBytes; }
-    static constexpr std::size_t kGroupPhotos = 256;
-    static constexpr std::uint64_t kGroupBytes = std::uint64_t{256} << 20;
+    bool Full(const CopyGroupLimits& limits = {}) const { return Count() >= limits.photos || Bytes() >= limits.bytes; }
     // The results of the photos added since the last Finish, in the order they were added.
     std::vector<PhotoCopyResult> Finish();
 
@@ -91,7 +94,7 @@ private:
         PhotoCopyResult result;  // Failed with its reason when staging already failed
     };
 
-    void Verify(Staged& photo) const;
+    static std::error_code Verify(const Staged& photo);
     void Place(Staged& photo) const;
 
     std::vector<Staged> m_photos;

@@ -77,6 +77,7 @@ TEST_F(OrganizeTest, ListsPhotosWithTheirDatesAndFilesThemByDay) {
         const OrganizeStepResult result = OrganizePhoto(item, Base());
         EXPECT_EQ(result.outcome, OrganizeOutcome::Copied) << item.path << ": " << result.error.message();
         EXPECT_TRUE(IsFiled(result.outcome));
+        EXPECT_TRUE(result.verified);
         EXPECT_TRUE(fs::exists(item.path)) << "organizing copies, it never moves";
     }
     EXPECT_EQ(ReadWholeFile(Base() + "/2004年/07月/12日/IMG_0001.JPG"), PhotoTaken("2004:07:12 21:00:00"));
@@ -134,6 +135,67 @@ TEST_F(OrganizeTest, AFailedCopyIsReportedWithItsReason) {
     EXPECT_EQ(result.outcome, OrganizeOutcome::CopyFailed);
     EXPECT_EQ(result.error, std::errc::no_such_file_or_directory);
     EXPECT_TRUE(fs::is_empty(Base() + "/2004年/07月/12日"));
+}
+
+TEST_F(OrganizeTest, ARunFilesInGroupsAndHaltsAtADayFolderThatCannotBeMade) {
+    std::vector<OrganizeItem> items;
+    const char* dates[] = {"2004:07:12", "2004:07:12", "2004:08:01", "2004:07:13", "2004:07:12"};
+    for (int number = 0; number < 5; ++number) {
+        const std::string name = "card/IMG_000" + std::to_string(number) + ".JPG";
+        items.push_back({m_folder.WriteFile(name, "photo " + std::to_string(number)).string(), {dates[number], DateSource::Exif}});
+    }
+    items.push_back({PathOf("card/no-date.JPG"), {"", DateSource::Error}});
+    m_folder.WriteFile("save/2004年/08月", "a file where the month folder belongs");
+
+    OrganizeRun run(items, Base(), CopyGroupLimits{2, 1 << 20});
+    std::vector<OrganizeOutcome> outcomes;
+    // Two photos filed as one group; the third one's folder cannot be made: its step halts.
+    for (int step = 0; step < 3; ++step)
+        outcomes.push_back(run.Step().outcome);
+    EXPECT_EQ(outcomes, std::vector<OrganizeOutcome>({OrganizeOutcome::Copied, OrganizeOutcome::Copied,
+                                                      OrganizeOutcome::FolderFailed}));
+    EXPECT_EQ(run.Next(), 2u);
+    EXPECT_EQ(run.Step().outcome, OrganizeOutcome::FolderFailed) << "the same photo is tried again";
+    EXPECT_FALSE(fs::exists(Base() + "/2004年/07月/13日")) << "no group reaches past the halted photo";
+
+    fs::remove(Base() + "/2004年/08月");
+    const OrganizeStepResult retried = run.Step();
+    EXPECT_EQ(retried.outcome, OrganizeOutcome::Copied);
+    EXPECT_TRUE(retried.verified);
+    EXPECT_EQ(ReadWholeFile(Base() + "/2004年/08月/01日/IMG_0002.JPG"), "photo 2");
+    EXPECT_EQ(run.Step().outcome, OrganizeOutcome::Copied);
+    EXPECT_EQ(run.Step().outcome, OrganizeOutcome::Copied);
+    EXPECT_EQ(run.Step().outcome, OrganizeOutcome::Skipped);
+    EXPECT_TRUE(run.Finished());
+    EXPECT_EQ(ReadWholeFile(Base() + "/2004年/07月/12日/IMG_0004.JPG"), "photo 4");
+}
+
+TEST_F(OrganizeTest, AWholeRunReportsEveryPhotoInOrderAndGoesOnPastAFolderThatFails) {
+    std::vector<OrganizeItem> items;
+    for (int number = 0; number < 4; ++number) {
+        const std::string name = "card/IMG_000" + std::to_string(number) + ".JPG";
+        items.push_back({m_folder.WriteFile(name, "photo " + std::to_string(number)).string(),
+                         {number == 1 ? "2004:08:01" : "2004:07:12", DateSource::Exif}});
+    }
+    m_folder.WriteFile("save/2004年/08月", "a file where the month folder belongs");
+
+    std::vector<std::pair<std::size_t, OrganizeOutcome>> reported;
+    EXPECT_EQ(OrganizePhotos(items, Base(),
+                             [&](std::size_t index, const OrganizeStepResult& result) {
+                                 reported.emplace_back(index, result.outcome);
+                                 EXPECT_EQ(result.verified, IsFiled(result.outcome)) << index;
+                             }),
+              4u);
+    EXPECT_EQ(reported, (std::vector<std::pair<std::size_t, OrganizeOutcome>>{{0, OrganizeOutcome::Copied},
+                                                                             {1, OrganizeOutcome::FolderFailed},
+                                                                             {2, OrganizeOutcome::Copied},
+                                                                             {3, OrganizeOutcome::Copied}}));
+    EXPECT_EQ(testing::NamesIn(Base() + "/2004年/07月/12日"),
+              std::vector<std::string>({"IMG_0000.JPG", "IMG_0002.JPG", "IMG_0003.JPG"}));
+
+    // Cancelled before it starts, a run reports nothing.
+    const std::atomic<bool> cancel = true;
+    EXPECT_EQ(OrganizePhotos(items, Base(), [](std::size_t, const OrganizeStepResult&) {}, &cancel), 0u);
 }
 
 TEST_F(OrganizeTest, AnEmptyOrMissingTreeHasNoPhotos) {

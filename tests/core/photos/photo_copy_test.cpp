@@ -143,6 +143,85 @@ TEST_F(CopyPhotoIntoTest, APipeNamedLikeAPhotoFailsInsteadOfWaiting) {
     EXPECT_TRUE(fs::is_empty(Day()));
 }
 
+TEST_F(CopyPhotoIntoTest, OneFileReachedAgainIsFiledButNeverVerified) {
+    const std::string source = Source("DSC00001.JPG", "the only copy of this photo");
+    const PhotoCopyResult result = CopyPhotoFile(source, (m_folder.Path() / "card").string());
+    EXPECT_EQ(result.result, CopyResult::AlreadyThere);
+    EXPECT_FALSE(result.verified) << "deleting the source would delete the only copy";
+}
+
+PhotoToFile FromMemory(const std::string& folder, const std::string& name, const std::string& bytes) {
+    PhotoToFile photo;
+    photo.folder = folder;
+    photo.name = name;
+    photo.modifyTime = {1089633600, 0};
+    photo.accessTime = photo.modifyTime;
+    // Handed over in pieces of five bytes, as a camera hands its data over in blocks.
+    photo.read = [bytes](const files::ByteSink& sink) {
+        for (std::size_t offset = 0; offset < bytes.size(); offset += 5)
+            if (const std::error_code error = sink(std::string_view(bytes).substr(offset, 5)))
+                return error;
+        return std::error_code();
+    };
+    return photo;
+}
+
+TEST_F(CopyPhotoIntoTest, AGroupIsFiledInItsOrderAndEveryCopyIsVerified) {
+    const std::string otherDay = (m_folder.Path() / "save/2004年/07月/13日").string();
+    std::filesystem::create_directories(otherDay);
+    m_folder.WriteFile(fs::path(InDay("HELD.JPG")).lexically_relative(m_folder.Path()), "held before");
+
+    PhotoCopyBatch batch;
+    batch.Add(FromMemory(Day(), "A.JPG", "photo a, first"));
+    batch.Add(FromMemory(Day(), "A.JPG", "photo a, first"));         // the same photo again
+    batch.Add(FromMemory(Day(), "A.JPG", "another photo a"));        // another photo of that name
+    batch.Add(FromMemory(otherDay, "A.JPG", "photo a, first"));      // the same name in another folder
+    batch.Add(FromMemory(Day(), "HELD.JPG", "held before"));         // a file the folder held already
+    batch.Add(FromMemory(Day(), "../A.JPG", "a name with a folder in it"));
+    EXPECT_EQ(batch.Count(), 6u);
+    const std::vector<PhotoCopyResult> results = batch.Finish();
+    EXPECT_EQ(batch.Count(), 0u);
+
+    ASSERT_EQ(results.size(), 6u);
+    const std::vector<std::pair<CopyResult, std::string>> expected = {
+        {CopyResult::Copied, InDay("A.JPG")},          {CopyResult::AlreadyThere, InDay("A.JPG")},
+        {CopyResult::WrittenBeside, InDay("A_1.JPG")}, {CopyResult::Copied, otherDay + "/A.JPG"},
+        {CopyResult::AlreadyThere, InDay("HELD.JPG")}, {CopyResult::Failed, ""},
+    };
+    for (std::size_t index = 0; index < expected.size(); ++index) {
+        EXPECT_EQ(results[index].result, expected[index].first) << index;
+        EXPECT_EQ(results[index].filedAs, expected[index].second) << index;
+        EXPECT_EQ(results[index].verified, expected[index].first != CopyResult::Failed) << index;
+    }
+    EXPECT_EQ(results[5].error, std::errc::invalid_argument);
+    EXPECT_EQ(ReadWholeFile(InDay("A.JPG")), "photo a, first");
+    EXPECT_EQ(ReadWholeFile(InDay("A_1.JPG")), "another photo a");
+    EXPECT_EQ(NamesIn(Day()), std::vector<std::string>({"A.JPG", "A_1.JPG", "HELD.JPG"}));
+    struct stat copied {};
+    ASSERT_EQ(stat(InDay("A_1.JPG").c_str(), &copied), 0);
+    EXPECT_EQ(copied.st_mtim.tv_sec, 1089633600);
+}
+
+TEST_F(CopyPhotoIntoTest, AReadingThatFailsPartWayLeavesNothingBehind) {
+    PhotoCopyBatch batch;
+    PhotoToFile photo = FromMemory(Day(), "DSC00001.JPG", "");
+    photo.read = [](const files::ByteSink& sink) {
+        if (const std::error_code error = sink("the first block"))
+            return error;
+        return std::make_error_code(std::errc::io_error);
+    };
+    batch.Add(std::move(photo));
+    batch.Add(FromMemory(Day(), "DSC00002.JPG", "a whole photo"));
+    const std::vector<PhotoCopyResult> results = batch.Finish();
+
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].result, CopyResult::Failed);
+    EXPECT_EQ(results[0].error, std::errc::io_error);
+    EXPECT_FALSE(results[0].verified);
+    EXPECT_EQ(results[1].result, CopyResult::Copied);
+    EXPECT_EQ(NamesIn(Day()), std::vector<std::string>({"DSC00002.JPG"}));
+}
+
 struct FailureCase {
     const char* what;
     std::string source;  // relative to the temporary folder

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Times the copies that fill the dated tree, as whole commands, against the Debian tools doing the
+# same job on the same files:
+#   import    `snapkeep-cli import --from CARD --to BASE` (each photo copied, flushed to the disk,
+#             read back from the disk and compared) against `cp -r CARD COPY && sync`,
+#             on 1,000 photos of 5 MB
+#   organize  `snapkeep-cli organize SRC --to BASE` (the same, filed by shooting date) against
+#             `cp -r SRC COPY && sync`, on 5,000 small photos in 50 folders
+#   analysis  `snapkeep-cli date SRC` (the organize wizard's scan and shooting dates) against
+#             `exiftool -fast2 -r -IFD0:ModifyDate SRC`, when exiftool is installed (Debian package
+#             libimage-exiftool-perl)
+# The sources stay in the page cache for both commands; every output is removed and the disk
+# synced before each run, so each run writes into the same empty place.
+#
+# Usage: bench/import_copy.sh [BUILD_DIR] [--short]
+#   --short                20 photos of 5 MB and 200 small photos, one run each: a quick check
+#                          that everything still runs; its figures mean nothing
+#   SNAPKEEP_BENCH_RUNS    timed runs of each command (3)
+set -euo pipefail
+
+build_dir=build
+short=no
+for argument in "$@"; do
+    case "$argument" in
+        --short) short=yes ;;
+        *) build_dir=$argument ;;
+    esac
+done
+large_count=1000
+small_count=5000
+runs=${SNAPKEEP_BENCH_RUNS:-3}
+if [ $short = yes ]; then
+    large_count=20
+    small_count=200
+    runs=1
+fi
+cli=$build_dir/bin/snapkeep-cli
+generator=$build_dir/bench/make-small-photos
+for program in "$cli" "$generator"; do
+    if [ ! -x "$program" ]; then
+        echo "import_copy.sh: $program is missing; build the benchmarks first (make bench)" >&2
+        exit 1
+    fi
+done
+cli=$(realpath "$cli")
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/snapkeep-import-copy-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+
+median() {
+    sort -n | awk '{ value[NR] = $1 } END { print (NR % 2 ? value[(NR + 1) / 2] : (value[NR / 2] + value[NR / 2 + 1]) / 2) }'
+}
+
+# Wall seconds of one run of a shell command, after `clean` and a sync.
+timed_run() {
+    local clean=$1 command=$2 start end
+    sh -c "$clean"
+    sync
+    start=$(date +%s.%N)
+    sh -c "$command" >/dev/null
+    end=$(date +%s.%N)
+    awk -v start="$start" -v end="$end" 'BEGIN { printf "%.3f\n", end - start }'
+}
+
+# compare LABEL CLEAN OURS THEIRS THEIRS_NAME: both commands in turn, `runs` times each; prints the
+# medians and the ratio of ours to theirs.
+compare() {
+    local label=$1 clean=$2 ours=$3 theirs=$4 theirs_name=$5
+    local ours_times="" theirs_times=""
+    echo
+    echo "== $label"
+    for _ in $(seq "$runs"); do
+        ours_times+="$(timed_run "$clean" "$ours")"$'\n'
+        theirs_times+="$(timed_run "$clean" "$theirs")"$'\n'
+    done
+    local ours_wall theirs_wall
+    ours_wall=$(printf '%s' "$ours_times" | median)
+    theirs_wall=$(printf '%s' "$theirs_times" | median)
+    printf '  %-34s %7.2f s   (median of %d runs)\n' "snapkeep-cli" "$ours_wall" "$runs"
+    printf '  %-34s %7.2f s   (median of %d runs)\n' "$theirs_name" "$theirs_wall" "$runs"
+    awk -v ours="$ours_wall" -v theirs="$theirs_wall" \
+        'BEGIN { if (theirs > 0) printf "  snapkeep-cli takes %.2fx the time of %s\n", ours / theirs, "the reference" }'
+}
+
+# Fails the benchmark when a run did not file every photo, so a failing command is not timed as a fast one.
+expect_files() {
+    local folder=$1 expected=$2 found
+    found=$(find "$folder" -type f -name '*.JPG' | wc -l)
+    if [ "$found" -ne "$expected" ]; then
+        echo "import_copy.sh: expected $expected photos below $folder, found $found" >&2
+        exit 1
+    fi
+}
+
+echo "Load average before the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# 1,000 photos of 5 MB, each different, all in one camera folder.
+card=$work/card
+mkdir -p "$card"
+head -c $((5 * 1024 * 1024)) /dev/urandom > "$work/body"
+for number in $(seq -w 1 "$large_count"); do
+    { printf 'photo %s\n' "$number"; cat "$work/body"; } > "$card/DSC0$number.JPG"
+done
+compare "import of $large_count photos of 5 MB" \
+    "rm -rf '$work/base' '$work/copy'" \
+    "'$cli' import --from '$card' --to '$work/base'" \
+    "cp -r '$card' '$work/copy' && sync" "cp -r + sync"
+sh -c "rm -rf '$work/base'" && "$cli" import --from "$card" --to "$work/base" >/dev/null
+expect_files "$work/base" "$large_count"
+rm -rf "$card" "$work/base" "$work/copy"
+
+# 5,000 small photos with EXIF shooting dates, 100 to a folder.
+small=$work/small
+"$build_dir/bench/make-small-photos" "$small" "$small_count"
+compare "organize copy of $small_count small photos" \
+    "rm -rf '$work/base' '$work/copy'" \
+    "'$cli' organize '$small' --to '$work/base'" \
+    "cp -r '$small' '$work/copy' && sync" "cp -r + sync"
+sh -c "rm -rf '$work/base'" && "$cli" organize "$small" --to "$work/base" >/dev/null
+expect_files "$work/base" "$small_count"
+
+if command -v exiftool >/dev/null; then
+    compare "organize analysis of $small_count small photos" \
+        "true" \
+        "'$cli' date '$small'" \
+        "exiftool -fast2 -r -IFD0:ModifyDate '$small'" "exiftool -fast2 -r -IFD0:ModifyDate"
+else
+    echo
+    echo "== organize analysis: exiftool is not installed (Debian package libimage-exiftool-perl); not compared"
+fi

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli_command_fixture.h"
+#include "core/photos/dated_tree.h"
+#include "support/exif_builder.h"
+#include "support/file_times.h"
+
+namespace snapkeep::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ImportCommandTest : public CliCommandTest {
+protected:
+    ImportCommandTest() : CliCommandTest("import") {}
+
+    std::string Today(const std::string& base) const { return GetTodayFolder(PathOf(base), std::time(nullptr)); }
+};
+
+TEST_F(ImportCommandTest, CopiesTheCardIntoTodaysFolderWithALinePerPhoto) {
+    m_photos.WriteFile("card/DSC00001.JPG", "photo one");
+    m_photos.WriteFile("card/DSC00002.JPG", "photo two");
+    m_photos.WriteFile("card/INFO.TXT", "not a photo");
+    m_photos.WriteFile("card/.Trash-1000/files/DSC09999.JPG", "deleted by the user");
+    ASSERT_TRUE(SetLastWriteDay(PathOf("card/DSC00001.JPG"), 2004, 7, 12));
+    const std::string today = Today("save");
+
+    const ProcessResult result = Run({"--from", PathOf("card"), "--to", PathOf("save")});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(SortedLines(result.out),
+              std::vector<std::string>({
+                  PathOf("card/DSC00001.JPG") + "\t" + today + "/DSC00001.JPG\tcopied",
+                  PathOf("card/DSC00002.JPG") + "\t" + today + "/DSC00002.JPG\tcopied",
+                  "2 photos: 2 copied, 0 already filed, 0 kept beside, 0 failed",
+              }));
+    EXPECT_EQ(ReadWholeFile(today + "/DSC00001.JPG"), "photo one");
+    struct stat copied {};
+    ASSERT_EQ(stat((today + "/DSC00001.JPG").c_str(), &copied), 0);
+    EXPECT_EQ(copied.st_mtime, LocalNoon(2004, 7, 12));
+    EXPECT_TRUE(fs::exists(PathOf("card/DSC00001.JPG"))) << "without --delete the card keeps its photos";
+}
+
+TEST_F(ImportCommandTest, AFailedPhotoIsReportedStaysOnTheCardAndSetsTheStatus) {
+    m_photos.WriteFile("card/NEW.JPG", "a new photo");
+    m_photos.WriteFile("card/SAME.JPG", "filed before");
+    m_photos.WriteFile("card/OTHER.JPG", "another photo");
+    fs::create_symlink(PathOf("nowhere"), PathOf("card/GONE.JPG"));
+    const std::string today = Today("save");
+    m_photos.WriteFile(fs::path(today).lexically_relative(m_photos.Path()) / "SAME.JPG", "filed before");
+    m_photos.WriteFile(fs::path(today).lexically_relative(m_photos.Path()) / "OTHER.JPG", "not the same");
+
+    const ProcessResult result = Run({"--from", PathOf("card"), "--to", PathOf("save"), "--delete"});
+
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_EQ(SortedLines(result.out),
+              std::vector<std::string>({
+                  PathOf("card/GONE.JPG") + "\t\tfailed: no such file",
+                  PathOf("card/NEW.JPG") + "\t" + today + "/NEW.JPG\tcopied",
+                  PathOf("card/OTHER.JPG") + "\t" + today + "/OTHER_1.JPG\tkept beside",
+                  PathOf("card/SAME.JPG") + "\t" + today + "/SAME.JPG\talready filed",
+                  "4 photos: 1 copied, 1 already filed, 1 kept beside, 1 failed, 3 deleted from the source",
+              }));
+    // Only the photo that failed is left on the card.
+    EXPECT_EQ(NamesIn(PathOf("card")), std::vector<std::string>({"GONE.JPG"}));
+    EXPECT_EQ(ReadWholeFile(today + "/OTHER.JPG"), "not the same");
+    EXPECT_EQ(ReadWholeFile(today + "/OTHER_1.JPG"), "another photo");
+}
+
+TEST_F(ImportCommandTest, TakesTheFoldersFromTheSettingsAndFilesByShootingDateOnRequest) {
+    m_photos.WriteFile("camera/IMG_0001.JPG", PhotoTaken("2004:07:12 21:00:00"));
+    WriteProfile("CameraPath=" + PathOf("camera") + "\nBasePath=" + PathOf("library") + "\n");
+
+    const ProcessResult result = Run({"--by-shooting-date"});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(ReadWholeFile(PathOf("library/2004年/07月/12日/IMG_0001.JPG")), PhotoTaken("2004:07:12 21:00:00"));
+    EXPECT_TRUE(fs::exists(PathOf("camera/IMG_0001.JPG")));
+}
+
+TEST_F(ImportCommandTest, RefusesWithoutAFolderAndSaysWhenThereIsNothingToCopy) {
+    fs::create_directories(PathOf("empty"));
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string profile;
+        int status;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"--to", PathOf("save")}, "CameraPath=\n", 1, "", "カメラの写真パスが設定されていません。設定してください。"},
+        {{"--from", PathOf("empty")}, "BasePath=\n", 1, "", "保存パスが設定されていません。設定してください。"},
+        {{"--from", PathOf("no-card"), "--to", PathOf("save")}, "", 1, "",
+         "写真ファイルが無いか、デジタルカメラが接続されていません。"},
+        {{"--from", PathOf("empty"), "--to", PathOf("save")}, "", 0, "コピーする写真がありません。\n", ""},
+        {{"--from", PathOf("empty"), "--to", PathOf("save"), "extra"}, "", 2, "", "unexpected argument"},
+    };
+    for (const Case& testCase : cases) {
+        WriteProfile(testCase.profile);
+        const ProcessResult result = Run(testCase.arguments);
+        EXPECT_EQ(result.status, testCase.status) << testCase.err << result.err;
+        EXPECT_EQ(result.out, testCase.out) << testCase.err;
+        EXPECT_NE(result.err.find(testCase.err), std::string::npos) << result.err;
+    }
+    EXPECT_FALSE(fs::exists(PathOf("save")));
+}
+
+}  // namespace
+}  // namespace snapkeep::testing

@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/import/folder_photo_source.h"
+#include "core/import/photo_import.h"
+#include "core/photos/dated_tree.h"
+#include "support/exif_builder.h"
+#include "support/file_times.h"
+#include "support/temporary_folder.h"
+
+namespace snapkeep::import {
+namespace {
+
+using testing::NamesIn;
+using testing::ReadWholeFile;
+using testing::TemporaryFolder;
+namespace fs = std::filesystem;
+
+// A camera reached without a drive: items held in memory, handed over in small pieces.
+class MemorySource : public PhotoSource {
+public:
+    void AddItem(const std::string& name, const std::string& bytes, std::time_t time) {
+        m_bytes[name] = bytes;
+        m_items.push_back({name, bytes.size(), time, "camera:" + name});
+    }
+    void FailReading(const std::string& name, std::error_code error) { m_readErrors[name] = error; }
+
+    std::error_code List(std::vector<SourceItem>& items) override {
+        items = m_items;
+        return {};
+    }
+    std::error_code Read(const SourceItem& item, const ByteSink& sink) override {
+        ++reads;
+        if (onRead)
+            onRead(item);
+        const std::string& bytes = m_bytes.at(item.name);
+        for (std::size_t offset = 0; offset < bytes.size(); offset += kPiece) {
+            // A failure part-way through, after some bytes were written.
+            if (offset > 0 && m_readErrors.count(item.name) != 0)
+                return m_readErrors[item.name];
+            if (const std::error_code error = sink(std::string_view(bytes).substr(offset, kPiece)))
+                return error;
+        }
+        return {};
+    }
+    std::error_code Delete(const SourceItem& item) override {
+        deleted.push_back(item.name);
+        return m_bytes.erase(item.name) == 1 ? std::error_code() : std::make_error_code(std::errc::no_such_file_or_directory);
+    }
+
+    std::function<void(const SourceItem&)> onRead;
+    int reads = 0;
+    std::vector<std::string> deleted;
+
+private:
+    static constexpr std::size_t kPiece = 7;
+    std::vector<SourceItem> m_items;
+    std::map<std::string, std::string> m_bytes;
+    std::map<std::string, std::error_code> m_readErrors;
+};
+
+class PhotoImportTest : public ::testing::Test {
+protected:
+    std::string PathOf(const std::string& relative) const { return (m_folder.Path() / relative).string(); }
+    std::string Base() const { return PathOf("save"); }
+    std::string Today() const { return GetTodayFolder(Base(), std::time(nullptr)); }
+
+    TemporaryFolder m_folder;
+};
+
+TEST_F(PhotoImportTest, ACardRunReportsEveryPhotoAndDeletesOnlyTheVerifiedOnes) {
+    const std::time_t taken = testing::LocalNoon(2004, 7, 12);
+    for (const char* name : {"NEW.JPG", "SAME.JPG", "OTHER.JPG"}) {
+        m_folder.WriteFile(std::string("card/") + name, std::string("camera bytes of ") + name);
+        ASSERT_TRUE(testing::SetLastWriteDay(PathOf(std::string("card/") + name), 2004, 7, 12));
+    }
+    fs::create_symlink(PathOf("gone"), PathOf("card/GONE.JPG"));  // listed, but cannot be read
+    fs::create_directories(PathOf("card/FOLDER.JPG"));          // listed like a file, as the wizard lists it
+    fs::create_directories(Today());
+    m_folder.WriteFile(fs::path(Today()).lexically_relative(m_folder.Path()) / "SAME.JPG", "camera bytes of SAME.JPG");
+    m_folder.WriteFile(fs::path(Today()).lexically_relative(m_folder.Path()) / "OTHER.JPG", "a different photo");
+
+    FolderPhotoSource source(PathOf("card"));
+    std::vector<std::pair<std::size_t, std::size_t>> progress;
+    const ImportReport report = ImportPhotos(source, Base(), DayFolderRule::Today, [&](std::size_t done, std::size_t total) {
+        progress.emplace_back(done, total);
+    });
+
+    ASSERT_FALSE(report.listError);
+    ASSERT_EQ(report.results.size(), 5u);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), std::make_pair(std::size_t{5}, std::size_t{5}));
+    std::map<std::string, ImportItemResult> byName;
+    for (std::size_t index = 0; index < report.items.size(); ++index)
+        byName[report.items[index].name] = report.results[index];
+
+    EXPECT_EQ(byName["NEW.JPG"].outcome, ImportOutcome::Copied);
+    EXPECT_EQ(byName["NEW.JPG"].filedAs, Today() + "/NEW.JPG");
+    EXPECT_TRUE(byName["NEW.JPG"].verified);
+    EXPECT_EQ(ReadWholeFile(Today() + "/NEW.JPG"), "camera bytes of NEW.JPG");
+    struct stat copied {};
+    ASSERT_EQ(stat((Today() + "/NEW.JPG").c_str(), &copied), 0);
+    EXPECT_EQ(copied.st_mtime, taken);
+
+    EXPECT_EQ(byName["SAME.JPG"].outcome, ImportOutcome::AlreadyFiled);
+    EXPECT_EQ(byName["SAME.JPG"].filedAs, Today() + "/SAME.JPG");
+    EXPECT_TRUE(byName["SAME.JPG"].verified);
+
+    EXPECT_EQ(byName["OTHER.JPG"].outcome, ImportOutcome::KeptBeside);
+    EXPECT_EQ(byName["OTHER.JPG"].filedAs, Today() + "/OTHER_1.JPG");
+    EXPECT_TRUE(byName["OTHER.JPG"].verified);
+    EXPECT_EQ(ReadWholeFile(Today() + "/OTHER.JPG"), "a different photo");
+    EXPECT_EQ(ReadWholeFile(Today() + "/OTHER_1.JPG"), "camera bytes of OTHER.JPG");
+
+    EXPECT_EQ(byName["GONE.JPG"].outcome, ImportOutcome::Failed);
+    EXPECT_EQ(byName["GONE.JPG"].error, std::errc::no_such_file_or_directory);
+    EXPECT_FALSE(byName["GONE.JPG"].verified);
+    EXPECT_EQ(byName["FOLDER.JPG"].outcome, ImportOutcome::Failed);
+    EXPECT_EQ(byName["FOLDER.JPG"].error, std::errc::is_a_directory);
+
+    EXPECT_EQ(report.CountOf(ImportOutcome::Copied), 1u);
+    EXPECT_EQ(report.CountOf(ImportOutcome::AlreadyFiled), 1u);
+    EXPECT_EQ(report.CountOf(ImportOutcome::KeptBeside), 1u);
+    EXPECT_EQ(report.CountOf(ImportOutcome::Failed), 2u);
+    // Nothing but the photos: no temporary is left in the day folder.
+    EXPECT_EQ(NamesIn(Today()), std::vector<std::string>({"NEW.JPG", "OTHER.JPG", "OTHER_1.JPG", "SAME.JPG"}));
+
+    EXPECT_TRUE(DeleteVerifiedItems(source, report).empty());
+    EXPECT_EQ(NamesIn(PathOf("card")), std::vector<std::string>({"FOLDER.JPG", "GONE.JPG"}));
+}
+
+TEST_F(PhotoImportTest, AnItemThatIsItsOwnCopyIsFiledButNeverVerifiedForDeletion) {
+    // Importing today's folder into itself: every photo is already there, as the very same file.
+    m_folder.WriteFile(fs::path(Today()).lexically_relative(m_folder.Path()) / "DSC00001.JPG", "the only copy");
+    FolderPhotoSource source(Today());
+
+    const ImportReport report = ImportPhotos(source, Base(), DayFolderRule::Today);
+
+    ASSERT_EQ(report.results.size(), 1u);
+    EXPECT_EQ(report.results[0].outcome, ImportOutcome::AlreadyFiled);
+    EXPECT_FALSE(report.results[0].verified);
+    EXPECT_TRUE(DeleteVerifiedItems(source, report).empty());
+    EXPECT_EQ(ReadWholeFile(Today() + "/DSC00001.JPG"), "the only copy");
+}
+
+TEST_F(PhotoImportTest, TheDayFolderIsMadeBeforeEveryCopyOnTheDayOfThatCopy) {
+    MemorySource camera;
+    camera.AddItem("A.JPG", "photo a", 0);
+    camera.AddItem("B.JPG", "photo b", 0);
+    camera.AddItem("C.JPG", "photo c", 0);
+    std::vector<SourceItem> items;
+    ASSERT_FALSE(camera.List(items));
+
+    // A run past midnight: the clock reads the 16th for the first photo, the 17th after it.
+    const std::time_t days[] = {testing::LocalNoon(2026, 12, 16), testing::LocalNoon(2026, 12, 17)};
+    int clockReads = 0;
+    PhotoImport import(camera, Base(), DayFolderRule::Today);
+    import.SetClock([&] { return days[std::min(clockReads++, 1)]; });
+
+    const std::vector<ImportItemResult> group = import.ImportItems({items.data(), 2});
+    ASSERT_EQ(group.size(), 2u);
+    EXPECT_EQ(group[0].filedAs, Base() + "/2026年/12月/16日/A.JPG");
+    EXPECT_EQ(group[1].filedAs, Base() + "/2026年/12月/17日/B.JPG");
+
+    // A day folder removed meanwhile is made again for the next copy.
+    fs::remove_all(Base() + "/2026年/12月/17日");
+    const ImportItemResult single = import.ImportItem(items[2]);
+    EXPECT_EQ(single.outcome, ImportOutcome::Copied) << single.error.message();
+    EXPECT_TRUE(single.verified);
+    EXPECT_EQ(ReadWholeFile(Base() + "/2026年/12月/17日/C.JPG"), "photo c");
+}
+
+TEST_F(PhotoImportTest, ACameraSourceIsImportedFromItsPiecesAndAReadFailureLeavesNothing) {
+    MemorySource camera;
+    camera.AddItem("DSC00001.JPG", std::string(1000, 'x') + "end", testing::LocalNoon(2004, 7, 12));
+    camera.AddItem("DSC00002.JPG", std::string(500, 'y'), testing::LocalNoon(2004, 7, 12));
+    camera.FailReading("DSC00002.JPG", std::make_error_code(std::errc::io_error));
+
+    const ImportReport report = ImportPhotos(camera, Base(), DayFolderRule::ItemTime);
+
+    ASSERT_EQ(report.results.size(), 2u);
+    const std::string day = Base() + "/2004年/07月/12日";
+    EXPECT_EQ(report.results[0].outcome, ImportOutcome::Copied);
+    EXPECT_TRUE(report.results[0].verified);
+    EXPECT_EQ(ReadWholeFile(day + "/DSC00001.JPG"), std::string(1000, 'x') + "end");
+    EXPECT_EQ(report.results[1].outcome, ImportOutcome::Failed);
+    EXPECT_EQ(report.results[1].error, std::errc::io_error);
+    EXPECT_EQ(NamesIn(day), std::vector<std::string>({"DSC00001.JPG"}));
+
+    EXPECT_TRUE(DeleteVerifiedItems(camera, report).empty());
+    EXPECT_EQ(camera.deleted, std::vector<std::string>({"DSC00001.JPG"}));
+}
+
+TEST_F(PhotoImportTest, ByShootingDateAPhotoGoesToItsExifDayElseToItsOwnDay) {
+    MemorySource camera;
+    camera.AddItem("EXIF.JPG", testing::PhotoTaken("2004:07:12 21:00:00"), testing::LocalNoon(2010, 1, 2));
+    camera.AddItem("PLAIN.JPG", "no exif here", testing::LocalNoon(2010, 1, 2));
+    camera.AddItem("ZERO.JPG", testing::PhotoTaken("0000:00:00 00:00:00"), testing::LocalNoon(2011, 3, 4));
+
+    const ImportReport report = ImportPhotos(camera, Base(), DayFolderRule::ShootingDate);
+
+    ASSERT_EQ(report.results.size(), 3u);
+    EXPECT_EQ(report.results[0].filedAs, Base() + "/2004年/07月/12日/EXIF.JPG");
+    EXPECT_EQ(report.results[1].filedAs, Base() + "/2010年/01月/02日/PLAIN.JPG");
+    EXPECT_EQ(report.results[2].filedAs, Base() + "/2011年/03月/04日/ZERO.JPG");
+    for (const ImportItemResult& result : report.results)
+        EXPECT_TRUE(result.verified) << result.filedAs;
+    EXPECT_EQ(ReadWholeFile(Base() + "/2004年/07月/12日/EXIF.JPG"), testing::PhotoTaken("2004:07:12 21:00:00"));
+}
+
+TEST_F(PhotoImportTest, ACancelledRunStopsBeforeTheNextItem) {
+    MemorySource camera;
+    for (const char* name : {"A.JPG", "B.JPG", "C.JPG", "D.JPG"})
+        camera.AddItem(name, std::string("photo ") + name, 0);
+    std::atomic<bool> cancel = false;
+    camera.onRead = [&](const SourceItem& item) {
+        if (item.name == "B.JPG")
+            cancel = true;
+    };
+
+    const ImportReport report = ImportPhotos(camera, Base(), DayFolderRule::Today, {}, &cancel);
+
+    EXPECT_EQ(report.items.size(), 4u);
+    ASSERT_EQ(report.results.size(), 2u);
+    EXPECT_EQ(camera.reads, 2);
+    EXPECT_TRUE(report.results[1].verified);
+    EXPECT_EQ(NamesIn(Today()), std::vector<std::string>({"A.JPG", "B.JPG"}));
+
+    // Deleting after a cancelled run deletes only the items that were imported.
+    EXPECT_TRUE(DeleteVerifiedItems(camera, report).empty());
+    EXPECT_EQ(camera.deleted, std::vector<std::string>({"A.JPG", "B.JPG"}));
+}
+
+TEST_F(PhotoImportTest, ASourceThatCannotBeListedImportsNothing) {
+    FolderPhotoSource source(PathOf("no-card"));
+    const ImportReport report = ImportPhotos(source, Base(), DayFolderRule::Today);
+    EXPECT_EQ(report.listError, std::errc::no_such_file_or_directory);
+    EXPECT_TRUE(report.results.empty());
+    EXPECT_FALSE(fs::exists(Base()));
+}
+
+}  // namespace
+}  // namespace snapkeep::import
