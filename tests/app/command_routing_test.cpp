@@ -99,7 +99,7 @@ const std::vector<ExpectedButton> kToolBar = {
 // panes, settings, back, forward, about, help, home page, slideshow start and stop, and the
 // organize and duplicate-check wizards.
 const std::set<int> kEnabledAtStart = {57665, 57600, 59392, 57680, 57681, 32777, 32793, 32794,
-                                       57664, 32795, 32796, 32799, 32801, 32816, 32776};
+                                       57664, 32795, 32796, 32799, 32801, 32816, 32776, 32822};
 
 // Replaces every handler of frame, tree and view by one that records who ran which command.
 struct Recorder {
