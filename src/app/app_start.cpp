@@ -4,6 +4,8 @@
 
 #include "app/main_frame.h"
 #include "app/snapkeep_app.h"
+#include "import/wia_event_sink.h"
+#include "platform/camera_gphoto.h"
 
 namespace snapkeep {
 
@@ -12,6 +14,9 @@ bool CSnapkeepApp::InitInstance() {
     if (!frame->Create())
         return false;
     frame->NewDocument();
+    // Cameras without a drive are watched from before the window shows; the count found at
+    // start-up reaches the frame once its event loop runs.
+    frame->WatchCameras(std::make_unique<CWiaEventSink>(platform::MakeCameraSystem(), frame.get()));
     frame->show();
     frame->setWindowTitle(QString::fromUtf8(kMainWindowTitle));
     m_ownedMainWindow = std::move(frame);

@@ -33,6 +33,8 @@
 #include "import/del_pic.h"
 #include "import/pic_wizard.h"
 #include "pads/pad_windows.h"
+#include "import/wia_copy_dlg.h"
+#include "import/wia_event_sink.h"
 
 namespace snapkeep {
 namespace {
@@ -68,6 +70,8 @@ CMainFrame::~CMainFrame() {
     // The pads take their values into the settings as they go, before the settings are saved.
     m_pads.reset();
     m_volumeWatcher.reset();
+    // The camera watcher's thread posts to the frame: it ends before the frame does.
+    m_wiaEventSink.reset();
     SaveSettings();
     // The bars and panes go after this body, when the frame is no longer whole: nothing they do
     // on their way may reach it.
@@ -234,6 +238,7 @@ void CMainFrame::RegisterOwnCommands() {
     m_commands.Set(commands::EjectCamera, [] { snapkeep::EjectCamera(); });
     m_commands.Set(OrganizeWizard, [this] { RunOrganizeWizard(this); });
     m_commands.Set(DuplicateCheck, [this] { RunDuplicateCheck(this); });
+    m_commands.Set(WiaImport, [this] { RunWiaCopyDialog(this); });
     m_commands.Set(Help, [this] { ShowHelp(); });
     m_commands.Set(HomePage, [this] { ShowHomePage(); });
     m_pads->RegisterCommands(m_commands);
@@ -268,10 +273,21 @@ void CMainFrame::OnCommand(int id) {
 }
 
 void CMainFrame::OnWindowMessage(int message, qintptr wParam, qintptr lParam) {
-    if (message == messages::CameraCount)
-        App().SetCameraCount(static_cast<int>(lParam));
-    else if (message == platform::kDeviceChangeMessage)
+    if (message == platform::kDeviceChangeMessage) {
         OnDeviceChange(this, wParam, lParam);
+        return;
+    }
+    if (message != messages::CameraCount || wParam != 0)
+        return;
+    App().SetCameraCount(static_cast<int>(lParam));
+    // A camera is there: the import wizard opens, and hands over to the camera's import window.
+    if (lParam > 0)
+        platform::PostCommand(this, commands::ImportPhotos);
+}
+
+void CMainFrame::WatchCameras(std::unique_ptr<CWiaEventSink> sink) {
+    m_wiaEventSink = std::move(sink);
+    m_wiaEventSink->Register();
 }
 
 void CMainFrame::FollowCommandStates() {

@@ -25,6 +25,7 @@ class CHomePageWindow;
 class CLeftView;
 class CPadWindows;
 class CSnapkeepView;
+class CWiaEventSink;
 class CWorkBar;
 
 // The main window: the folder tree and the picture view side by side, the toolbar with the
@@ -70,6 +71,8 @@ public:
     CWorkBar* WorkBar() const { return m_workBar; }
     CDelPic* Worker() const { return m_worker.get(); }
     platform::VolumeWatcher* VolumeWatcher() const { return m_volumeWatcher.get(); }
+    // Keeps the camera watcher until the frame goes, and starts it.
+    void WatchCameras(std::unique_ptr<CWiaEventSink> sink);
     // Every action (menu item or toolbar button) that issues the command.
     std::vector<QAction*> ActionsFor(int id) const;
 
@@ -105,6 +108,7 @@ private:
     std::unique_ptr<CPadWindows> m_pads;
     std::unique_ptr<CDelPic> m_worker;
     std::unique_ptr<platform::VolumeWatcher> m_volumeWatcher;
+    std::unique_ptr<CWiaEventSink> m_wiaEventSink;
     std::multimap<int, QAction*> m_actions;
 };
 

@@ -10,6 +10,8 @@
 #include "cli/user_settings.h"
 #include "core/import/folder_photo_source.h"
 #include "core/import/photo_import.h"
+#include "import/wia_transfer.h"
+#include "platform/camera_gphoto.h"
 
 namespace snapkeep::cli {
 namespace {
@@ -20,7 +22,8 @@ constexpr const char* kName = "snapkeep-cli import: ";
 
 int Usage(CommandContext& context, const std::string& problem) {
     context.err << kName << problem
-                << " (usage: snapkeep-cli import [--from DIR] [--to BASE] [--by-shooting-date] [--delete])\n";
+                << " (usage: snapkeep-cli import [--from DIR | --camera [MODEL]] [--to BASE] [--by-shooting-date] "
+                   "[--delete])\n";
     return 2;
 }
 
@@ -59,21 +62,145 @@ std::string OutcomeWord(const import::ImportItemResult& result) {
     return "failed: " + DescribeError(result.error);
 }
 
+// Takes out "--camera" and the model that may follow it (the next argument, unless it is an
+// option). True when the camera was asked for.
+bool TakeCameraOption(std::vector<std::string>& arguments, std::string& model) {
+    for (auto argument = arguments.begin(); argument != arguments.end(); ++argument) {
+        if (*argument == "--")
+            return false;
+        if (*argument != "--camera")
+            continue;
+        argument = arguments.erase(argument);
+        if (argument != arguments.end() && !argument->starts_with("-")) {
+            model = *argument;
+            arguments.erase(argument);
+        }
+        return true;
+    }
+    return false;
+}
+
+// The transfer's owner on the command line: the camera is the one of the model asked for, or
+// the only one present; each picture is told as a line.
+class CameraImportOwner : public WiaTransferOwner {
+public:
+    CameraImportOwner(std::string model, bool deleteAsked, CommandContext& context)
+        : m_model(std::move(model)), m_deleteAsked(deleteAsked), m_context(context) {}
+
+    int ChooseCamera(const std::vector<platform::CameraInfo>& cameras) override {
+        m_cameraPresent = true;
+        if (m_model.empty()) {
+            if (cameras.size() == 1)
+                return 0;
+            m_problem = "several cameras are connected: name the model (see snapkeep-cli cameras)";
+            return -1;
+        }
+        for (std::size_t index = 0; index < cameras.size(); ++index)
+            if (cameras[index].model == m_model)
+                return static_cast<int>(index);
+        m_problem = "no camera of the model '" + m_model + "' is connected (see snapkeep-cli cameras)";
+        return -1;
+    }
+
+    void PictureTransferred(const WiaPictureResult& picture) override {
+        m_context.out << picture.location << '\t' << picture.import.filedAs << '\t' << OutcomeWord(picture.import)
+                      << '\n';
+        ++m_tried;
+        switch (picture.import.outcome) {
+            case ImportOutcome::Copied:
+                ++m_copied;
+                break;
+            case ImportOutcome::AlreadyFiled:
+                ++m_alreadyFiled;
+                break;
+            case ImportOutcome::KeptBeside:
+                ++m_keptBeside;
+                break;
+            case ImportOutcome::Failed:
+                ++m_failed;
+                break;
+        }
+        if (picture.deleted)
+            ++m_deleted;
+        if (picture.deleteError) {
+            ++m_notDeleted;
+            m_context.err << kName << picture.location << ": not deleted: " << DescribeError(picture.deleteError)
+                          << '\n';
+        } else if (m_deleteAsked && !picture.deleted && picture.import.outcome != ImportOutcome::Failed) {
+            ++m_notDeleted;
+            m_context.err << kName << picture.location << ": not deleted: its copy could not be verified\n";
+        }
+    }
+
+    // Prints the summary line; the exit status.
+    int Finish(const std::error_code& walkError) {
+        if (!m_problem.empty()) {
+            m_context.err << kName << m_problem << '\n';
+            return 1;
+        }
+        if (m_tried == 0 && (walkError || !m_cameraPresent)) {
+            m_context.err << kName << "写真ファイルがないか、カメラが接続されていません。";
+            if (walkError)
+                m_context.err << " (" << DescribeError(walkError) << ')';
+            m_context.err << '\n';
+            return 1;
+        }
+        if (m_tried == 0) {
+            m_context.out << "コピーする写真がありません。\n";
+            return 0;
+        }
+        m_context.out << m_tried << " photos: " << m_copied << " copied, " << m_alreadyFiled << " already filed, "
+                      << m_keptBeside << " kept beside, " << m_failed << " failed";
+        if (m_deleteAsked)
+            m_context.out << ", " << m_deleted << " deleted from the source";
+        m_context.out << '\n';
+        // A folder of the camera that could not be read leaves its pictures untried.
+        if (walkError)
+            m_context.err << kName << "not every folder of the camera could be read: " << DescribeError(walkError)
+                          << '\n';
+        return m_failed == 0 && m_notDeleted == 0 && !walkError ? 0 : 1;
+    }
+
+private:
+    std::string m_model;
+    bool m_deleteAsked;
+    CommandContext& m_context;
+    std::string m_problem;
+    bool m_cameraPresent = false;
+    std::size_t m_tried = 0, m_copied = 0, m_alreadyFiled = 0, m_keptBeside = 0, m_failed = 0;
+    std::size_t m_deleted = 0, m_notDeleted = 0;
+};
+
+// The camera import: the same transfer as the camera import window's.
+int RunCameraImport(CommandContext& context, const std::string& model, const std::string& base,
+                    import::DayFolderRule rule, bool deleteAsked) {
+    const std::unique_ptr<platform::CameraSystem> cameras = platform::MakeCameraSystem();
+    CWiaTransfer transfer(*cameras);
+    CameraImportOwner owner(model, deleteAsked, context);
+    transfer.SetOwner(&owner);
+    transfer.TransferItems({base, rule, deleteAsked, nullptr});
+    return owner.Finish(transfer.WalkError());
+}
+
 int RunImport(CommandContext& context) {
     ParsedArguments parsed;
     std::string problem;
+    std::string cameraModel;
+    const bool fromCamera = TakeCameraOption(context.arguments, cameraModel);
     if (!ParseArguments(context.arguments, {"--from", "--to"}, {"--by-shooting-date", "--delete"}, parsed, problem))
         return Usage(context, problem);
     if (!parsed.positional.empty())
         return Usage(context, "unexpected argument '" + parsed.positional.front() + "'");
+    if (fromCamera && parsed.values.count("--from") != 0)
+        return Usage(context, "--from and --camera name two sources: give one");
     VivudivovaSettings settings;
-    if ((parsed.values.count("--from") == 0 || parsed.values.count("--to") == 0) &&
-        !LoadUserSettings(settings, problem)) {
+    const bool sourceGiven = fromCamera || parsed.values.count("--from") != 0;
+    if ((!sourceGiven || parsed.values.count("--to") == 0) && !LoadUserSettings(settings, problem)) {
         context.err << kName << problem << "\n";
         return 1;
     }
-    const std::unique_ptr<import::PhotoSource> source = SelectSource(parsed, settings, problem);
-    if (!source) {
+    std::unique_ptr<import::PhotoSource> source;
+    if (!fromCamera && !(source = SelectSource(parsed, settings, problem))) {
         context.err << kName << problem << "\n";
         return 1;
     }
@@ -86,6 +213,8 @@ int RunImport(CommandContext& context) {
     const import::DayFolderRule rule = parsed.flags.count("--by-shooting-date") != 0
                                            ? import::DayFolderRule::ShootingDate
                                            : import::DayFolderRule::Today;
+    if (fromCamera)
+        return RunCameraImport(context, cameraModel, Absolute(base), rule, parsed.flags.count("--delete") != 0);
 
     const import::ImportReport report = import::ImportPhotos(*source, Absolute(base), rule);
     if (report.listError) {
@@ -128,10 +257,12 @@ int RunImport(CommandContext& context) {
 
 const CommandRegistration registration({
     "import",
-    "import [--from DIR] [--to BASE] [--by-shooting-date] [--delete]",
+    "import [--from DIR | --camera [MODEL]] [--to BASE] [--by-shooting-date] [--delete]",
     "copies the photos of the camera folder DIR (default: the camera path setting) into today's folder "
     "BASE/YYYY年/MM月/DD日 (BASE: the save folder setting), or by shooting date, verifying each copy; "
-    "--delete then deletes the verified photos from DIR; one line per photo: SOURCE, DESTINATION, what happened",
+    "--delete then deletes the verified photos from DIR; one line per photo: SOURCE, DESTINATION, what happened. "
+    "--camera takes the photos off the camera of the model MODEL (or the only one) reached without a drive, "
+    "as the camera import window does",
     RunImport,
 });
 

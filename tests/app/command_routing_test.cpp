@@ -106,7 +106,7 @@ const std::set<int> kEnabledAtStart = {57665, 57600, 59392, 57680, 57681, 32777,
                                        57664, 32795, 32796, 32799, 32801, 32816, 32776,
                                        32775, 32781, 32817, 112,
                                        32786, 32788, 32807, 32819, 32810, 32811,
-                                       32772, 32773, 32774, 32782, 32783, 32813, 57634};
+                                       32772, 32773, 32774, 32782, 32783, 32813, 57634, 32822};
 
 // Replaces every handler of frame, tree and view by one that records who ran which command.
 struct Recorder {

@@ -1,0 +1,86 @@
+#include "platform/camera_source.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string_view>
+#include <vector>
+
+#include "platform/camera_error.h"
+
+namespace snapkeep::platform {
+
+std::error_code SourceItemOf(const CameraItem& file, const CameraFileProperties& properties,
+                             import::SourceItem& item) {
+    if (!IsPlainFileName(file.name))
+        return CameraError::NotPlainName;
+    item.name = file.name;
+    item.size = properties.size;
+    item.modifiedTime = properties.time;
+    item.locator = file.Path();
+    return {};
+}
+
+namespace {
+
+// The camera file of an item's locator; the name, being plain, follows the last '/'.
+CameraItem FileOf(const import::SourceItem& item) {
+    const std::size_t slash = item.locator.rfind('/');
+    if (slash == std::string::npos)
+        return {"/", item.locator, false};
+    return {slash == 0 ? "/" : item.locator.substr(0, slash), item.locator.substr(slash + 1), false};
+}
+
+}  // namespace
+
+std::error_code CameraPhotoSource::List(std::vector<import::SourceItem>& items) {
+    items.clear();
+    return ListFolder(CameraRoot(), items);
+}
+
+std::error_code CameraPhotoSource::ListFolder(const CameraItem& folder, std::vector<import::SourceItem>& items) {
+    std::vector<CameraItem> children;
+    if (std::error_code error = m_camera.Children(folder, children))
+        return error;
+    for (const CameraItem& child : children) {
+        if (child.isFolder) {
+            if (std::error_code error = ListFolder(child, items))
+                return error;
+            continue;
+        }
+        CameraFileProperties properties;
+        if (std::error_code error = m_camera.Properties(child, properties))
+            return error;
+        import::SourceItem item;
+        if (properties.extension.empty() || SourceItemOf(child, properties, item))
+            continue;
+        items.push_back(std::move(item));
+    }
+    return {};
+}
+
+std::error_code CameraPhotoSource::Read(const import::SourceItem& item, const import::ByteSink& sink) {
+    files::FileDescriptor temporary;
+    if (std::error_code error = m_camera.FetchToTemporaryFile(FileOf(item), temporary))
+        return error;
+    constexpr std::size_t kPiece = 1 << 20;
+    std::vector<char> buffer(kPiece);
+    for (;;) {
+        const ssize_t got = read(temporary.Get(), buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            return files::LastError();
+        }
+        if (got == 0)
+            return {};
+        if (std::error_code error = sink(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
+            return error;
+    }
+}
+
+std::error_code CameraPhotoSource::Delete(const import::SourceItem& item) {
+    return m_camera.Delete(FileOf(item));
+}
+
+}  // namespace snapkeep::platform

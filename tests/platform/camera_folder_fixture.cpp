@@ -1,0 +1,34 @@
+#include "platform/camera_folder_fixture.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+
+#include "support/jpeg_fixture.h"
+
+namespace snapkeep::testing {
+
+std::filesystem::path CameraFolder::AddPhoto(const std::string& relative, std::string_view bytes,
+                                             std::time_t time) const {
+    const std::filesystem::path path = m_folder.WriteFile(relative, bytes);
+    const timespec times[2] = {{time, 0}, {time, 0}};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+    return path;
+}
+
+std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+std::string PhotoBytes(int n) { return EncodeJpeg(PhotoLikePicture(16 + n, 16, static_cast<unsigned>(n) + 1)); }
+
+}  // namespace snapkeep::testing
