@@ -1,6 +1,7 @@
 #include "core/files/content_hash.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace snapkeep::files {
@@ -13,8 +14,6 @@ constexpr std::uint64_t kMultiplierC = 0x165667B19E3779F9ULL;
 constexpr std::uint64_t kSeeds[4] = {0x243F6A8885A308D3ULL, 0x13198A2E03707344ULL, 0xA4093822299F31D0ULL,
                                      0x082EFA98EC4E6C89ULL};
 
-constexpr std::uint64_t RotateLeft(std::uint64_t value, int bits) { return (value << bits) | (value >> (64 - bits)); }
-
 std::uint64_t Load(const unsigned char* bytes) {
     std::uint64_t word;
     std::memcpy(&word, bytes, sizeof word);
@@ -24,7 +23,7 @@ std::uint64_t Load(const unsigned char* bytes) {
 // One word into one lane. For a fixed word the step is a bijection of the lane's state, so two
 // inputs that differ in a single word always leave that lane in different states.
 inline std::uint64_t Mix(std::uint64_t lane, std::uint64_t word) {
-    return RotateLeft(lane + word * kMultiplierB, 31) * kMultiplierA;
+    return std::rotl(lane + word * kMultiplierB, 31) * kMultiplierA;
 }
 
 // Spreads every input bit over the whole word.
@@ -89,8 +88,8 @@ ContentHash ContentHasher::Result() const {
     std::uint64_t high = m_size * kMultiplierC;
     std::uint64_t low = ~m_size * kMultiplierA;
     for (std::size_t lane = 0; lane < kLanes; ++lane) {
-        high = Avalanche(high ^ RotateLeft(lanes[lane], static_cast<int>(7 + 11 * lane)));
-        low = Avalanche(low + RotateLeft(lanes[kLanes - 1 - lane], static_cast<int>(13 + 17 * lane)) * kMultiplierB);
+        high = Avalanche(high ^ std::rotl(lanes[lane], static_cast<int>(7 + 11 * lane)));
+        low = Avalanche(low + std::rotl(lanes[kLanes - 1 - lane], static_cast<int>(13 + 15 * lane)) * kMultiplierB);
     }
     return {high, low};
 }
