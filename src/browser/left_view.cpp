@@ -236,10 +236,14 @@ CLeftView::Item* CLeftView::MakePathItem(const QString& label, const QString& pa
     const std::optional<platform::PathIcons> icons = m_icons->IconsFor(path);
     if (!icons)
         return nullptr;
+    return MakeItem(label, *icons, hasChildren ? *hasChildren : HasChildren(path));
+}
+
+CLeftView::Item* CLeftView::MakeItem(const QString& label, const platform::PathIcons& icons, bool hasChildren) {
     auto* item = new Item(QStringList{label});
-    item->setIcon(0, ItemIcon(*icons));
+    item->setIcon(0, ItemIcon(icons));
     item->setFlags(item->flags() | Qt::ItemIsEditable);
-    SetChildrenFlag(item, hasChildren ? *hasChildren : HasChildren(path));
+    SetChildrenFlag(item, hasChildren);
     return item;
 }
 
@@ -286,11 +290,10 @@ void CLeftView::FillFolder(const QString& path, Item* item, bool toggleRedraw) {
         if (Item* child = MakePathItem(name, JoinPath(path, name), std::nullopt))
             children.append(child);
     }
-    // A file never has an expand button: its path lists nothing.
-    for (const QString& name : entries.files) {
-        if (Item* child = MakePathItem(name, JoinPath(path, name), false))
-            children.append(child);
-    }
+    // The listing has just said these are files: their icons go by extension, and a file never
+    // has an expand button (its path lists nothing).
+    for (const QString& name : entries.files)
+        children.append(MakeItem(name, m_icons->IconsForListedFile(JoinPath(path, name)), false));
     item->addChildren(children);
 }
 

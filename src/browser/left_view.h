@@ -18,6 +18,7 @@ namespace snapkeep {
 
 namespace platform {
 class FileIconCache;
+struct PathIcons;
 }
 
 // The folder tree in the left pane: one top-level item per volume (the file system's root and
@@ -122,6 +123,7 @@ private:
     // A new item for path, not yet in the tree; null when the path's icons cannot be had. The
     // children flag is looked up unless the caller already knows it.
     Item* MakePathItem(const QString& label, const QString& path, std::optional<bool> hasChildren);
+    static Item* MakeItem(const QString& label, const platform::PathIcons& icons, bool hasChildren);
     void OnSelectionChanged();
     void OnItemExpanded(Item* item);
     void ExpandItem(Item* item);

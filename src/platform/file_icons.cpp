@@ -72,4 +72,13 @@ std::optional<PathIcons> FileIconCache::IconsFor(const QString& path) {
     return *found;
 }
 
+PathIcons FileIconCache::IconsForListedFile(const QString& path) {
+    const QFileInfo info(path);  // the suffix is taken from the name, without reading the disk
+    const QString kind = QStringLiteral("file:") + info.suffix().toLower();
+    auto found = m_byKind.constFind(kind);
+    if (found == m_byKind.constEnd())
+        found = m_byKind.insert(kind, m_source->Look(info, false));
+    return *found;
+}
+
 }  // namespace snapkeep::platform

@@ -38,6 +38,9 @@ public:
 
     // The icons for an existing path; nothing when the path does not exist.
     std::optional<PathIcons> IconsFor(const QString& path);
+    // The icons for a path that a folder listing has just given as a file (not a folder): found
+    // by its extension alone, so the disk is read only for the first file of each kind.
+    PathIcons IconsForListedFile(const QString& path);
 
     // The kind an entry's icon depends on: "drive", "folder", or "file:" and the extension in
     // lower case ("file:jpg"; "file:" alone when there is none).

@@ -68,6 +68,19 @@ TEST(FileIconCache, LooksUpEachKindOnce) {
     EXPECT_EQ(lookups.size(), 5u);
 }
 
+TEST(FileIconCache, AListedFileGoesByItsExtensionAndSharesTheCacheWithPaths) {
+    TemporaryFolder folder;
+    const fs::path photo = folder.WriteFile("a/DSC1.JPG", "x");
+    std::map<QString, int> lookups;
+    FileIconCache cache(std::make_unique<CountingIconSource>(lookups));
+    const PathIcons listed = cache.IconsForListedFile(Q(photo));
+    EXPECT_EQ(cache.IconsForListedFile(Q(folder.Path() / "a/DSC2.jpg")).normal.cacheKey(), listed.normal.cacheKey());
+    ASSERT_TRUE(cache.IconsFor(Q(photo)).has_value());
+    EXPECT_EQ(cache.IconsFor(Q(photo))->normal.cacheKey(), listed.normal.cacheKey());
+    EXPECT_NE(cache.IconsForListedFile(Q(folder.Path() / "a/clip.MOV")).normal.cacheKey(), listed.normal.cacheKey());
+    EXPECT_EQ(lookups, (std::map<QString, int>{{QStringLiteral("file:jpg"), 1}, {QStringLiteral("file:mov"), 1}}));
+}
+
 TEST(FileIconCache, DesktopIconsExistForFilesAndFoldersWithAnOpenFolderIcon) {
     TemporaryFolder folder;
     const fs::path photo = folder.WriteFile("a.jpg", "x");
