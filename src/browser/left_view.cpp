@@ -368,7 +368,9 @@ void CLeftView::RefreshTree() {
         if (!remembered.isEmpty())
             SelectPath(remembered, hadChild);
     }
-    OnSelectionChanged();
+    // With nothing selected before or after, the selection has not changed: nothing is shown anew.
+    if (!remembered.isEmpty() || !selectedItems().isEmpty())
+        OnSelectionChanged();
 }
 
 void CLeftView::OnSelectionChanged() {

@@ -200,12 +200,8 @@ TEST_F(PictureViewTest, BackAndForwardStepThroughWhatWasShown) {
     Select(second);
     m_view->OnCommand(commands::Back);
     EXPECT_EQ(m_view->Location(), kPageC.arg(first, QStringLiteral("1.0")));
-    // Before the first photo the tree had nothing selected, which shows the blank page.
-    m_view->OnCommand(commands::Back);
-    EXPECT_EQ(m_view->Location(), QString());
     m_view->OnCommand(commands::Back);  // no further history: nothing happens
-    EXPECT_EQ(m_view->Location(), QString());
-    m_view->OnCommand(commands::Forward);
+    EXPECT_EQ(m_view->Location(), kPageC.arg(first, QStringLiteral("1.0")));
     m_view->OnCommand(commands::Forward);
     EXPECT_EQ(m_view->Location(), kPageC.arg(second, QStringLiteral("1.0")));
     m_view->OnCommand(commands::Forward);
