@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "app/command_handlers.h"
+#include "browser/tree_drag.h"
 #include "platform/messaging.h"
 
 class QMenu;
@@ -142,6 +143,14 @@ private:
     QString m_strNewName;
     QString m_startPath;
     QTimer m_slideTimer;
+
+public:
+    // ---- drag-and-drop inside the tree (tree_drag.cpp)
+    CTreeDrag& Drag() { return *m_drag; }
+
+private:
+    // Made last: it watches the tree's own events.
+    std::unique_ptr<CTreeDrag> m_drag = std::make_unique<CTreeDrag>(*this);
 };
 
 }  // namespace snapkeep

@@ -122,6 +122,9 @@ void PhotoPageView::FinishRead() {
         m_announced = true;
         emit PhotoLoaded();
     }
+    // The pane grew while the photo was read.
+    if (NeedsSharperPhoto())
+        StartRead();
 }
 
 bool PhotoPageView::NeedsSharperPhoto() const {
