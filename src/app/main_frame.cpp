@@ -32,6 +32,7 @@
 #include "import/camera_detection.h"
 #include "import/del_pic.h"
 #include "import/pic_wizard.h"
+#include "pads/exif_info_dlg.h"
 #include "pads/pad_windows.h"
 #include "import/wia_copy_dlg.h"
 #include "import/wia_event_sink.h"
@@ -129,6 +130,13 @@ void CMainFrame::CreateClient() {
     m_splitter->setObjectName(QStringLiteral("Splitter"));
     m_leftView = new CLeftView(m_splitter);
     m_view = new CSnapkeepView(m_splitter);
+    // The EXIF information window follows what the picture view shows, also while it is hidden.
+    m_view->SetExifNotice([](const QString& path) {
+        if (CExifInfoDlg* window = App().ExifInfoWindow().Get()) {
+            window->SetPhotoPath(path);
+            platform::PostWindowMessage(window, messages::ShowExif);
+        }
+    });
     m_splitter->addWidget(m_leftView);
     m_splitter->addWidget(m_view);
     m_splitter->setStretchFactor(0, 0);

@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -111,15 +112,17 @@ void CExifInfoDlg::Open() {
         tree->setFocus();
 }
 
-void CExifInfoDlg::Reload() {
+int CExifInfoDlg::Reload() {
     const std::string path = m_photoPath.toStdString();
-    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
-        if (m_reader.ProcessFile(path))
-            break;
-        if (attempt + 1 < kReadAttempts)
-            std::this_thread::sleep_for(kRetryWait);
-    }
+    int reads = 0;
+    // Only a file that cannot be opened yet (still being written, or held by its writer) is worth
+    // waiting for; a JPEG without EXIF or another kind of file gives the same answer every time,
+    // and waiting for it would hold the window for a second on every such selection.
+    while (!m_reader.ProcessFile(path) && m_reader.GetResult() == ExifReadResult::CannotOpen &&
+           ++reads < kReadAttempts)
+        std::this_thread::sleep_for(kRetryWait);
     FillList();
+    return std::min(reads + 1, kReadAttempts);
 }
 
 void CExifInfoDlg::FillList() {

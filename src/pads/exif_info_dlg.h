@@ -28,9 +28,10 @@ public:
     void SetPhotoPath(const QString& path) { m_photoPath = path; }
     const QString& PhotoPath() const { return m_photoPath; }
 
-    // Reads the photo path's EXIF, trying again for a moment while the file cannot be read (a
+    // Reads the photo path's EXIF, trying again for a moment while the file cannot be opened (a
     // photo still being written), and lists its lines; an empty list when there are none.
-    void Reload();
+    // Returns how many reads it took.
+    int Reload();
     // Puts every line, each ending in "\r\n", on the clipboard; with no lines the clipboard is
     // left as it was.
     void Copy();

@@ -117,7 +117,12 @@ TEST_F(FolderViewBridgeTest, DoubleClickingAnItemSelectsItInTheRefreshedTreeAndO
     EXPECT_EQ(refreshes, 1);
     EXPECT_EQ(m_tree.GetSelectedPath(), Q(m_folder.Path() / "DCIM/100MSDCF/DSC08246.JPG"));
 
-    // A sub-folder whose path has no period: nothing happens.
+    // The tree's new selection shows the photo; back in the folder, a sub-folder whose path has
+    // no period: nothing happens.
+    EXPECT_EQ(m_view.FindShellListView(), nullptr);
+    ShowFolder(m_folder.Path() / "DCIM/100MSDCF");
+    grid = m_view.FindShellListView();
+    ASSERT_NE(grid, nullptr);
     const QPoint onFolder = grid->visualRect(SelectItem(QStringLiteral("sub"))).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, onFolder);
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, onFolder);

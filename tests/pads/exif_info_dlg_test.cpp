@@ -118,8 +118,10 @@ TEST_F(ExifInfoDlgTest, AFolderAMissingFileOrAPhotoWithoutExifListsNothingAndCop
     for (const std::string& path : {m_folder.Path().string(), plain, (m_folder.Path() / "missing.jpg").string()}) {
         SCOPED_TRACE(path);
         window.SetPhotoPath(QString::fromStdString(path));
-        window.Reload();
+        const int reads = window.Reload();
         EXPECT_EQ(window.List()->rowCount(), 0);
+        // Only what cannot be opened is waited for; a JPEG without EXIF answers at once.
+        EXPECT_EQ(reads, path == plain ? 1 : 101);
         EXPECT_TRUE(window.CopyText().isEmpty());
         platform::SetClipboardText(QStringLiteral("left as it was"));
         window.Copy();

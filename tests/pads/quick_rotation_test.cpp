@@ -47,7 +47,11 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         m_frame = MakeFrame();
-        m_frame->LeftView()->Handlers().Set(commands::TreeRefresh, [this] { ++m_refreshes; });
+        // Counted, and still carried out: the turned copy must be in the tree to be selected.
+        m_frame->LeftView()->Handlers().Set(commands::TreeRefresh, [this] {
+            ++m_refreshes;
+            m_frame->LeftView()->RefreshTree();
+        });
     }
     void TearDown() override {
         m_frame.reset();
