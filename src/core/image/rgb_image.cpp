@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/image/exif_orientation.h"
+
 namespace snapkeep {
 
 FittedSize FitInto(int width, int height, int size) {
@@ -58,33 +60,18 @@ RgbImage ShrinkByAveraging(const RgbImage& source, int width, int height) {
     return target;
 }
 
-bool SwapsSides(int orientation) {
-    return orientation >= 5 && orientation <= 8;
-}
-
 RgbImage TurnUpright(RgbImage picture, int orientation) {
     if (orientation < 2 || orientation > 8 || picture.Empty())
         return picture;
-    const int width = picture.width;
-    const int height = picture.height;
     RgbImage turned;
-    turned.width = SwapsSides(orientation) ? height : width;
-    turned.height = SwapsSides(orientation) ? width : height;
+    turned.width = OrientationSwapsSides(orientation) ? picture.height : picture.width;
+    turned.height = OrientationSwapsSides(orientation) ? picture.width : picture.height;
     turned.rgb.resize(picture.rgb.size());
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            int targetX = x, targetY = y;
-            switch (orientation) {
-            case 2: targetX = width - 1 - x; break;                                // mirrored left to right
-            case 3: targetX = width - 1 - x; targetY = height - 1 - y; break;      // half a turn
-            case 4: targetY = height - 1 - y; break;                               // mirrored top to bottom
-            case 5: targetX = y; targetY = x; break;                               // mirrored along the diagonal
-            case 6: targetX = height - 1 - y; targetY = x; break;                  // stored a quarter turn left
-            case 7: targetX = height - 1 - y; targetY = width - 1 - x; break;      // mirrored along the other diagonal
-            case 8: targetX = y; targetY = width - 1 - x; break;                   // stored a quarter turn right
-            }
-            const std::uint8_t* from = picture.Pixel(x, y);
-            std::uint8_t* to = turned.Pixel(targetX, targetY);
+    for (int y = 0; y < turned.height; ++y) {
+        for (int x = 0; x < turned.width; ++x) {
+            const PixelPosition source = StoredPixelOf(orientation, x, y, picture.width, picture.height);
+            const std::uint8_t* from = picture.Pixel(source.x, source.y);
+            std::uint8_t* to = turned.Pixel(x, y);
             to[0] = from[0];
             to[1] = from[1];
             to[2] = from[2];

@@ -35,7 +35,4 @@ RgbImage ShrinkByAveraging(const RgbImage& source, int width, int height);
 // other value leaves it as it is.
 RgbImage TurnUpright(RgbImage picture, int orientation);
 
-// Whether an orientation value swaps width and height (the quarter turns, 5 to 8).
-bool SwapsSides(int orientation);
-
 }  // namespace snapkeep

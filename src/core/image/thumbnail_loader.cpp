@@ -16,6 +16,7 @@
 #include "core/exif/exif_values.h"
 #include "core/files/file_descriptor.h"
 #include "core/files/file_stream.h"
+#include "core/image/exif_orientation.h"
 #include "core/image/image_error.h"
 #include "core/image/jpeg_error.h"
 #include "core/image/jpeg_frame.h"
@@ -239,8 +240,8 @@ Thumbnail LoadThumbnail(const std::string& path, int size) {
     // The thumbnail's own proportions may differ from the frame's by a pixel; the result takes the frame's.
     picture = ShrinkByAveraging(picture, wanted.width, wanted.height);
     thumbnail.image = TurnUpright(std::move(picture), facts.orientation);
-    thumbnail.photoWidth = SwapsSides(facts.orientation) ? frame.height : frame.width;
-    thumbnail.photoHeight = SwapsSides(facts.orientation) ? frame.width : frame.height;
+    thumbnail.photoWidth = OrientationSwapsSides(facts.orientation) ? frame.height : frame.width;
+    thumbnail.photoHeight = OrientationSwapsSides(facts.orientation) ? frame.width : frame.height;
     return thumbnail;
 }
 
