@@ -4,7 +4,8 @@
 #   import    `snapkeep-cli import --from CARD --to BASE` (each photo copied, flushed to the disk,
 #             read back from the disk and compared) against `cp -r CARD COPY && sync`,
 #             on 1,000 photos of 5 MB
-#   organize  `snapkeep-cli organize SRC --to BASE` (the same, filed by shooting date) against
+#   organize  `snapkeep-cli organize SRC --to BASE` (filed by shooting date; flushed, not read back,
+#             as nothing is deleted afterwards) against
 #             `cp -r SRC COPY && sync`, on 5,000 small photos in 50 folders
 #   analysis  `snapkeep-cli date SRC` (the organize wizard's scan and shooting dates) against
 #             `exiftool -fast2 -r -IFD0:ModifyDate SRC`, when exiftool is installed (Debian package

@@ -124,9 +124,11 @@ int RunOrganize(CommandContext& context) {
             }
         }
     } else {
-        OrganizePhotos(items, base, [&](std::size_t index, const OrganizeStepResult& result) {
-            printLine(items[index], Outcome(result, counts));
-        });
+        // Nothing is deleted afterwards: the copies are flushed, not read back.
+        OrganizePhotos(
+            items, base,
+            [&](std::size_t index, const OrganizeStepResult& result) { printLine(items[index], Outcome(result, counts)); },
+            nullptr, CopyCheck::FlushOnly);
     }
     context.out << std::flush;
     context.out << items.size() << " photos";

@@ -148,7 +148,10 @@ void CCopyWiz2::initializePage() {
     if (!m_items.empty())
         m_countText->setText(QString::number(m_items.size()));
     m_basePath = Settings().BasePath;
-    m_run = std::make_unique<OrganizeRun>(m_items, m_basePath, kStepGroup);
+    // Only an import run's photos are deleted afterwards, from the camera: only its copies need
+    // reading back from the disk.
+    const CopyCheck check = App().PendingImportSource().isEmpty() ? CopyCheck::FlushOnly : CopyCheck::ReadBack;
+    m_run = std::make_unique<OrganizeRun>(m_items, m_basePath, kStepGroup, check);
     m_total = RowCount();
     m_done = 0;
     m_failed = 0;

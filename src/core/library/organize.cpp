@@ -108,11 +108,12 @@ OrganizeStepResult OrganizePhoto(const OrganizeItem& item, const std::string& ba
     return StepResultOf(CopyPhotoFile(item.path, folder));
 }
 
-OrganizeRun::OrganizeRun(std::vector<OrganizeItem> items, std::string basePath, CopyGroupLimits limits)
-    : m_items(std::move(items)), m_basePath(std::move(basePath)), m_limits(limits) {}
+OrganizeRun::OrganizeRun(std::vector<OrganizeItem> items, std::string basePath, CopyGroupLimits limits,
+                         CopyCheck check)
+    : m_items(std::move(items)), m_basePath(std::move(basePath)), m_limits(limits), m_check(check) {}
 
 void OrganizeRun::FileGroup() {
-    PhotoCopyBatch batch;
+    PhotoCopyBatch batch(m_check);
     // A result known without the batch (a photo skipped), or none for a photo in the batch.
     std::vector<std::optional<OrganizeStepResult>> group;
     for (std::size_t index = m_next; index < m_items.size() && !batch.Full(m_limits); ++index) {
@@ -154,8 +155,8 @@ void OrganizeRun::Skip() {
 }
 
 std::size_t OrganizePhotos(const std::vector<OrganizeItem>& items, const std::string& basePath,
-                           const OrganizeReport& report, const std::atomic<bool>* cancel) {
-    OrganizeRun run(items, basePath);
+                           const OrganizeReport& report, const std::atomic<bool>* cancel, CopyCheck check) {
+    OrganizeRun run(items, basePath, CopyGroupLimits{}, check);
     std::size_t reported = 0;
     while (!run.Finished()) {
         // Cancelled: the results filed already are still reported.

@@ -63,7 +63,9 @@ OrganizeStepResult OrganizePhoto(const OrganizeItem& item, const std::string& ba
 // moving on, so the next step tries it again, unless Skip is called.
 class OrganizeRun {
 public:
-    OrganizeRun(std::vector<OrganizeItem> items, std::string basePath, CopyGroupLimits limits = {});
+    // An import run, whose photos are deleted from the camera afterwards, needs CopyCheck::ReadBack.
+    OrganizeRun(std::vector<OrganizeItem> items, std::string basePath, CopyGroupLimits limits = {},
+                CopyCheck check = CopyCheck::ReadBack);
 
     OrganizeStepResult Step();
     // Moves past the photo whose step returned FolderFailed.
@@ -81,6 +83,7 @@ private:
     std::vector<OrganizeItem> m_items;
     std::string m_basePath;
     CopyGroupLimits m_limits;
+    CopyCheck m_check;
     std::size_t m_next = 0;
     std::deque<OrganizeStepResult> m_ready;  // the results of m_next, m_next + 1, ...
 };
@@ -94,7 +97,8 @@ using OrganizeReport = std::function<void(std::size_t index, const OrganizeStepR
 // cancelled (checked between groups) reports the photos of the group filed last and stops.
 // Returns the number of photos reported.
 std::size_t OrganizePhotos(const std::vector<OrganizeItem>& items, const std::string& basePath,
-                           const OrganizeReport& report, const std::atomic<bool>* cancel = nullptr);
+                           const OrganizeReport& report, const std::atomic<bool>* cancel = nullptr,
+                           CopyCheck check = CopyCheck::ReadBack);
 
 // True for the outcomes where the photo lies in the dated tree afterwards.
 bool IsFiled(OrganizeOutcome outcome);

@@ -132,7 +132,7 @@ void PhotoCopyBatch::Place(Staged& photo) const {
                 if (!files::HashAsOnDisk(destination, onDisk, size) && size == photo.size && onDisk == photo.hash) {
                     result.result = CopyResult::AlreadyThere;
                     result.filedAs = destination;
-                    result.verified = true;
+                    result.verified = m_check == CopyCheck::ReadBack;
                     photo.file = files::StagedFile();
                     return;
                 }
@@ -149,7 +149,7 @@ void PhotoCopyBatch::Place(Staged& photo) const {
         if (!error) {
             result.result = number == 0 ? CopyResult::Copied : CopyResult::WrittenBeside;
             result.filedAs = destination;
-            result.verified = true;
+            result.verified = m_check == CopyCheck::ReadBack;
             return;
         }
         if (error != std::errc::file_exists) {
@@ -184,19 +184,21 @@ std::vector<PhotoCopyResult> PhotoCopyBatch::Finish() {
     }
     // Each read back waits for the disk, small photos mostly for its latency: many at once keep
     // the disk busy.
-    BatchOptions options;
-    options.workers = kReadBackWorkers;
-    RunBatch(
-        flushed, kNoPlan, [](const Staged* photo) { return Verify(*photo); },
-        [&flushed](std::size_t index, std::optional<std::error_code> error) {
-            if (error && *error) {
-                flushed[index]->result.error = *error;
-                flushed[index]->file = files::StagedFile();
-            }
-        },
-        options);
+    if (m_check == CopyCheck::ReadBack) {
+        BatchOptions options;
+        options.workers = kReadBackWorkers;
+        RunBatch(
+            flushed, kNoPlan, [](const Staged* photo) { return Verify(*photo); },
+            [&flushed](std::size_t index, std::optional<std::error_code> error) {
+                if (error && *error) {
+                    flushed[index]->result.error = *error;
+                    flushed[index]->file = files::StagedFile();
+                }
+            },
+            options);
+    }
 
-    // Names only for verified bytes; then the names to the disk as well, one folder of each
+    // Names only for bytes that passed the check; then the names to the disk as well, one folder of each
     // flushed for a file system that holds one, else the whole file system.
     std::map<std::string, files::FileDescriptor> folders;
     std::multimap<dev_t, int> named;

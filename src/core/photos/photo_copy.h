@@ -63,12 +63,19 @@ struct CopyGroupLimits {
     std::uint64_t bytes = std::uint64_t{256} << 20;
 };
 
+// How a group's copies are checked before they take their names.
+enum class CopyCheck {
+    ReadBack,   // flushed, then read back from the disk: what a source deleted afterwards needs
+    FlushOnly,  // flushed only, as a copy followed by sync is: for runs that delete nothing
+};
+
 // Files photos in groups. Add reads each photo into its temporary at once; Finish flushes,
 // verifies and names the whole group. Photos of one group may go to different folders, and two
-// of one group may have the same name (the second then finds the first).
+// of one group may have the same name (the second then finds the first). With
+// CopyCheck::FlushOnly no copy is read back and none is reported verified.
 class PhotoCopyBatch {
 public:
-    PhotoCopyBatch() = default;
+    explicit PhotoCopyBatch(CopyCheck check = CopyCheck::ReadBack) : m_check(check) {}
     PhotoCopyBatch(PhotoCopyBatch&&) = default;
     PhotoCopyBatch& operator=(PhotoCopyBatch&&) = default;
 
@@ -99,6 +106,7 @@ private:
 
     std::vector<Staged> m_photos;
     std::uint64_t m_bytes = 0;
+    CopyCheck m_check = CopyCheck::ReadBack;
 };
 
 // Adds the photo at `source` to a batch, to be filed in `folder` under its own file name (the

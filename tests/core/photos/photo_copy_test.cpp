@@ -202,6 +202,25 @@ TEST_F(CopyPhotoIntoTest, AGroupIsFiledInItsOrderAndEveryCopyIsVerified) {
     EXPECT_EQ(copied.st_mtim.tv_sec, 1089633600);
 }
 
+TEST_F(CopyPhotoIntoTest, AGroupThatIsOnlyFlushedIsFiledAlikeButNeverVerified) {
+    m_folder.WriteFile(fs::path(InDay("HELD.JPG")).lexically_relative(m_folder.Path()), "held before");
+    PhotoCopyBatch batch(CopyCheck::FlushOnly);
+    batch.Add(FromMemory(Day(), "A.JPG", "photo a"));
+    batch.Add(FromMemory(Day(), "A.JPG", "another photo a"));
+    batch.Add(FromMemory(Day(), "HELD.JPG", "held before"));
+    const std::vector<PhotoCopyResult> results = batch.Finish();
+
+    ASSERT_EQ(results.size(), 3u);
+    const CopyResult expected[] = {CopyResult::Copied, CopyResult::WrittenBeside, CopyResult::AlreadyThere};
+    for (std::size_t index = 0; index < results.size(); ++index) {
+        EXPECT_EQ(results[index].result, expected[index]) << index;
+        EXPECT_FALSE(results[index].verified) << index;
+    }
+    EXPECT_EQ(ReadWholeFile(InDay("A.JPG")), "photo a");
+    EXPECT_EQ(ReadWholeFile(InDay("A_1.JPG")), "another photo a");
+    EXPECT_EQ(NamesIn(Day()), std::vector<std::string>({"A.JPG", "A_1.JPG", "HELD.JPG"}));
+}
+
 TEST_F(CopyPhotoIntoTest, AReadingThatFailsPartWayLeavesNothingBehind) {
     PhotoCopyBatch batch;
     PhotoToFile photo = FromMemory(Day(), "DSC00001.JPG", "");
