@@ -15,6 +15,7 @@
 #include "app/command_ids.h"
 #include "app/snapkeep_app.h"
 #include "browser/left_view.h"
+#include "import/camera_cleanup.h"
 #include "platform/user_dialogs.h"
 #include "platform/copy_progress.h"
 
@@ -156,6 +157,7 @@ void CCopyWiz2::initializePage() {
     m_done = 0;
     m_failed = 0;
     m_unverified = 0;
+    m_verifiedSources.clear();
     m_copying = false;
     m_sheet->SetWizardButtons(CCopyWiz0::Buttons::BackCopy);
 }
@@ -184,6 +186,7 @@ void CCopyWiz2::CopyStep() {
         return;
     }
     if (m_done < m_total) {
+        const std::size_t index = m_run->Next();
         const OrganizeStepResult result = m_run->Step();
         if (result.outcome == OrganizeOutcome::FolderFailed) {
             // The run halts on this photo; Next tries it again.
@@ -194,6 +197,8 @@ void CCopyWiz2::CopyStep() {
             ++m_failed;
         else if (!result.verified)
             ++m_unverified;
+        else
+            m_verifiedSources.push_back(m_items[index].path);
         ++m_done;
         platform::PostCommand(this, kCopyStep);
     } else {
@@ -209,10 +214,10 @@ void CCopyWiz2::Complete() {
         platform::MessageBox(this, CompletionText(QStringLiteral("写真の取り込みが完了しました。"), m_failed), kCaption,
                              kInformation);
         app.SetPendingImportSource({});
-        // The camera is offered for emptying only when every photo is in the dated tree and its
-        // copy there was verified.
-        if (m_failed == 0 && m_unverified == 0 && m_sheet->parentWidget() != nullptr)
-            platform::SendCommand(m_sheet->parentWidget(), commands::ClearCamera);
+        // Only the photos whose copies were verified are offered for deletion: the others, and
+        // whatever else the camera folder holds that was not filed, stay on the camera.
+        if (!m_verifiedSources.empty() && m_sheet->CameraEmptyingStep())
+            m_sheet->CameraEmptyingStep()(m_sheet->parentWidget(), m_verifiedSources);
         QMetaObject::invokeMethod(m_sheet, &QWizard::reject, Qt::QueuedConnection);
     } else {
         platform::MessageBox(this, CompletionText(QStringLiteral("写真の整理が完了しました。"), m_failed), kCaption,
@@ -223,7 +228,7 @@ void CCopyWiz2::Complete() {
     m_sheet->SetWizardButtons(CCopyWiz0::Buttons::BackFinish);
 }
 
-CCopyWiz0::CCopyWiz0(QWidget* owner) : QWizard(owner) {
+CCopyWiz0::CCopyWiz0(QWidget* owner) : QWizard(owner), m_cameraEmptying(ClearImportedPhotos) {
     setWindowTitle(QStringLiteral("Wizard"));
     setWizardStyle(QWizard::ClassicStyle);
     setOption(QWizard::NoCancelButtonOnLastPage, false);

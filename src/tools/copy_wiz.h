@@ -4,7 +4,9 @@
 #include <QWizard>
 #include <QWizardPage>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/library/organize.h"
@@ -61,6 +63,8 @@ public:
     int Total() const { return m_total; }
     int Failed() const { return m_failed; }
     int Unverified() const { return m_unverified; }
+    // In an import run, the sources whose copies were verified: the only ones that may be deleted.
+    const std::vector<std::string>& VerifiedSources() const { return m_verifiedSources; }
     bool Copying() const { return m_copying; }
 
 private:
@@ -77,16 +81,24 @@ private:
     int m_done = 0;
     int m_failed = 0;      // not filed: the copy failed or the photo had no date
     int m_unverified = 0;  // filed, but the copy could not be verified
+    std::vector<std::string> m_verifiedSources;
     bool m_copying = false;
 };
 
 // The organize wizard: re-files a folder tree into the dated tree of the save folder by each
-// photo's shooting date. Its owner receives the camera-emptying command at the end of an import run.
+// photo's shooting date. At the end of an import run it offers to delete from the camera the
+// photos whose copies were verified, and only those.
 class CCopyWiz0 : public QWizard {
     Q_OBJECT
 public:
     explicit CCopyWiz0(QWidget* owner = nullptr);
     ~CCopyWiz0() override;
+
+    // What offers the photos for deletion from the camera; asks the user and hands them to the
+    // deletion worker unless changed (tests record instead).
+    using CameraEmptying = std::function<void(QWidget* owner, std::vector<std::string> photos)>;
+    void SetCameraEmptying(CameraEmptying emptying) { m_cameraEmptying = std::move(emptying); }
+    const CameraEmptying& CameraEmptyingStep() const { return m_cameraEmptying; }
 
     CCopyWiz1* Page1() const { return m_page1; }
     CCopyWiz2* Page2() const { return m_page2; }
@@ -99,6 +111,7 @@ public:
 private:
     CCopyWiz1* m_page1;
     CCopyWiz2* m_page2;
+    CameraEmptying m_cameraEmptying;
 };
 
 // The main frame's organize command: runs the wizard modally.

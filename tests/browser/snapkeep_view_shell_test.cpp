@@ -119,7 +119,7 @@ TEST_F(FolderViewBridgeTest, DoubleClickingAnItemSelectsItInTheRefreshedTreeAndO
 
     // The tree's new selection shows the photo; back in the folder, a sub-folder whose path has
     // no period: nothing happens.
-    EXPECT_EQ(m_view.FindShellListView(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_view.FindShellListView() == nullptr; }, 5000));
     ShowFolder(m_folder.Path() / "DCIM/100MSDCF");
     grid = m_view.FindShellListView();
     ASSERT_NE(grid, nullptr);

@@ -49,6 +49,16 @@ protected:
         m_folder.WriteFile("card/notes.txt", "not a photo");
     }
 
+    // Records what the wizard offers for deletion from the camera instead of asking.
+    void RecordEmptying(CCopyWiz0& wizard) {
+        wizard.SetCameraEmptying([this](QWidget* owner, std::vector<std::string> photos) {
+            EXPECT_EQ(owner, &m_owner);
+            std::sort(photos.begin(), photos.end());
+            m_offered.push_back(std::move(photos));
+        });
+    }
+    std::vector<std::vector<std::string>> m_offered;
+
     // The wizard shown, with the folder chooser that opens by itself answered.
     std::unique_ptr<CCopyWiz0> Open(const QString& chosenSource) {
         m_dialogs.AnswerFolderChooser(chosenSource);
@@ -201,6 +211,7 @@ TEST_F(CopyWizTest, AnImportRunStartsByItselfAndEndsWithTheImportMessageAndTheDe
     WriteExampleCard();
     m_app.SetPendingImportSource(QPathOf("card"));
     CCopyWiz0 wizard(&m_owner);
+    RecordEmptying(wizard);
     wizard.show();
     EXPECT_EQ(Source(wizard), QPathOf("card"));
     EXPECT_EQ(wizard.currentPage(), wizard.Page1());
@@ -211,11 +222,13 @@ TEST_F(CopyWizTest, AnImportRunStartsByItselfAndEndsWithTheImportMessageAndTheDe
     CopyAll(wizard);
     EXPECT_EQ(m_dialogs.MessageTexts(), QStringList{QStringLiteral("写真の取り込みが完了しました。")});
     EXPECT_TRUE(m_app.PendingImportSource().isEmpty());
-    EXPECT_EQ(m_owner.commands, std::vector<int>{commands::ClearCamera});
+    // The two photos filed are offered; the text file, never filed, is not.
+    EXPECT_EQ(m_offered, (std::vector<std::vector<std::string>>{{PathOf("card/IMG_0001.JPG"), PathOf("card/scan.tif")}}));
+    EXPECT_TRUE(m_owner.commands.empty());
     EXPECT_TRUE(QTest::qWaitFor([&wizard] { return !wizard.isVisible(); }, 2000));
 }
 
-TEST_F(CopyWizTest, AnImportRunWithAPhotoNotFiledDoesNotOfferToEmptyTheCamera) {
+TEST_F(CopyWizTest, AnImportRunOffersOnlyThePhotosItFiledForDeletion) {
     m_folder.WriteFile("card/IMG_0001.JPG", PhotoTaken("2004:07:12 21:00:00"));
     m_folder.WriteFile("card/IMG_0002.JPG", PhotoTaken("2004:08:01 09:00:00"));
     m_folder.WriteFile("Snapkeep/2004年/08月", "a file where the month folder belongs");
@@ -223,6 +236,7 @@ TEST_F(CopyWizTest, AnImportRunWithAPhotoNotFiledDoesNotOfferToEmptyTheCamera) {
     fs::create_symlink(PathOf("gone.JPG"), PathOf("card/sub/DSC00001.JPG"));
     m_app.SetPendingImportSource(QPathOf("card"));
     CCopyWiz0 wizard(&m_owner);
+    RecordEmptying(wizard);
     wizard.show();
     ASSERT_TRUE(QTest::qWaitFor([&wizard] { return wizard.currentPage() == wizard.Page2(); }, 2000));
 
@@ -233,10 +247,13 @@ TEST_F(CopyWizTest, AnImportRunWithAPhotoNotFiledDoesNotOfferToEmptyTheCamera) {
     CopyAll(wizard);
     EXPECT_EQ(m_dialogs.MessageTexts(),
               QStringList{QStringLiteral("写真の取り込みが完了しました。\n1 枚の写真をコピーできませんでした。")});
+    // The dangling link that could not be copied stays; the two photos filed are offered.
+    EXPECT_EQ(m_offered,
+              (std::vector<std::vector<std::string>>{{PathOf("card/IMG_0001.JPG"), PathOf("card/IMG_0002.JPG")}}));
     EXPECT_TRUE(m_owner.commands.empty());
 }
 
-TEST_F(CopyWizTest, AnImportRunWhosePhotoIsItsOwnCopyDoesNotOfferToEmptyTheCamera) {
+TEST_F(CopyWizTest, AnImportRunNeverOffersAPhotoThatIsItsOwnCopy) {
     // The card's photo is a link to the very file in the dated tree: filed, but its copy there is
     // the photo itself, and emptying the camera would delete it.
     m_folder.WriteFile("card/IMG_0001.JPG", PhotoTaken("2004:07:12 21:00:00"));
@@ -244,6 +261,7 @@ TEST_F(CopyWizTest, AnImportRunWhosePhotoIsItsOwnCopyDoesNotOfferToEmptyTheCamer
     fs::create_symlink(PathOf("Snapkeep/2004年/07月/12日/IMG_0002.JPG"), PathOf("card/IMG_0002.JPG"));
     m_app.SetPendingImportSource(QPathOf("card"));
     CCopyWiz0 wizard(&m_owner);
+    RecordEmptying(wizard);
     wizard.show();
     ASSERT_TRUE(QTest::qWaitFor([&wizard] { return wizard.currentPage() == wizard.Page2(); }, 2000));
 
@@ -251,6 +269,7 @@ TEST_F(CopyWizTest, AnImportRunWhosePhotoIsItsOwnCopyDoesNotOfferToEmptyTheCamer
     EXPECT_EQ(wizard.Page2()->Failed(), 0);
     EXPECT_EQ(wizard.Page2()->Unverified(), 1);
     EXPECT_EQ(m_dialogs.MessageTexts(), QStringList{QStringLiteral("写真の取り込みが完了しました。")});
+    EXPECT_EQ(m_offered, (std::vector<std::vector<std::string>>{{PathOf("card/IMG_0001.JPG")}}));
     EXPECT_TRUE(m_owner.commands.empty());
     EXPECT_TRUE(fs::exists(PathOf("Snapkeep/2004年/07月/12日/IMG_0002.JPG")));
 }
