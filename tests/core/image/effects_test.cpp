@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <string>
 
 #include "core/image/effects.h"
 #include "core/image/photo_image.h"
@@ -165,6 +167,58 @@ TEST(Pencil, DensityMarksPixelsWithAnyDarkChannel) {
     Render(rendered, MakeDib(3, 3, [](int x, int y) { return x == 1 && y == 1 ? Bgr{90, 90, 49} : Bgr{90, 90, 80}; }),
            EffectPencil);
     EXPECT_EQ(PixelAt(rendered.Work(), 1, 1), (Bgr{0, 0, 0}));
+}
+
+// The pencil rule written out plainly: black where any channel is darker than the density, or
+// where either gradient's sum of any channel is larger than the threshold in size; white elsewhere.
+bool ReferencePencilBlack(const Dib24& source, int x, int y, int threshold, int density, const Kernel3x3& gradient3,
+                          const Kernel3x3& gradient4) {
+    bool black = false;
+    for (int channel = 0; channel < 3; ++channel) {
+        if (density != 0 && source.Row(y)[3 * x + channel] < density)
+            black = true;
+        for (const Kernel3x3* kernel : {&gradient3, &gradient4}) {
+            double sum = 0;
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    sum += (*kernel)[r][c] * source.Row(y - 1 + r)[3 * (x - 1 + c) + channel];
+            if (std::fabs(sum) > threshold)
+                black = true;
+        }
+    }
+    return black;
+}
+
+TEST(Pencil, MatchesThePlainRuleForWholeAndFractionalKernels) {
+    const Dib24 source = MakeDib(37, 23, [](int x, int y) {
+        return Bgr{(x * 53 + y * 29) % 256, (x * x + 7 * y) % 256, (x * y * 13 + 91) % 256};
+    });
+    const Kernel3x3 gradient3{{{0, -1, -1}, {1, 0, -1}, {1, 1, 0}}};
+    const Kernel3x3 gradient4{{{-1, -1, 0}, {-1, 0, 1}, {0, 1, 1}}};
+    const Kernel3x3 fractional{{{0, -0.5, -1}, {1.5, 0, -1}, {1, 0.25, 0}}};
+    const struct {
+        int threshold;
+        int density;
+        const Kernel3x3& first;
+        const Kernel3x3& second;
+    } cases[] = {
+        {50, 50, gradient3, gradient4}, {100, 0, gradient3, gradient4}, {0, 255, gradient3, gradient4},
+        {30, 40, fractional, gradient4}, {120, 0, gradient4, fractional},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("threshold " + std::to_string(c.threshold) + ", density " + std::to_string(c.density));
+        Dib24 work;
+        ASSERT_TRUE(CreateDibSection24(work, source.Width(), source.Height()));
+        PencilSketch(source.Bits(), work.Bits(), source.Width(), source.Height(), c.threshold, c.density, c.first,
+                     c.second);
+        for (int y = 1; y < source.Height() - 1; ++y) {
+            for (int x = 1; x < source.Width() - 1; ++x) {
+                const int expected =
+                    ReferencePencilBlack(source, x, y, c.threshold, c.density, c.first, c.second) ? 0 : 255;
+                ASSERT_EQ(PixelAt(work, x, y), (Bgr{expected, expected, expected})) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(AutoLevels, StretchesEachChannelOverTheInteriorRange) {
