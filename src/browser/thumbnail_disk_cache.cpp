@@ -12,11 +12,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
-#include "core/files/read_write.h"
+#include "core/files/staged_file.h"
 
 namespace snapkeep {
 namespace {
@@ -118,26 +116,20 @@ std::error_code ThumbnailDiskCache::Write(const QString& photoPath, qint64 modif
 
     if (const std::error_code error = MakePrivateFolder(FolderFor(size)))
         return error;
-    const QString target = PathFor(photoPath, size);
-    // The temporary's name is the target's with a unique ending, in the same folder, so the
-    // rename is one step and other programs, which look only for names ending in ".png", skip it.
-    const QByteArray temporary = QFile::encodeName(target + QStringLiteral(".snapkeep-XXXXXX"));
-    QByteArray name = temporary;
-    const int descriptor = ::mkstemp(name.data());
-    if (descriptor < 0)
-        return std::error_code(errno, std::generic_category());
-    if (const std::error_code error =
-            files::WriteAll(descriptor, std::string_view(png.constData(), static_cast<std::size_t>(png.size())))) {
-        ::close(descriptor);
-        ::unlink(name.constData());
+    // Staged beside its name, so other programs, which look only for names ending in ".png",
+    // never see a partial file; not flushed, as a lost thumbnail is simply made again. The
+    // cache is private to the user (0600).
+    const std::string target = QFile::encodeName(PathFor(photoPath, size)).toStdString();
+    files::StagedFile staged;
+    std::error_code error = staged.Create(target);
+    if (!error && ::fchmod(staged.Descriptor(), 0600) != 0)
+        error = std::error_code(errno, std::generic_category());
+    if (error)
         return error;
-    }
-    if (::close(descriptor) != 0 || std::rename(name.constData(), QFile::encodeName(target).constData()) != 0) {
-        const std::error_code error(errno, std::generic_category());
-        ::unlink(name.constData());
+    staged.SkipFlush();
+    if ((error = staged.Write(std::string_view(png.constData(), static_cast<std::size_t>(png.size())))))
         return error;
-    }
-    return {};
+    return staged.Place(target, files::Placement::Replace);
 }
 
 }  // namespace snapkeep

@@ -55,6 +55,11 @@ public:
     // only close the temporary.
     void MarkFlushed() { m_flushed = true; }
 
+    // For files that can be made again at any time (cache entries): Finish and Place do not wait
+    // for the disk. Readers still never see a partial file under the real name; after a crash
+    // the name may hold an empty or cut file, which such a reader must take as missing.
+    void SkipFlush() { m_flushed = true; }
+
     // Gives the finished file the name `path`, which must be in the temporary's folder. With
     // NeverReplace a taken name fails with std::errc::file_exists and the staged file stays, to
     // be placed under another name.
@@ -66,7 +71,7 @@ private:
     FileDescriptor m_file;
     FileLock m_lock;          // held on the temporary while it is ours
     std::string m_temporary;  // empty when there is nothing to remove
-    bool m_flushed = false;   // the bytes are on the disk already
+    bool m_flushed = false;   // the bytes are on the disk already, or need not be
 };
 
 // The whole staged write in one call: `bytes` become the file at `path`, or on failure whatever
