@@ -7,7 +7,7 @@
 #include <system_error>
 #include <vector>
 
-#include "core/files/file_descriptor.h"
+#include "core/files/byte_sink.h"
 
 // Cameras reached without a drive: counted, opened, their item tree walked, their files fetched
 // and deleted. The windows, the camera watcher and the command-line tool speak only to these two
@@ -52,9 +52,9 @@ public:
     // The folders of `folder` (name order), then its files (name order).
     virtual std::error_code Children(const CameraItem& folder, std::vector<CameraItem>& children) = 0;
     virtual std::error_code Properties(const CameraItem& file, CameraFileProperties& properties) = 0;
-    // Fetches the file into a new temporary file without a name, which goes when `temporary`
-    // is closed; on success it is open for reading from its start.
-    virtual std::error_code FetchToTemporaryFile(const CameraItem& file, files::FileDescriptor& temporary) = 0;
+    // Fetches the file and hands its bytes to sink, in order, in one or more pieces; an error the
+    // sink returns ends the fetch with that error.
+    virtual std::error_code Fetch(const CameraItem& file, const files::ByteSink& sink) = 0;
     virtual std::error_code Delete(const CameraItem& file) = 0;
 };
 

@@ -6,9 +6,13 @@
 #include <gphoto2/gphoto2.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 
+#include "core/files/file_descriptor.h"
+#include "core/files/read_write.h"
 #include "platform/camera_error.h"
 
 namespace snapkeep::platform {
@@ -82,7 +86,8 @@ files::FileDescriptor NewUnnamedTemporaryFile(std::error_code& error) {
 
 class GphotoCamera : public Camera {
 public:
-    GphotoCamera(::Camera* camera, Context context) : m_camera(camera), m_context(std::move(context)) {}
+    GphotoCamera(::Camera* camera, Context context, std::uint64_t fetchInMemoryLimit)
+        : m_camera(camera), m_context(std::move(context)), m_fetchInMemoryLimit(fetchInMemoryLimit) {}
     ~GphotoCamera() override {
         // Letting go of the camera closes its driver module.
         std::lock_guard lock(LibraryListsMutex());
@@ -128,10 +133,45 @@ public:
         return {};
     }
 
-    std::error_code FetchToTemporaryFile(const CameraItem& file, files::FileDescriptor& temporary) override {
-        temporary = {};
+    std::error_code Fetch(const CameraItem& file, const files::ByteSink& sink) override {
         if (file.isFolder)
             return CameraError::NotAFile;
+        CameraFileInfo info{};
+        if (std::error_code error = GphotoError(
+                gp_camera_file_get_info(m_camera, file.folder.c_str(), file.name.c_str(), &info, m_context.get())))
+            return error;
+        const bool sized = (info.file.fields & GP_FILE_INFO_SIZE) != 0;
+        if (sized && info.file.size <= m_fetchInMemoryLimit)
+            return FetchIntoMemory(file, sink);
+        return FetchThroughTemporaryFile(file, sink);
+    }
+
+    std::error_code Delete(const CameraItem& file) override {
+        if (file.isFolder)
+            return CameraError::NotAFile;
+        return GphotoError(gp_camera_file_delete(m_camera, file.folder.c_str(), file.name.c_str(), m_context.get()));
+    }
+
+private:
+    // A photo fetched whole into the library's memory and handed on from there: no copy through
+    // a file, which costs as much again as the fetch.
+    std::error_code FetchIntoMemory(const CameraItem& file, const files::ByteSink& sink) {
+        CameraFile* cameraFile = nullptr;
+        if (std::error_code error = GphotoError(gp_file_new(&cameraFile)))
+            return error;
+        std::unique_ptr<CameraFile, FileUnref> owned(cameraFile);
+        if (std::error_code error = GphotoError(gp_camera_file_get(
+                m_camera, file.folder.c_str(), file.name.c_str(), GP_FILE_TYPE_NORMAL, cameraFile, m_context.get())))
+            return error;
+        const char* data = nullptr;
+        unsigned long size = 0;
+        if (std::error_code error = GphotoError(gp_file_get_data_and_size(cameraFile, &data, &size)))
+            return error;
+        return sink(std::string_view(data, size));
+    }
+
+    // A file too large to hold in memory (a long video) goes through an unnamed temporary file.
+    std::error_code FetchThroughTemporaryFile(const CameraItem& file, const files::ByteSink& sink) {
         std::error_code error;
         files::FileDescriptor fetched = NewUnnamedTemporaryFile(error);
         if (error)
@@ -153,27 +193,21 @@ public:
         owned.reset();
         if (lseek(fetched.Get(), 0, SEEK_SET) < 0)
             return files::LastError();
-        temporary = std::move(fetched);
-        return {};
+        off_t copied = 0;
+        return files::ReadToSink(fetched.Get(), sink, copied);
     }
 
-    std::error_code Delete(const CameraItem& file) override {
-        if (file.isFolder)
-            return CameraError::NotAFile;
-        return GphotoError(gp_camera_file_delete(m_camera, file.folder.c_str(), file.name.c_str(), m_context.get()));
-    }
-
-private:
     ::Camera* m_camera;
     Context m_context;
+    std::uint64_t m_fetchInMemoryLimit;
 };
 
 }  // namespace
 
 CameraInfo DirectoryCamera(const std::string& folder) { return {kDirectoryCameraModel, "disk:" + folder}; }
 
-GphotoCameraSystem::GphotoCameraSystem(std::vector<std::string> directoryCameras)
-    : m_directoryCameras(std::move(directoryCameras)) {}
+GphotoCameraSystem::GphotoCameraSystem(std::vector<std::string> directoryCameras, std::uint64_t fetchInMemoryLimit)
+    : m_directoryCameras(std::move(directoryCameras)), m_fetchInMemoryLimit(fetchInMemoryLimit) {}
 
 std::error_code GphotoCameraSystem::Find(std::vector<CameraInfo>& cameras) {
     cameras.clear();
@@ -240,7 +274,7 @@ std::error_code GphotoCameraSystem::Open(const CameraInfo& camera, std::unique_p
         gp_camera_unref(handle);
         return error;
     }
-    opened = std::make_unique<GphotoCamera>(handle, std::move(context));
+    opened = std::make_unique<GphotoCamera>(handle, std::move(context), m_fetchInMemoryLimit);
     return {};
 }
 

@@ -1,9 +1,5 @@
 #include "platform/camera_source.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <string_view>
 #include <vector>
 
 #include "platform/camera_error.h"
@@ -60,23 +56,7 @@ std::error_code CameraPhotoSource::ListFolder(const CameraItem& folder, std::vec
 }
 
 std::error_code CameraPhotoSource::Read(const import::SourceItem& item, const import::ByteSink& sink) {
-    files::FileDescriptor temporary;
-    if (std::error_code error = m_camera.FetchToTemporaryFile(FileOf(item), temporary))
-        return error;
-    constexpr std::size_t kPiece = 1 << 20;
-    std::vector<char> buffer(kPiece);
-    for (;;) {
-        const ssize_t got = read(temporary.Get(), buffer.data(), buffer.size());
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return files::LastError();
-        }
-        if (got == 0)
-            return {};
-        if (std::error_code error = sink(std::string_view(buffer.data(), static_cast<std::size_t>(got))))
-            return error;
-    }
+    return m_camera.Fetch(FileOf(item), sink);
 }
 
 std::error_code CameraPhotoSource::Delete(const import::SourceItem& item) {

@@ -16,7 +16,6 @@ public:
 
     // Every file with an extension and a plain name, folder by folder from the root.
     std::error_code List(std::vector<import::SourceItem>& items) override;
-    // Fetches the file into a temporary file and hands its bytes on from there.
     std::error_code Read(const import::SourceItem& item, const import::ByteSink& sink) override;
     std::error_code Delete(const import::SourceItem& item) override;
 

@@ -62,13 +62,8 @@ public:
         properties.size = m_files.at(file.name).size();
         return {};
     }
-    std::error_code FetchToTemporaryFile(const platform::CameraItem& file, files::FileDescriptor& temporary) override {
-        temporary = files::FileDescriptor(open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-        const std::string& bytes = m_files.at(file.name);
-        if (!temporary.IsOpen() || write(temporary.Get(), bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-            return std::make_error_code(std::errc::io_error);
-        lseek(temporary.Get(), 0, SEEK_SET);
-        return {};
+    std::error_code Fetch(const platform::CameraItem& file, const files::ByteSink& sink) override {
+        return sink(m_files.at(file.name));
     }
     std::error_code Delete(const platform::CameraItem& file) override {
         m_files.erase(file.name);

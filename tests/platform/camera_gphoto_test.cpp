@@ -30,13 +30,12 @@ std::vector<std::string> PathsOf(const std::vector<CameraItem>& items) {
     return paths;
 }
 
-std::string ReadAll(int descriptor) {
-    std::string bytes;
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(descriptor, buffer, sizeof buffer)) > 0)
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    return bytes;
+files::ByteSink Collect(std::string& bytes) {
+    bytes.clear();
+    return [&bytes](std::string_view piece) {
+        bytes.append(piece);
+        return std::error_code();
+    };
 }
 
 std::unique_ptr<Camera> OpenCamera(const CameraFolder& folder) {
@@ -140,19 +139,48 @@ TEST(GphotoCamera, TellsNameExtensionTimeAndSizeFetchesAndDeletes) {
     EXPECT_EQ(properties.time, time);
     EXPECT_EQ(properties.size, bytes.size());
 
-    files::FileDescriptor temporary;
-    ASSERT_FALSE(camera->FetchToTemporaryFile(file, temporary));
-    struct stat status {};
-    ASSERT_EQ(fstat(temporary.Get(), &status), 0);
-    EXPECT_EQ(status.st_nlink, 0u) << "the temporary file has no name to leave behind";
-    EXPECT_EQ(ReadAll(temporary.Get()), bytes);
+    std::string fetched;
+    ASSERT_FALSE(camera->Fetch(file, Collect(fetched)));
+    EXPECT_EQ(fetched, bytes);
 
     ASSERT_FALSE(camera->Delete(file));
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_TRUE(camera->Properties(file, properties));
-    EXPECT_TRUE(camera->FetchToTemporaryFile(file, temporary));
-    EXPECT_FALSE(temporary.IsOpen());
+    EXPECT_TRUE(camera->Fetch(file, Collect(fetched)));
     EXPECT_TRUE(camera->Delete(file));
+}
+
+// Photos come whole from memory; a file above the in-memory limit (a long video) comes through a
+// temporary file in pieces. Either way the bytes arrive in order, and a sink's error ends the fetch.
+TEST(GphotoCamera, FetchesInMemoryOrThroughATemporaryFileAndStopsOnTheSinksError) {
+    CameraFolder folder;
+    std::string bytes(3 * (1 << 20) + 12345, '\0');
+    for (std::size_t index = 0; index < bytes.size(); ++index)
+        bytes[index] = static_cast<char>(index * 7 + index / 4096);
+    folder.AddPhoto("DCIM/100TEST/MVI_0001.MOV", bytes, LocalTime(2004, 7, 12, 21, 0, 0));
+    const CameraItem file{"/DCIM/100TEST", "MVI_0001.MOV", false};
+    for (const std::uint64_t limit : {GphotoCameraSystem::kDefaultFetchInMemoryLimit, std::uint64_t{1 << 20}}) {
+        SCOPED_TRACE(limit);
+        GphotoCameraSystem cameras({folder.Path().string()}, limit);
+        std::unique_ptr<Camera> camera;
+        ASSERT_FALSE(cameras.Open(folder.Info(), camera));
+        std::string fetched;
+        int pieces = 0;
+        ASSERT_FALSE(camera->Fetch(file, [&](std::string_view piece) {
+            fetched.append(piece);
+            ++pieces;
+            return std::error_code();
+        }));
+        EXPECT_EQ(fetched, bytes);
+        EXPECT_EQ(pieces > 1, limit < bytes.size());
+        pieces = 0;
+        EXPECT_EQ(camera->Fetch(file, [&](std::string_view) {
+            ++pieces;
+            return std::make_error_code(std::errc::no_space_on_device);
+        }),
+                  std::errc::no_space_on_device);
+        EXPECT_EQ(pieces, 1);
+    }
 }
 
 TEST(GphotoCameraSystem, AnUnknownModelOrPortIsNoCamera) {
