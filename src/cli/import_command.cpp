@@ -213,10 +213,13 @@ int RunImport(CommandContext& context) {
     const import::DayFolderRule rule = parsed.flags.count("--by-shooting-date") != 0
                                            ? import::DayFolderRule::ShootingDate
                                            : import::DayFolderRule::Today;
+    const bool deleteAsked = parsed.flags.count("--delete") != 0;
     if (fromCamera)
-        return RunCameraImport(context, cameraModel, Absolute(base), rule, parsed.flags.count("--delete") != 0);
+        return RunCameraImport(context, cameraModel, Absolute(base), rule, deleteAsked);
 
-    const import::ImportReport report = import::ImportPhotos(*source, Absolute(base), rule);
+    // Copies are read back from the disk only when their sources are to be deleted.
+    const import::ImportReport report = import::ImportPhotos(*source, Absolute(base), rule, {}, nullptr,
+                                                             deleteAsked ? CopyCheck::ReadBack : CopyCheck::FlushOnly);
     if (report.listError) {
         context.err << kName << "写真ファイルが無いか、デジタルカメラが接続されていません。 ("
                     << DescribeError(report.listError) << ")\n";
@@ -235,7 +238,7 @@ int RunImport(CommandContext& context) {
                 << report.CountOf(ImportOutcome::AlreadyFiled) << " already filed, "
                 << report.CountOf(ImportOutcome::KeptBeside) << " kept beside, " << failed << " failed";
     bool deleteFailed = false;
-    if (parsed.flags.count("--delete") != 0) {
+    if (deleteAsked) {
         const auto notDeleted = import::DeleteVerifiedItems(*source, report);
         std::size_t verified = 0;
         for (const import::ImportItemResult& result : report.results)

@@ -1,5 +1,6 @@
 #include "import/wia_transfer.h"
 
+#include <iterator>
 #include <span>
 
 #include "core/photos/local_time_text.h"
@@ -49,7 +50,10 @@ void CWiaTransfer::ChooseAndWalk(const WiaTransferSettings* settings) {
     m_settings = settings;
     if (settings != nullptr) {
         m_source = std::make_unique<platform::CameraPhotoSource>(*camera);
-        m_import = std::make_unique<import::PhotoImport>(*m_source, settings->basePath, settings->rule);
+        // A copy is read back from the disk only when its picture is to be deleted from the camera.
+        m_import = std::make_unique<import::PhotoImport>(*m_source, settings->basePath, settings->rule,
+                                                         settings->deleteAfter ? CopyCheck::ReadBack
+                                                                               : CopyCheck::FlushOnly);
     }
     m_walkError = WalkItems(platform::CameraRoot());
     if (settings != nullptr)
@@ -98,38 +102,54 @@ std::error_code CWiaTransfer::ProcessItem(const platform::CameraItem& item) {
         m_owner->PictureTransferred(refused);
         return error;
     }
-    m_waiting.push_back(std::move(sourceItem));
-    m_waitingNames.push_back(fileName);
+    m_waiting.items.push_back(std::move(sourceItem));
+    m_waiting.names.push_back(fileName);
     ImportWaiting(false);
     return {};
 }
 
 void CWiaTransfer::ImportWaiting(bool all) {
-    while (!m_waiting.empty()) {
+    const auto cancelled = [this] { return m_settings->cancel != nullptr && m_settings->cancel->load(); };
+    while (!m_waiting.items.empty()) {
         // A group is complete once the next picture would not fit in it.
-        const std::size_t end = import::ImportGroupEnd(m_waiting, 0);
-        if (end == m_waiting.size() && !all)
+        const std::size_t end = import::ImportGroupEnd(m_waiting.items, 0);
+        if (end == m_waiting.items.size() && !all)
             return;
-        const std::span<const import::SourceItem> group(m_waiting.data(), end);
-        std::vector<import::ImportItemResult> results = m_import->ImportItems(group, m_settings->cancel);
-        for (std::size_t index = 0; index < results.size(); ++index) {
-            WiaPictureResult picture{m_waitingNames[index], group[index].locator, std::move(results[index]), false, {}};
-            // Only a copy read back from the disk and found equal lets the camera's picture go.
-            if (m_settings->deleteAfter && picture.import.verified) {
-                picture.deleteError = m_source->Delete(group[index]);
-                picture.deleted = !picture.deleteError;
-            }
-            m_owner->PictureTransferred(picture);
-        }
+        PictureGroup group;
+        const auto take = [end](auto& from, auto& to) {
+            to.assign(std::make_move_iterator(from.begin()), std::make_move_iterator(from.begin() + end));
+            from.erase(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(end));
+        };
+        take(m_waiting.items, group.items);
+        take(m_waiting.names, group.names);
+        m_filing.push_back(std::move(group));
+        m_import->BeginItems(m_filing.back().items, m_settings->cancel);
+        while (m_filing.size() > 1)
+            HandOverOldestGroup();
         // Cancelled: the pictures not read stay on the camera, untried.
-        if (results.size() < end) {
-            m_waiting.clear();
-            m_waitingNames.clear();
-            return;
+        if (cancelled()) {
+            m_waiting = {};
+            break;
         }
-        m_waiting.erase(m_waiting.begin(), m_waiting.begin() + static_cast<std::ptrdiff_t>(end));
-        m_waitingNames.erase(m_waitingNames.begin(), m_waitingNames.begin() + static_cast<std::ptrdiff_t>(end));
     }
+    if (all)
+        while (!m_filing.empty())
+            HandOverOldestGroup();
+}
+
+void CWiaTransfer::HandOverOldestGroup() {
+    const PictureGroup& group = m_filing.front();
+    std::vector<import::ImportItemResult> results = m_import->CollectItems();
+    for (std::size_t index = 0; index < results.size(); ++index) {
+        WiaPictureResult picture{group.names[index], group.items[index].locator, std::move(results[index]), false, {}};
+        // Only a copy read back from the disk and found equal lets the camera's picture go.
+        if (m_settings->deleteAfter && picture.import.verified) {
+            picture.deleteError = m_source->Delete(group.items[index]);
+            picture.deleted = !picture.deleteError;
+        }
+        m_owner->PictureTransferred(picture);
+    }
+    m_filing.pop_front();
 }
 
 std::error_code CountWiaDevices(platform::CameraSystem& cameras, int& count) {

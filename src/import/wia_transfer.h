@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <string>
 #include <system_error>
@@ -77,9 +78,20 @@ public:
     std::error_code ProcessItem(const platform::CameraItem& item);
 
 private:
+    // Pictures walked, to be imported together.
+    struct PictureGroup {
+        std::vector<import::SourceItem> items;
+        std::vector<std::string> names;
+    };
+
     void ChooseAndWalk(const WiaTransferSettings* settings);
-    // Imports the pictures waiting, a group at a time: only full groups unless `all`.
+    // Begins importing the pictures waiting, a group at a time: only full groups unless `all`,
+    // which also waits for every group begun. A group's pictures are handed to the owner while
+    // the next group is read.
     void ImportWaiting(bool all);
+    // Hands the pictures of the oldest group begun to the owner, deleting them from the camera
+    // first when that was asked and their copies are verified.
+    void HandOverOldestGroup();
 
     platform::CameraSystem& m_cameras;
     WiaTransferOwner* m_owner = nullptr;
@@ -93,8 +105,8 @@ private:
     const WiaTransferSettings* m_settings = nullptr;
     std::unique_ptr<platform::CameraPhotoSource> m_source;
     std::unique_ptr<import::PhotoImport> m_import;
-    std::vector<import::SourceItem> m_waiting;  // pictures walked but not yet imported
-    std::vector<std::string> m_waitingNames;
+    PictureGroup m_waiting;              // pictures walked but not yet begun
+    std::deque<PictureGroup> m_filing;  // groups begun, not yet handed to the owner; oldest first
 };
 
 // The number of cameras present, into count (0 when they cannot be counted).

@@ -156,8 +156,9 @@ TEST_F(WiaTransferTest, FilesUnderTheDayOfTheTransferOrOfThePictureKeepingThePic
         EXPECT_EQ(m_owner.pictures[0].fileName, "IMG_0001.JPG");
         EXPECT_EQ(m_owner.pictures[0].location, "/DCIM/100TEST/IMG_0001.JPG");
         EXPECT_EQ(m_owner.pictures[0].import.outcome, import::ImportOutcome::Copied);
-        EXPECT_TRUE(m_owner.pictures[1].import.verified);
-        // Without the Delete setting the camera keeps its pictures.
+        // Without the Delete setting the copies are flushed but not read back, and the camera
+        // keeps its pictures.
+        EXPECT_FALSE(m_owner.pictures[1].import.verified);
         EXPECT_FALSE(m_owner.pictures[0].deleted);
         EXPECT_TRUE(std::filesystem::exists(m_camera.Path() / "DCIM/100TEST/IMG_0001.JPG"));
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -37,8 +38,17 @@ std::string FolderOfDate(const std::string& basePath, const std::string& date) {
 
 }  // namespace
 
-PhotoImport::PhotoImport(PhotoSource& source, std::string basePath, DayFolderRule rule)
-    : m_source(source), m_basePath(std::move(basePath)), m_rule(rule), m_clock([] { return std::time(nullptr); }) {}
+PhotoImport::PhotoImport(PhotoSource& source, std::string basePath, DayFolderRule rule, CopyCheck check)
+    : m_source(source),
+      m_basePath(std::move(basePath)),
+      m_rule(rule),
+      m_check(check),
+      m_clock([] { return std::time(nullptr); }) {}
+
+PhotoImport::~PhotoImport() {
+    for (const auto& group : m_groups)
+        group.wait();
+}
 
 std::string PhotoImport::DayFolderOf(const SourceItem& item, std::string_view bytes) const {
     switch (m_rule) {
@@ -64,7 +74,12 @@ ImportItemResult PhotoImport::ImportItem(const SourceItem& item) { return Import
 
 std::vector<ImportItemResult> PhotoImport::ImportItems(std::span<const SourceItem> items,
                                                        const std::atomic<bool>* cancel) {
-    PhotoCopyBatch batch;
+    BeginItems(items, cancel);
+    return CollectItems();
+}
+
+void PhotoImport::BeginItems(std::span<const SourceItem> items, const std::atomic<bool>* cancel) {
+    PhotoCopyBatch batch(m_check);
     for (const SourceItem& item : items) {
         if (cancel != nullptr && cancel->load())
             break;
@@ -99,12 +114,27 @@ std::vector<ImportItemResult> PhotoImport::ImportItems(std::span<const SourceIte
         }
         batch.Add(std::move(photo));
     }
-    std::vector<PhotoCopyResult> copies = batch.Finish();
-    std::vector<ImportItemResult> results;
-    results.reserve(copies.size());
-    for (PhotoCopyResult& copy : copies)
-        results.push_back({OutcomeOf(copy.result), std::move(copy.filedAs), copy.error, copy.verified});
-    return results;
+    std::shared_future<std::vector<ImportItemResult>> before;
+    if (!m_groups.empty())
+        before = m_groups.back();
+    m_groups.push_back(std::async(std::launch::async, [batch = std::move(batch), before]() mutable {
+                           // Names are given in the order the groups were read.
+                           if (before.valid())
+                               before.wait();
+                           std::vector<PhotoCopyResult> copies = batch.Finish();
+                           std::vector<ImportItemResult> results;
+                           results.reserve(copies.size());
+                           for (PhotoCopyResult& copy : copies)
+                               results.push_back(
+                                   {OutcomeOf(copy.result), std::move(copy.filedAs), copy.error, copy.verified});
+                           return results;
+                       }).share());
+}
+
+std::vector<ImportItemResult> PhotoImport::CollectItems() {
+    std::shared_future<std::vector<ImportItemResult>> group = std::move(m_groups.front());
+    m_groups.pop_front();
+    return group.get();
 }
 
 std::size_t ImportGroupEnd(std::span<const SourceItem> items, std::size_t first) {
@@ -126,21 +156,30 @@ std::size_t ImportReport::CountOf(ImportOutcome outcome) const {
 }
 
 ImportReport ImportPhotos(PhotoSource& source, const std::string& basePath, DayFolderRule rule,
-                          const ImportProgress& progress, const std::atomic<bool>* cancel) {
+                          const ImportProgress& progress, const std::atomic<bool>* cancel, CopyCheck check) {
     ImportReport report;
     report.listError = source.List(report.items);
     if (report.listError)
         return report;
-    PhotoImport import(source, basePath, rule);
+    PhotoImport import(source, basePath, rule, check);
     const std::span<const SourceItem> items(report.items);
-    for (std::size_t first = 0; first < items.size() && !(cancel != nullptr && cancel->load());) {
-        const std::size_t end = ImportGroupEnd(items, first);
-        for (ImportItemResult& result : import.ImportItems(items.subspan(first, end - first), cancel))
+    const auto collect = [&] {
+        for (ImportItemResult& result : import.CollectItems())
             report.results.push_back(std::move(result));
-        first = end;
         if (progress)
             progress(report.results.size(), items.size());
+    };
+    for (std::size_t first = 0; first < items.size() && !(cancel != nullptr && cancel->load());) {
+        const std::size_t end = ImportGroupEnd(items, first);
+        import.BeginItems(items.subspan(first, end - first), cancel);
+        first = end;
+        // The group before is collected once this one is read: one group is written while the
+        // next is read, and no more wait.
+        if (import.GroupsToCollect() > 1)
+            collect();
     }
+    while (import.GroupsToCollect() > 0)
+        collect();
     return report;
 }
 

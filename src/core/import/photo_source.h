@@ -22,7 +22,7 @@ using ByteSink = files::ByteSink;
 
 // Where photos come from: a card's camera folder or a camera reached without a drive. The import
 // engine asks a source only for these three things, so every source is imported the same way.
-// A source is used by one thread at a time.
+// A source is used by one thread at a time, but for IsItemFile.
 class PhotoSource {
 public:
     virtual ~PhotoSource() = default;
@@ -39,6 +39,8 @@ public:
     // True when the file at `path` is the item itself (a source that is a folder on the same
     // disk, reached again through the dated tree): such an item is filed, but deleting it would
     // delete the only copy, so it never counts as verified. Sources off the disk keep the default.
+    // Called on the thread that files a group while the source reads the next: it must not
+    // touch what the other calls change.
     virtual bool IsItemFile(const SourceItem& /*item*/, const std::string& /*path*/) { return false; }
 };
 

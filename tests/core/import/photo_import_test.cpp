@@ -28,9 +28,11 @@ namespace fs = std::filesystem;
 // A camera reached without a drive: items held in memory, handed over in small pieces.
 class MemorySource : public PhotoSource {
 public:
-    void AddItem(const std::string& name, const std::string& bytes, std::time_t time) {
-        m_bytes[name] = bytes;
-        m_items.push_back({name, bytes.size(), time, "camera:" + name});
+    // Items of the same name lie in different folders of the camera: give each its own folder.
+    void AddItem(const std::string& name, const std::string& bytes, std::time_t time,
+                 const std::string& folder = "camera:") {
+        m_bytes[folder + name] = bytes;
+        m_items.push_back({name, bytes.size(), time, folder + name});
     }
     void FailReading(const std::string& name, std::error_code error) { m_readErrors[name] = error; }
 
@@ -42,7 +44,7 @@ public:
         ++reads;
         if (onRead)
             onRead(item);
-        const std::string& bytes = m_bytes.at(item.name);
+        const std::string& bytes = m_bytes.at(item.locator);
         for (std::size_t offset = 0; offset < bytes.size(); offset += kPiece) {
             // A failure part-way through, after some bytes were written.
             if (offset > 0 && m_readErrors.count(item.name) != 0)
@@ -54,7 +56,7 @@ public:
     }
     std::error_code Delete(const SourceItem& item) override {
         deleted.push_back(item.name);
-        return m_bytes.erase(item.name) == 1 ? std::error_code() : std::make_error_code(std::errc::no_such_file_or_directory);
+        return m_bytes.erase(item.locator) == 1 ? std::error_code() : std::make_error_code(std::errc::no_such_file_or_directory);
     }
 
     std::function<void(const SourceItem&)> onRead;
@@ -238,6 +240,72 @@ TEST_F(PhotoImportTest, ACancelledRunStopsBeforeTheNextItem) {
     // Deleting after a cancelled run deletes only the items that were imported.
     EXPECT_TRUE(DeleteVerifiedItems(camera, report).empty());
     EXPECT_EQ(camera.deleted, std::vector<std::string>({"A.JPG", "B.JPG"}));
+}
+
+// While one group is flushed and named on its own thread, the next is read; the names are still
+// given in the order the groups were read, so the first photo of a name keeps it.
+TEST_F(PhotoImportTest, GroupsReadWhileTheOnesBeforeAreFiledAreNamedInTheirOrder) {
+    MemorySource camera;
+    camera.AddItem("DSC00001.JPG", "first photo", 0, "camera:100/");
+    camera.AddItem("DSC00001.JPG", "another photo", 0, "camera:101/");
+    camera.AddItem("DSC00001.JPG", "first photo", 0, "camera:102/");
+    camera.AddItem("DSC00002.JPG", "third photo", 0, "camera:102/");
+    std::vector<SourceItem> items;
+    ASSERT_FALSE(camera.List(items));
+
+    PhotoImport import(camera, Base(), DayFolderRule::Today, CopyCheck::FlushOnly);
+    import.BeginItems({items.data(), 1});
+    import.BeginItems({items.data() + 1, 1});
+    import.BeginItems({items.data() + 2, 2});
+    EXPECT_EQ(camera.reads, 4);
+    ASSERT_EQ(import.GroupsToCollect(), 3u);
+
+    struct Expected {
+        ImportOutcome outcome;
+        const char* name;
+    };
+    const std::vector<Expected> expected[] = {
+        {{ImportOutcome::Copied, "DSC00001.JPG"}},
+        {{ImportOutcome::KeptBeside, "DSC00001_1.JPG"}},
+        {{ImportOutcome::AlreadyFiled, "DSC00001.JPG"}, {ImportOutcome::Copied, "DSC00002.JPG"}},
+    };
+    for (const std::vector<Expected>& group : expected) {
+        const std::vector<ImportItemResult> results = import.CollectItems();
+        ASSERT_EQ(results.size(), group.size());
+        for (std::size_t index = 0; index < group.size(); ++index) {
+            SCOPED_TRACE(group[index].name);
+            EXPECT_EQ(results[index].outcome, group[index].outcome) << results[index].error.message();
+            EXPECT_EQ(results[index].filedAs, Today() + "/" + group[index].name);
+            // Flushed only: nothing may be deleted on the strength of these copies.
+            EXPECT_FALSE(results[index].verified);
+        }
+    }
+    EXPECT_EQ(import.GroupsToCollect(), 0u);
+    EXPECT_EQ(ReadWholeFile(Today() + "/DSC00001.JPG"), "first photo");
+    EXPECT_EQ(ReadWholeFile(Today() + "/DSC00001_1.JPG"), "another photo");
+    EXPECT_EQ(NamesIn(Today()), std::vector<std::string>({"DSC00001.JPG", "DSC00001_1.JPG", "DSC00002.JPG"}));
+}
+
+// A run longer than one group tells its progress group by group, and its results keep the list's order.
+TEST_F(PhotoImportTest, ARunOfManyGroupsReportsEveryItemInOrder) {
+    MemorySource camera;
+    const std::size_t count = CopyGroupLimits().photos * 2 + 3;
+    for (std::size_t index = 0; index < count; ++index)
+        camera.AddItem("P" + std::to_string(index) + ".JPG", "photo " + std::to_string(index), 0);
+    std::vector<std::size_t> progress;
+
+    const ImportReport report = ImportPhotos(
+        camera, Base(), DayFolderRule::Today, [&](std::size_t done, std::size_t) { progress.push_back(done); },
+        nullptr, CopyCheck::FlushOnly);
+
+    ASSERT_EQ(report.results.size(), count);
+    for (std::size_t index = 0; index < count; ++index) {
+        EXPECT_EQ(report.results[index].filedAs, Today() + "/P" + std::to_string(index) + ".JPG");
+        EXPECT_EQ(report.results[index].outcome, ImportOutcome::Copied);
+    }
+    EXPECT_EQ(progress, (std::vector<std::size_t>{CopyGroupLimits().photos, CopyGroupLimits().photos * 2, count}));
+    EXPECT_EQ(ReadWholeFile(Today() + "/P" + std::to_string(count - 1) + ".JPG"),
+              "photo " + std::to_string(count - 1));
 }
 
 TEST_F(PhotoImportTest, ASourceThatCannotBeListedImportsNothing) {
