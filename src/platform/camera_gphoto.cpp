@@ -1,8 +1,5 @@
 #include "platform/camera_gphoto.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gphoto2/gphoto2.h>
 
 #include <algorithm>
@@ -11,8 +8,6 @@
 #include <mutex>
 #include <string_view>
 
-#include "core/files/file_descriptor.h"
-#include "core/files/read_write.h"
 #include "platform/camera_error.h"
 
 namespace snapkeep::platform {
@@ -64,30 +59,9 @@ std::vector<std::string> SortedNames(CameraList* list) {
 
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
-// A new temporary file that has no name: it goes with its last descriptor.
-files::FileDescriptor NewUnnamedTemporaryFile(std::error_code& error) {
-    const char* variable = std::getenv("TMPDIR");
-    const std::string folder = variable != nullptr && *variable != '\0' ? variable : "/tmp";
-    files::FileDescriptor file = files::OpenFile(folder, O_TMPFILE | O_RDWR, error, 0600);
-    if (!error || (error != std::errc::invalid_argument && error != std::errc::operation_not_supported &&
-                   error != std::errc::is_a_directory))
-        return file;
-    // A file system without unnamed temporaries: make a named one and remove its name at once.
-    std::string pattern = folder + "/.snapkeep-camera-XXXXXX";
-    const int descriptor = mkostemp(pattern.data(), O_CLOEXEC);
-    if (descriptor < 0) {
-        error = files::LastError();
-        return {};
-    }
-    unlink(pattern.c_str());
-    error.clear();
-    return files::FileDescriptor(descriptor);
-}
-
 class GphotoCamera : public Camera {
 public:
-    GphotoCamera(::Camera* camera, Context context, std::uint64_t fetchInMemoryLimit)
-        : m_camera(camera), m_context(std::move(context)), m_fetchInMemoryLimit(fetchInMemoryLimit) {}
+    GphotoCamera(::Camera* camera, Context context) : m_camera(camera), m_context(std::move(context)) {}
     ~GphotoCamera() override {
         // Letting go of the camera closes its driver module.
         std::lock_guard lock(LibraryListsMutex());
@@ -136,14 +110,18 @@ public:
     std::error_code Fetch(const CameraItem& file, const files::ByteSink& sink) override {
         if (file.isFolder)
             return CameraError::NotAFile;
-        CameraFileInfo info{};
-        if (std::error_code error = GphotoError(
-                gp_camera_file_get_info(m_camera, file.folder.c_str(), file.name.c_str(), &info, m_context.get())))
+        // The library hands the bytes to the file's handler as the camera sends them, and they
+        // go straight on to the sink: neither the whole photo in memory nor a copy through a file.
+        StreamToSink stream{&sink, {}};
+        CameraFileHandler handler{};
+        handler.write = &StreamToSink::Write;
+        CameraFile* cameraFile = nullptr;
+        if (std::error_code error = GphotoError(gp_file_new_from_handler(&cameraFile, &handler, &stream)))
             return error;
-        const bool sized = (info.file.fields & GP_FILE_INFO_SIZE) != 0;
-        if (sized && info.file.size <= m_fetchInMemoryLimit)
-            return FetchIntoMemory(file, sink);
-        return FetchThroughTemporaryFile(file, sink);
+        std::unique_ptr<CameraFile, FileUnref> owned(cameraFile);
+        const std::error_code error = GphotoError(gp_camera_file_get(
+            m_camera, file.folder.c_str(), file.name.c_str(), GP_FILE_TYPE_NORMAL, cameraFile, m_context.get()));
+        return stream.sinkError ? stream.sinkError : error;
     }
 
     std::error_code Delete(const CameraItem& file) override {
@@ -153,61 +131,29 @@ public:
     }
 
 private:
-    // A photo fetched whole into the library's memory and handed on from there: no copy through
-    // a file, which costs as much again as the fetch.
-    std::error_code FetchIntoMemory(const CameraItem& file, const files::ByteSink& sink) {
-        CameraFile* cameraFile = nullptr;
-        if (std::error_code error = GphotoError(gp_file_new(&cameraFile)))
-            return error;
-        std::unique_ptr<CameraFile, FileUnref> owned(cameraFile);
-        if (std::error_code error = GphotoError(gp_camera_file_get(
-                m_camera, file.folder.c_str(), file.name.c_str(), GP_FILE_TYPE_NORMAL, cameraFile, m_context.get())))
-            return error;
-        const char* data = nullptr;
-        unsigned long size = 0;
-        if (std::error_code error = GphotoError(gp_file_get_data_and_size(cameraFile, &data, &size)))
-            return error;
-        return sink(std::string_view(data, size));
-    }
+    struct StreamToSink {
+        const files::ByteSink* sink;
+        std::error_code sinkError;  // the sink's own reason, which the library's result cannot carry
 
-    // A file too large to hold in memory (a long video) goes through an unnamed temporary file.
-    std::error_code FetchThroughTemporaryFile(const CameraItem& file, const files::ByteSink& sink) {
-        std::error_code error;
-        files::FileDescriptor fetched = NewUnnamedTemporaryFile(error);
-        if (error)
-            return error;
-        // The library closes the descriptor it is given when it lets go of the file.
-        const int lent = fcntl(fetched.Get(), F_DUPFD_CLOEXEC, 0);
-        if (lent < 0)
-            return files::LastError();
-        CameraFile* cameraFile = nullptr;
-        if (error = GphotoError(gp_file_new_from_fd(&cameraFile, lent)); error) {
-            close(lent);
-            return error;
+        static int Write(void* self, unsigned char* data, std::uint64_t* length) {
+            auto* stream = static_cast<StreamToSink*>(self);
+            // Some drivers read on after a failed write: the sink sees nothing more.
+            if (!stream->sinkError)
+                stream->sinkError = (*stream->sink)(std::string_view(reinterpret_cast<const char*>(data), *length));
+            return stream->sinkError ? GP_ERROR_IO_WRITE : GP_OK;
         }
-        std::unique_ptr<CameraFile, FileUnref> owned(cameraFile);
-        if (error = GphotoError(gp_camera_file_get(m_camera, file.folder.c_str(), file.name.c_str(), GP_FILE_TYPE_NORMAL,
-                                                   cameraFile, m_context.get()));
-            error)
-            return error;
-        owned.reset();
-        if (lseek(fetched.Get(), 0, SEEK_SET) < 0)
-            return files::LastError();
-        off_t copied = 0;
-        return files::ReadToSink(fetched.Get(), sink, copied);
-    }
+    };
 
     ::Camera* m_camera;
     Context m_context;
-    std::uint64_t m_fetchInMemoryLimit;
 };
 
 }  // namespace
 
 CameraInfo DirectoryCamera(const std::string& folder) { return {kDirectoryCameraModel, "disk:" + folder}; }
 
-GphotoCameraSystem::GphotoCameraSystem(std::vector<std::string> directoryCameras, std::uint64_t fetchInMemoryLimit)
-    : m_directoryCameras(std::move(directoryCameras)), m_fetchInMemoryLimit(fetchInMemoryLimit) {}
+GphotoCameraSystem::GphotoCameraSystem(std::vector<std::string> directoryCameras)
+    : m_directoryCameras(std::move(directoryCameras)) {}
 
 std::error_code GphotoCameraSystem::Find(std::vector<CameraInfo>& cameras) {
     cameras.clear();
@@ -274,7 +220,7 @@ std::error_code GphotoCameraSystem::Open(const CameraInfo& camera, std::unique_p
         gp_camera_unref(handle);
         return error;
     }
-    opened = std::make_unique<GphotoCamera>(handle, std::move(context), m_fetchInMemoryLimit);
+    opened = std::make_unique<GphotoCamera>(handle, std::move(context));
     return {};
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,19 +18,13 @@ CameraInfo DirectoryCamera(const std::string& folder);
 // left out: they have a drive, and the volume watcher offers them.
 class GphotoCameraSystem : public CameraSystem {
 public:
-    // Files up to this size are fetched into memory and handed over in one piece: every photo,
-    // and all but long videos. Larger ones go through an unnamed temporary file.
-    static constexpr std::uint64_t kDefaultFetchInMemoryLimit = std::uint64_t{256} << 20;
-
-    explicit GphotoCameraSystem(std::vector<std::string> directoryCameras = {},
-                                std::uint64_t fetchInMemoryLimit = kDefaultFetchInMemoryLimit);
+    explicit GphotoCameraSystem(std::vector<std::string> directoryCameras = {});
 
     std::error_code Find(std::vector<CameraInfo>& cameras) override;
     std::error_code Open(const CameraInfo& camera, std::unique_ptr<Camera>& opened) override;
 
 private:
     std::vector<std::string> m_directoryCameras;
-    std::uint64_t m_fetchInMemoryLimit;
 };
 
 // The environment variable naming a folder that is added to the cameras found as a directory

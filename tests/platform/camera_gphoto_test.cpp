@@ -150,37 +150,35 @@ TEST(GphotoCamera, TellsNameExtensionTimeAndSizeFetchesAndDeletes) {
     EXPECT_TRUE(camera->Delete(file));
 }
 
-// Photos come whole from memory; a file above the in-memory limit (a long video) comes through a
-// temporary file in pieces. Either way the bytes arrive in order, and a sink's error ends the fetch.
-TEST(GphotoCamera, FetchesInMemoryOrThroughATemporaryFileAndStopsOnTheSinksError) {
+// A large file (a long video) comes in pieces as the camera sends it, never whole in memory; the
+// bytes arrive in order, and a sink's error ends the fetch with that error.
+TEST(GphotoCamera, FetchesAFileInPiecesAndStopsOnTheSinksError) {
     CameraFolder folder;
     std::string bytes(3 * (1 << 20) + 12345, '\0');
     for (std::size_t index = 0; index < bytes.size(); ++index)
         bytes[index] = static_cast<char>(index * 7 + index / 4096);
     folder.AddPhoto("DCIM/100TEST/MVI_0001.MOV", bytes, LocalTime(2004, 7, 12, 21, 0, 0));
     const CameraItem file{"/DCIM/100TEST", "MVI_0001.MOV", false};
-    for (const std::uint64_t limit : {GphotoCameraSystem::kDefaultFetchInMemoryLimit, std::uint64_t{1 << 20}}) {
-        SCOPED_TRACE(limit);
-        GphotoCameraSystem cameras({folder.Path().string()}, limit);
-        std::unique_ptr<Camera> camera;
-        ASSERT_FALSE(cameras.Open(folder.Info(), camera));
-        std::string fetched;
-        int pieces = 0;
-        ASSERT_FALSE(camera->Fetch(file, [&](std::string_view piece) {
-            fetched.append(piece);
-            ++pieces;
-            return std::error_code();
-        }));
-        EXPECT_EQ(fetched, bytes);
-        EXPECT_EQ(pieces > 1, limit < bytes.size());
-        pieces = 0;
-        EXPECT_EQ(camera->Fetch(file, [&](std::string_view) {
-            ++pieces;
-            return std::make_error_code(std::errc::no_space_on_device);
-        }),
-                  std::errc::no_space_on_device);
-        EXPECT_EQ(pieces, 1);
-    }
+    const std::unique_ptr<Camera> camera = OpenCamera(folder);
+    ASSERT_TRUE(camera);
+
+    std::string fetched;
+    std::size_t largestPiece = 0;
+    ASSERT_FALSE(camera->Fetch(file, [&](std::string_view piece) {
+        fetched.append(piece);
+        largestPiece = std::max(largestPiece, piece.size());
+        return std::error_code();
+    }));
+    EXPECT_EQ(fetched, bytes);
+    EXPECT_LT(largestPiece, bytes.size());
+
+    int pieces = 0;
+    EXPECT_EQ(camera->Fetch(file, [&](std::string_view) {
+        ++pieces;
+        return std::make_error_code(std::errc::no_space_on_device);
+    }),
+              std::errc::no_space_on_device);
+    EXPECT_EQ(pieces, 1);
 }
 
 TEST(GphotoCameraSystem, AnUnknownModelOrPortIsNoCamera) {
