@@ -152,8 +152,29 @@ private:
 
 CameraInfo DirectoryCamera(const std::string& folder) { return {kDirectoryCameraModel, "disk:" + folder}; }
 
+struct GphotoCameraSystem::Models {
+    std::unique_ptr<CameraAbilitiesList, AbilitiesListFree> list;
+
+    // The list, loaded when it is first asked for; the caller holds LibraryListsMutex.
+    CameraAbilitiesList* Get(GPContext* context, std::error_code& error) {
+        error.clear();
+        if (!list) {
+            CameraAbilitiesList* loading = nullptr;
+            if ((error = GphotoError(gp_abilities_list_new(&loading))))
+                return nullptr;
+            std::unique_ptr<CameraAbilitiesList, AbilitiesListFree> owned(loading);
+            if ((error = GphotoError(gp_abilities_list_load(loading, context))))
+                return nullptr;
+            list = std::move(owned);
+        }
+        return list.get();
+    }
+};
+
 GphotoCameraSystem::GphotoCameraSystem(std::vector<std::string> directoryCameras)
-    : m_directoryCameras(std::move(directoryCameras)) {}
+    : m_directoryCameras(std::move(directoryCameras)), m_models(std::make_unique<Models>()) {}
+
+GphotoCameraSystem::~GphotoCameraSystem() = default;
 
 std::error_code GphotoCameraSystem::Find(std::vector<CameraInfo>& cameras) {
     cameras.clear();
@@ -161,7 +182,18 @@ std::error_code GphotoCameraSystem::Find(std::vector<CameraInfo>& cameras) {
     List list = NewList();
     {
         std::lock_guard lock(LibraryListsMutex());
-        if (std::error_code error = GphotoError(gp_camera_autodetect(list.get(), context.get())))
+        std::error_code error;
+        CameraAbilitiesList* abilities = m_models->Get(context.get(), error);
+        if (error)
+            return error;
+        // The ports are listed anew each time: a camera may have been plugged in since.
+        GPPortInfoList* ports = nullptr;
+        if ((error = GphotoError(gp_port_info_list_new(&ports))))
+            return error;
+        const std::unique_ptr<GPPortInfoList, PortInfoListFree> portsOwner(ports);
+        if ((error = GphotoError(gp_port_info_list_load(ports))))
+            return error;
+        if ((error = GphotoError(gp_abilities_list_detect(abilities, ports, list.get(), context.get()))))
             return error;
     }
     const int count = gp_list_count(list.get());
@@ -184,11 +216,10 @@ std::error_code GphotoCameraSystem::Open(const CameraInfo& camera, std::unique_p
     Context context(gp_context_new());
     std::lock_guard lock(LibraryListsMutex());
 
-    CameraAbilitiesList* abilitiesList = nullptr;
-    gp_abilities_list_new(&abilitiesList);
-    std::unique_ptr<CameraAbilitiesList, AbilitiesListFree> abilitiesOwner(abilitiesList);
-    if (std::error_code error = GphotoError(gp_abilities_list_load(abilitiesList, context.get())))
-        return error;
+    std::error_code abilitiesError;
+    CameraAbilitiesList* abilitiesList = m_models->Get(context.get(), abilitiesError);
+    if (abilitiesError)
+        return abilitiesError;
     const int model = gp_abilities_list_lookup_model(abilitiesList, camera.model.c_str());
     if (model < GP_OK)
         return CameraError::NoSuchCamera;

@@ -19,12 +19,18 @@ CameraInfo DirectoryCamera(const std::string& folder);
 class GphotoCameraSystem : public CameraSystem {
 public:
     explicit GphotoCameraSystem(std::vector<std::string> directoryCameras = {});
+    ~GphotoCameraSystem() override;
 
     std::error_code Find(std::vector<CameraInfo>& cameras) override;
     std::error_code Open(const CameraInfo& camera, std::unique_ptr<Camera>& opened) override;
 
 private:
+    // The drivers' list of the models they know, loaded on first use and kept: loading it opens
+    // every driver module, which takes as long as the rest of finding a camera.
+    struct Models;
+
     std::vector<std::string> m_directoryCameras;
+    std::unique_ptr<Models> m_models;
 };
 
 // The environment variable naming a folder that is added to the cameras found as a directory
