@@ -50,17 +50,23 @@ bool CCopy::Step(int id) {
 
 void CCopy::run() {
     const std::span<const import::SourceItem> items(m_items);
-    std::size_t next = 0;  // the first photo not copied yet
+    std::size_t next = 0;  // the first photo not yet begun
     std::size_t handed = 0;  // the first photo whose outcome the page has not been given
     std::deque<import::ImportItemResult> ready;
     while (App().CopyRunning()) {
         if (!Step(commands::CopyStep))
             return;
-        if (ready.empty() && next < items.size() && !m_cancel.load()) {
-            const std::size_t end = import::ImportGroupEnd(items, next);
-            for (import::ImportItemResult& result : m_import.ImportItems(items.subspan(next, end - next), &m_cancel))
-                ready.push_back(std::move(result));
-            next += ready.size();
+        if (ready.empty()) {
+            // The next group is read while the one before is flushed and checked, before the
+            // one before is handed over.
+            while (next < items.size() && !m_cancel.load() && m_import.GroupsToCollect() < 2) {
+                const std::size_t end = import::ImportGroupEnd(items, next);
+                m_import.BeginItems(items.subspan(next, end - next), &m_cancel);
+                next = end;
+            }
+            if (m_import.GroupsToCollect() > 0)
+                for (import::ImportItemResult& result : m_import.CollectItems())
+                    ready.push_back(std::move(result));
         }
         if (!ready.empty()) {
             m_page->HandOver(handed++, ready.front());
