@@ -4,10 +4,13 @@
 # "Directory Browse" driver (port disk:DIR). The photos are files of 5 MB (random bytes named .JPG:
 # neither command looks inside them).
 #
-# snapkeep-cli files every photo into the dated tree through its safe copy engine and verifies it
-# (flushed to the disk, read back past the page cache, hashed); gphoto2 only writes the files
-# into the current folder, where they may still be only in memory when it ends; so it is also
-# timed followed by `sync`, which writes them to the disk as the verified copy must.
+# snapkeep-cli files every photo into the dated tree through its safe copy engine: each is flushed
+# to the disk before it takes its name, so that a crash never leaves a part of a photo under a
+# photo's name. With --delete each copy is also read back past the page cache and compared before
+# the camera's photo is deleted; that run is timed too, on a camera folder made anew of hard links
+# before each run. gphoto2 only writes the files into the current folder, where they may still be
+# only in memory when it ends; so it is also timed followed by `sync`, which writes them to the
+# disk as the flushed copies are.
 #
 # Usage: bench/camera_transfer.sh [BUILD_DIR] [--short]       (BUILD_DIR defaults to build)
 #   --short                 2 photos, one timed run: a check that both commands still run
@@ -51,17 +54,22 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/snapkeep-camera-transfer-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data
 camera=$work/camera
+# The camera folder is made before each run of links to the photos of `originals`, so a run that
+# deletes them from the camera can be given a full camera again at no cost.
+originals=$work/originals
 mkdir -p "$camera/DCIM/100TEST" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 
 echo "Writing $photo_count photos of 5 MB into the camera folder ..."
 for n in $(seq -w 1 "$photo_count"); do
     head -c $photo_bytes /dev/urandom > "$camera/DCIM/100TEST/IMG_$n.JPG"
 done
+mv "$camera" "$originals"
 
 ours="SNAPKEEP_CAMERA_DIR='$camera' '$cli' import --camera 'Directory Browse' --to '$work/ours' >/dev/null"
+deleting="SNAPKEEP_CAMERA_DIR='$camera' '$cli' import --camera 'Directory Browse' --to '$work/ours' --delete >/dev/null"
 theirs="mkdir -p '$work/theirs' && cd '$work/theirs' && gphoto2 --quiet --camera 'Directory Browse' --port 'disk:$camera' --get-all-files >/dev/null"
 synced="$theirs && sync"
-clean="rm -rf '$work/ours' '$work/theirs'"
+clean="rm -rf '$work/ours' '$work/theirs' '$camera' && cp -al '$originals' '$camera'"
 
 median() {
     sort -n | awk '{ value[NR] = $1 } END { print (NR % 2 ? value[(NR + 1) / 2] : (value[NR / 2] + value[NR / 2 + 1]) / 2) }'
@@ -89,28 +97,40 @@ if [ $short = no ]; then
     timed_run "$ours" >/dev/null
     timed_run "$theirs" >/dev/null
 fi
-ours_times="" theirs_times="" synced_times=""
+ours_times="" deleting_times="" theirs_times="" synced_times=""
 for _ in $(seq "$runs"); do
     ours_times+="$(timed_run "$ours")"$'\n'
     expect_photos "$work/ours"
+    deleting_times+="$(timed_run "$deleting")"$'\n'
+    expect_photos "$work/ours"
+    if [ -n "$(find "$camera" -type f)" ]; then
+        echo "camera_transfer.sh: the run with --delete left photos on the camera" >&2
+        exit 1
+    fi
     theirs_times+="$(timed_run "$theirs")"$'\n'
     expect_photos "$work/theirs"
     synced_times+="$(timed_run "$synced")"$'\n'
 done
-ours_wall=$(printf '%s' "$ours_times" | awk '{ print $1 }' | median)
-ours_cpu=$(printf '%s' "$ours_times" | awk '{ print $2 }' | median)
-theirs_wall=$(printf '%s' "$theirs_times" | awk '{ print $1 }' | median)
-theirs_cpu=$(printf '%s' "$theirs_times" | awk '{ print $2 }' | median)
-synced_wall=$(printf '%s' "$synced_times" | awk '{ print $1 }' | median)
+column() { printf '%s' "$1" | awk -v field="$2" '{ print $field }' | median; }
+ours_wall=$(column "$ours_times" 1)
+ours_cpu=$(column "$ours_times" 2)
+deleting_wall=$(column "$deleting_times" 1)
+deleting_cpu=$(column "$deleting_times" 2)
+theirs_wall=$(column "$theirs_times" 1)
+theirs_cpu=$(column "$theirs_times" 2)
+synced_wall=$(column "$synced_times" 1)
 echo
 echo "== camera transfer ($photo_count photos of 5 MB from a directory camera)"
-printf '  %-36s wall %6.2f s   processor %6.2f s   (median of %d runs)\n' \
+printf '  %-44s wall %6.2f s   processor %6.2f s   (median of %d runs)\n' \
     "snapkeep-cli import --camera" "$ours_wall" "$ours_cpu" "$runs"
-printf '  %-36s wall %6.2f s   processor %6.2f s   (median of %d runs)\n' \
+printf '  %-44s wall %6.2f s   processor %6.2f s   (median of %d runs)\n' \
+    "snapkeep-cli import --camera --delete" "$deleting_wall" "$deleting_cpu" "$runs"
+printf '  %-44s wall %6.2f s   processor %6.2f s   (median of %d runs)\n' \
     "gphoto2 --get-all-files" "$theirs_wall" "$theirs_cpu" "$runs"
-printf '  %-36s wall %6.2f s                          (median of %d runs)\n' \
+printf '  %-44s wall %6.2f s                          (median of %d runs)\n' \
     "gphoto2 --get-all-files && sync" "$synced_wall" "$runs"
-awk -v ours="$ours_wall" -v theirs="$theirs_wall" -v synced="$synced_wall" 'BEGIN {
+awk -v ours="$ours_wall" -v deleting="$deleting_wall" -v theirs="$theirs_wall" -v synced="$synced_wall" 'BEGIN {
     if (theirs > 0) printf "  snapkeep-cli takes %.2fx the time of gphoto2 (wall)\n", ours / theirs
     if (synced > 0) printf "  snapkeep-cli takes %.2fx the time of gphoto2 followed by sync (wall)\n", ours / synced
+    if (synced > 0) printf "  with --delete, %.2fx the time of gphoto2 followed by sync (wall)\n", deleting / synced
 }'
