@@ -5,8 +5,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
-#include <QStandardPaths>
-#include <QDir>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +17,7 @@
 #include "core/files/file_descriptor.h"
 #include "core/files/read_write.h"
 #include "core/files/staged_file.h"
+#include "core/files/trash.h"
 #include "platform/long_work.h"
 #include "platform/user_dialogs.h"
 #include "platform/volume_root.h"
@@ -204,33 +203,6 @@ QString DescribeFile(const fs::path& path) {
              modified.toString(QStringLiteral("yyyy/MM/dd HH:mm")));
 }
 
-// Moves a file or folder to the user's trash. Qt falls back to the working folder when it cannot
-// make the home trash, so the data folder is made first and a result outside a trash is undone.
-bool MoveToTrash(const QString& path) {
-    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    QDir().mkpath(dataFolder);
-    QString inTrash;
-    if (!QFile::moveToTrash(path, &inTrash))
-        return false;
-    const QFileInfo trashed(inTrash);
-    const QString trashFolder = trashed.absoluteDir().absolutePath();
-    // The home trash, or a volume's own ".Trash/<uid>" or ".Trash-<uid>" at its top.
-    const QString trashTop = QFileInfo(trashFolder).absolutePath();
-    const bool inHomeTrash = trashTop == QDir(dataFolder).absoluteFilePath(QStringLiteral("Trash"));
-    const bool inVolumeTrash = QFileInfo(trashTop).fileName().startsWith(QStringLiteral(".Trash")) ||
-                               QFileInfo(QFileInfo(trashTop).absolutePath()).fileName() == QStringLiteral(".Trash");
-    if (trashed.isAbsolute() && (inHomeTrash || inVolumeTrash))
-        return true;
-    std::error_code ignored;
-    RenameNoReplace(PathOf(trashed.absoluteFilePath()), PathOf(path), ignored);
-    const QString info = QFileInfo(trashFolder + QStringLiteral("/../info/") + trashed.fileName() +
-                                   QStringLiteral(".trashinfo")).absoluteFilePath();
-    QFile::remove(info);
-    QDir().rmdir(QFileInfo(info).absolutePath());
-    QDir().rmdir(trashFolder);
-    return false;
-}
-
 enum class Transfer { Move, Copy };
 
 FileOperationResult TransferPath(QWidget* owner, const QString& sourceText, const QString& folderText, Transfer kind) {
@@ -403,7 +375,8 @@ FileOperationResult DeletePath(QWidget* owner, const QString& pathText, DeleteMo
     if (mode == DeleteMode::ToTrash) {
         if (MessageBox(owner, QStringLiteral("%1をごみ箱に移しますか？").arg(subject), caption, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return FileOperationResult::Cancelled;
-        if (MoveToTrash(pathText))
+        std::string trashedPath;
+        if (!files::MoveToTrash(path.string(), trashedPath))
             return FileOperationResult::Done;
         // No trash for this disk: offer what the file manager offers, deleting for good.
         if (MessageBox(owner, QStringLiteral("%1はごみ箱に移せません。完全に削除しますか？").arg(subject), caption,
