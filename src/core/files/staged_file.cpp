@@ -100,7 +100,8 @@ StagedFile::StagedFile(StagedFile&& other) noexcept
     : m_file(std::move(other.m_file)),
       m_lock(std::move(other.m_lock)),
       m_temporary(std::move(other.m_temporary)),
-      m_flushed(other.m_flushed) {
+      m_flushed(other.m_flushed),
+      m_device(other.m_device) {
     other.m_temporary.clear();
 }
 
@@ -111,6 +112,7 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
         m_lock = std::move(other.m_lock);
         m_temporary = std::move(other.m_temporary);
         m_flushed = other.m_flushed;
+        m_device = other.m_device;
         other.m_temporary.clear();
     }
     return *this;
@@ -149,6 +151,7 @@ std::error_code StagedFile::Create(const std::string& target) {
             }
             m_file = std::move(file);
             m_temporary = candidate;
+            m_device = status.st_dev;
             return {};
         }
         if (error != std::errc::file_exists)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -44,6 +46,8 @@ public:
     // The open temporary, for writers that produce their bytes piece by piece.
     int Descriptor() const { return m_file.Get(); }
     const std::string& TemporaryPath() const { return m_temporary; }
+    // The file system the temporary is on.
+    dev_t Device() const { return m_device; }
 
     std::error_code Write(std::string_view bytes);
 
@@ -72,6 +76,7 @@ private:
     FileLock m_lock;          // held on the temporary while it is ours
     std::string m_temporary;  // empty when there is nothing to remove
     bool m_flushed = false;   // the bytes are on the disk already, or need not be
+    dev_t m_device = 0;
 };
 
 // The whole staged write in one call: `bytes` become the file at `path`, or on failure whatever

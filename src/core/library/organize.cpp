@@ -1,7 +1,11 @@
 #include "core/library/organize.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include "core/photos/dated_tree.h"
@@ -58,22 +62,47 @@ bool IsSameOrInsideFolder(const std::string& path, const std::string& folder) {
 
 namespace {
 
-// The day folder of a photo that has a date, made sure to exist; a result that is final already
-// (Skipped or FolderFailed) otherwise.
-bool PrepareDayFolder(const OrganizeItem& item, const std::string& basePath, std::string& folder,
-                      OrganizeStepResult& result) {
+// Descriptors a photo holds open while its group waits for the flush: its temporary, and the
+// temporary's lock.
+constexpr std::size_t kDescriptorsPerPhoto = 2;
+// Descriptors left for the rest of the program while a group holds its photos' open.
+constexpr std::size_t kDescriptorsKept = 256;
+// Enough that the flushes of a run of small photos cost little beside the writing.
+constexpr std::size_t kMostPhotosPerGroup = 4096;
+
+// The day folder of a photo that has a date, made sure to exist unless `made` holds it already
+// (then it is added); a result that is final already (Skipped or FolderFailed) otherwise.
+bool PrepareDayFolder(const OrganizeItem& item, const std::string& basePath, std::unordered_set<std::string>& made,
+                      std::string& folder, OrganizeStepResult& result) {
     if (item.date.source == DateSource::Error || item.date.date.empty()) {
         result.outcome = OrganizeOutcome::Skipped;
         return false;
     }
     folder = DateFolderOf(basePath, item.date.date);
+    if (made.count(folder) != 0)
+        return true;
     // DateFolderOf ends in a separator; the folder to make is the part before it.
     std::filesystem::create_directories(folder.substr(0, folder.size() - 1), result.error);
     if (result.error) {
         result.outcome = OrganizeOutcome::FolderFailed;
         return false;
     }
+    made.insert(folder);
     return true;
+}
+
+// The groups of a whole run: each flush of the disk costs about as much as writing a hundred small
+// photos, so a group of small photos takes as many as the open files the process may have allow.
+CopyGroupLimits RunGroupLimits() {
+    CopyGroupLimits limits;
+    struct rlimit open {};
+    if (::getrlimit(RLIMIT_NOFILE, &open) != 0)
+        return limits;
+    const std::size_t allowed =
+        open.rlim_cur == RLIM_INFINITY ? kMostPhotosPerGroup * kDescriptorsPerPhoto : static_cast<std::size_t>(open.rlim_cur);
+    const std::size_t photos = allowed > kDescriptorsKept ? (allowed - kDescriptorsKept) / kDescriptorsPerPhoto : 0;
+    limits.photos = std::clamp(photos, limits.photos, kMostPhotosPerGroup);
+    return limits;
 }
 
 OrganizeStepResult StepResultOf(PhotoCopyResult copy) {
@@ -103,7 +132,8 @@ OrganizeStepResult StepResultOf(PhotoCopyResult copy) {
 OrganizeStepResult OrganizePhoto(const OrganizeItem& item, const std::string& basePath) {
     OrganizeStepResult result;
     std::string folder;
-    if (!PrepareDayFolder(item, basePath, folder, result))
+    std::unordered_set<std::string> made;
+    if (!PrepareDayFolder(item, basePath, made, folder, result))
         return result;
     return StepResultOf(CopyPhotoFile(item.path, folder));
 }
@@ -116,10 +146,13 @@ void OrganizeRun::FileGroup() {
     PhotoCopyBatch batch(m_check);
     // A result known without the batch (a photo skipped), or none for a photo in the batch.
     std::vector<std::optional<OrganizeStepResult>> group;
+    // Each day folder is made sure of once a group, the first time a photo goes to it; the next
+    // group makes sure again, so a folder removed meanwhile is made again.
+    std::unordered_set<std::string> made;
     for (std::size_t index = m_next; index < m_items.size() && !batch.Full(m_limits); ++index) {
         OrganizeStepResult result;
         std::string folder;
-        if (PrepareDayFolder(m_items[index], m_basePath, folder, result)) {
+        if (PrepareDayFolder(m_items[index], m_basePath, made, folder, result)) {
             AddPhotoFile(batch, m_items[index].path, folder);
             group.emplace_back();
         } else if (result.outcome == OrganizeOutcome::FolderFailed) {
@@ -156,7 +189,7 @@ void OrganizeRun::Skip() {
 
 std::size_t OrganizePhotos(const std::vector<OrganizeItem>& items, const std::string& basePath,
                            const OrganizeReport& report, const std::atomic<bool>* cancel, CopyCheck check) {
-    OrganizeRun run(items, basePath, CopyGroupLimits{}, check);
+    OrganizeRun run(items, basePath, RunGroupLimits(), check);
     std::size_t reported = 0;
     while (!run.Finished()) {
         // Cancelled: the results filed already are still reported.

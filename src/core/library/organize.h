@@ -92,7 +92,7 @@ private:
 using OrganizeReport = std::function<void(std::size_t index, const OrganizeStepResult& result)>;
 
 // Files many photos as OrganizePhoto does, in groups that share one flush of the disk (many times
-// faster than a flush per photo); a photo whose day folder cannot be made is reported
+// faster than a flush per photo), as large as the open files the process may have allow; a photo whose day folder cannot be made is reported
 // FolderFailed and the run goes on. Each result is reported when its group is complete; a run
 // cancelled (checked between groups) reports the photos of the group filed last and stops.
 // Returns the number of photos reported.

@@ -170,6 +170,26 @@ TEST_F(OrganizeTest, ARunFilesInGroupsAndHaltsAtADayFolderThatCannotBeMade) {
     EXPECT_EQ(ReadWholeFile(Base() + "/2004年/07月/12日/IMG_0004.JPG"), "photo 4");
 }
 
+TEST_F(OrganizeTest, ADayFolderRemovedBetweenGroupsIsMadeAgain) {
+    std::vector<OrganizeItem> items;
+    for (int number = 0; number < 4; ++number) {
+        const std::string name = "card/IMG_000" + std::to_string(number) + ".JPG";
+        items.push_back({m_folder.WriteFile(name, "photo " + std::to_string(number)).string(), {"2004:07:12", DateSource::Exif}});
+    }
+    const std::string day = Base() + "/2004年/07月/12日";
+
+    OrganizeRun run(items, Base(), CopyGroupLimits{2, 1 << 20});
+    // The first step files the first group of two into the one day folder.
+    EXPECT_EQ(run.Step().outcome, OrganizeOutcome::Copied);
+    EXPECT_EQ(run.Step().outcome, OrganizeOutcome::Copied);
+    fs::remove_all(day);
+
+    EXPECT_EQ(run.Step().outcome, OrganizeOutcome::Copied);
+    EXPECT_EQ(run.Step().outcome, OrganizeOutcome::Copied);
+    EXPECT_TRUE(run.Finished());
+    EXPECT_EQ(testing::NamesIn(day), std::vector<std::string>({"IMG_0002.JPG", "IMG_0003.JPG"}));
+}
+
 TEST_F(OrganizeTest, AWholeRunReportsEveryPhotoInOrderAndGoesOnPastAFolderThatFails) {
     std::vector<OrganizeItem> items;
     for (int number = 0; number < 4; ++number) {
