@@ -94,7 +94,7 @@ void PhotoCopyBatch::Add(PhotoToFile photo) {
     };
     if (!IsPlainFileName(staged.name))
         return fail(std::make_error_code(std::errc::invalid_argument));
-    if (const std::error_code error = staged.file.Create(JoinPath(staged.folder, staged.name)))
+    if (const std::error_code error = staged.file.CreateUnnamed(JoinPath(staged.folder, staged.name)))
         return fail(error);
     const int descriptor = staged.file.Descriptor();
     files::ContentHasher hasher;
@@ -180,7 +180,7 @@ void PhotoCopyBatch::Place(Staged& photo) const {
 }
 
 std::vector<PhotoCopyResult> PhotoCopyBatch::Finish() {
-    const auto staged = [](const Staged& photo) { return !photo.file.TemporaryPath().empty(); };
+    const auto staged = [](const Staged& photo) { return photo.file.IsStaged(); };
 
     // The bytes of the whole group to the disk.
     std::multimap<dev_t, int> written;
