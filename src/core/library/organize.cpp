@@ -97,8 +97,9 @@ bool PrepareDayFolder(const OrganizeItem& item, const std::string& basePath, std
     return true;
 }
 
-// The groups of a whole run: each flush of the disk costs about as much as writing a hundred small
-// photos, so a group of small photos takes as many as the open files the process may have allow.
+// The groups of a whole run: each flush of the disk waits about as long as writing a couple of
+// hundred small photos takes, so a group takes as many as the open files the process may have
+// allow, up to a bound.
 CopyGroupLimits RunGroupLimits() {
     CopyGroupLimits limits;
     limits.photos = kFewestPhotosPerGroup;
