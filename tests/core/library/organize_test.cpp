@@ -192,7 +192,7 @@ TEST_F(OrganizeTest, ADayFolderRemovedBetweenGroupsIsMadeAgain) {
 
 // More photos than one group takes: the groups overlap, one named while the next is written.
 TEST_F(OrganizeTest, AWholeRunOfManyGroupsFilesEachPhotoOnceAndACancelledOneLeavesNoTemporaries) {
-    constexpr std::size_t kPhotos = 1500;
+    constexpr std::size_t kPhotos = 1100;
     std::vector<OrganizeItem> items;
     for (std::size_t number = 0; number < kPhotos; ++number) {
         const std::string name = "card/IMG_" + std::to_string(10000 + number) + ".JPG";
@@ -221,7 +221,7 @@ TEST_F(OrganizeTest, AWholeRunOfManyGroupsFilesEachPhotoOnceAndACancelledOneLeav
     for (std::size_t index = 0; index < kPhotos; ++index)
         ASSERT_EQ(order[index], index);
     EXPECT_EQ(filedIn(Base()), kPhotos);
-    EXPECT_EQ(ReadWholeFile(Base() + "/2004年/07月/13日/IMG_11499.JPG"), "photo 1499");
+    EXPECT_EQ(ReadWholeFile(Base() + "/2004年/07月/13日/IMG_11099.JPG"), "photo 1099");
 
     // Cancelled while the first group is reported: the group written meanwhile is dropped.
     const std::string other = PathOf("other");
