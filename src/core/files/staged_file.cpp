@@ -100,8 +100,11 @@ StagedFile::StagedFile(StagedFile&& other) noexcept
     : m_file(std::move(other.m_file)),
       m_lock(std::move(other.m_lock)),
       m_temporary(std::move(other.m_temporary)),
-      m_flushed(other.m_flushed) {
+      m_flushed(other.m_flushed),
+      m_device(other.m_device),
+      m_unnamed(other.m_unnamed) {
     other.m_temporary.clear();
+    other.m_unnamed = false;
 }
 
 StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
@@ -111,7 +114,10 @@ StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
         m_lock = std::move(other.m_lock);
         m_temporary = std::move(other.m_temporary);
         m_flushed = other.m_flushed;
+        m_device = other.m_device;
+        m_unnamed = other.m_unnamed;
         other.m_temporary.clear();
+        other.m_unnamed = false;
     }
     return *this;
 }
@@ -122,7 +128,33 @@ void StagedFile::Remove() {
         ::unlink(m_temporary.c_str());
     m_temporary.clear();
     m_flushed = false;
+    m_unnamed = false;
     m_lock.Unlock();
+}
+
+std::error_code StagedFile::CreateUnnamed(const std::string& target) {
+    Remove();
+    // The name is given through the descriptor's entry in /proc.
+    static const bool kCanLink = ::access("/proc/self/fd", X_OK) == 0;
+    if (!kCanLink)
+        return Create(target);
+    const std::string folder = FolderOf(target);
+    std::error_code error;
+    FileDescriptor file = OpenFile(folder.empty() ? "." : folder, O_RDWR | O_TMPFILE, error, 0666);
+    // File systems without such files (FAT cards, older network shares), and kernels that take
+    // the flag for a folder: a hidden temporary instead.
+    if (error == std::errc::operation_not_supported || error == std::errc::is_a_directory ||
+        error == std::errc::invalid_argument)
+        return Create(target);
+    if (error)
+        return error;
+    struct stat status {};
+    if (::fstat(file.Get(), &status) != 0)
+        return LastError();
+    m_file = std::move(file);
+    m_device = status.st_dev;
+    m_unnamed = true;
+    return {};
 }
 
 std::error_code StagedFile::Create(const std::string& target) {
@@ -149,6 +181,7 @@ std::error_code StagedFile::Create(const std::string& target) {
             }
             m_file = std::move(file);
             m_temporary = candidate;
+            m_device = status.st_dev;
             return {};
         }
         if (error != std::errc::file_exists)
@@ -171,6 +204,10 @@ std::error_code StagedFile::Finish() {
         Remove();
         return error;
     }
+    if (m_unnamed) {
+        m_flushed = true;
+        return {};
+    }
     if (const std::error_code error = m_file.Close()) {
         Remove();
         return error;
@@ -178,7 +215,28 @@ std::error_code StagedFile::Finish() {
     return {};
 }
 
+std::error_code StagedFile::PlaceUnnamed(const std::string& path) {
+    if (const std::error_code error = Finish())
+        return error;
+    // A link, unlike a rename, never replaces what has the name.
+    const std::string entry = "/proc/self/fd/" + std::to_string(m_file.Get());
+    if (::linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        const std::error_code error = LastError();
+        if (error != std::errc::file_exists)
+            Remove();
+        return error;
+    }
+    // The bytes went to the disk (or need not) before the name was given; closing adds nothing.
+    m_file = FileDescriptor();
+    m_unnamed = false;
+    m_flushed = false;
+    return {};
+}
+
 std::error_code StagedFile::Place(const std::string& path, Placement placement) {
+    if (m_unnamed)
+        return placement == Placement::NeverReplace ? PlaceUnnamed(path)
+                                                    : std::make_error_code(std::errc::operation_not_supported);
     if (m_temporary.empty())
         return std::make_error_code(std::errc::bad_file_descriptor);
     if (placement == Placement::Replace) {

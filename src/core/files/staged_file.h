@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -41,13 +43,26 @@ public:
     // Creates a new empty temporary beside `target` (never touching an existing file).
     std::error_code Create(const std::string& target);
 
+    // Creates a new empty temporary without a name in the folder of `target` where the file
+    // system allows it, else a hidden one as Create does. Having no name, it needs no lock, a
+    // writer that is killed leaves nothing behind, and no cleaner can take it. Such a file is
+    // placed with Placement::NeverReplace only; it stays open until it is placed.
+    std::error_code CreateUnnamed(const std::string& target);
+
+    // Whether there is a file to place: created and neither placed nor removed.
+    bool IsStaged() const { return !m_temporary.empty() || m_unnamed; }
+
     // The open temporary, for writers that produce their bytes piece by piece.
     int Descriptor() const { return m_file.Get(); }
+    // Empty for a temporary without a name.
     const std::string& TemporaryPath() const { return m_temporary; }
+    // The file system the temporary is on.
+    dev_t Device() const { return m_device; }
 
     std::error_code Write(std::string_view bytes);
 
-    // Flushes the bytes to the disk (fsync) and closes the temporary. Place does it when needed.
+    // Flushes the bytes to the disk (fsync) and closes the temporary (one without a name stays
+    // open, as it can be reached no other way). Place does it when needed.
     std::error_code Finish();
 
     // For writers that flush many files with one sync of their file system instead of one fsync
@@ -67,11 +82,14 @@ public:
 
 private:
     void Remove();
+    std::error_code PlaceUnnamed(const std::string& path);
 
     FileDescriptor m_file;
     FileLock m_lock;          // held on the temporary while it is ours
     std::string m_temporary;  // empty when there is nothing to remove
     bool m_flushed = false;   // the bytes are on the disk already, or need not be
+    dev_t m_device = 0;
+    bool m_unnamed = false;   // m_file is a temporary without a name
 };
 
 // The whole staged write in one call: `bytes` become the file at `path`, or on failure whatever

@@ -1,7 +1,13 @@
 #include "core/library/organize.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 
 #include "core/photos/dated_tree.h"
@@ -58,22 +64,80 @@ bool IsSameOrInsideFolder(const std::string& path, const std::string& folder) {
 
 namespace {
 
-// The day folder of a photo that has a date, made sure to exist; a result that is final already
-// (Skipped or FolderFailed) otherwise.
-bool PrepareDayFolder(const OrganizeItem& item, const std::string& basePath, std::string& folder,
-                      OrganizeStepResult& result) {
+// Descriptors a photo holds open while its group waits for the flush: its temporary, and the
+// lock of a temporary that has a name.
+constexpr std::size_t kDescriptorsPerPhoto = 2;
+// A run's groups in the air at once: one flushed and named while the next is written.
+constexpr std::size_t kGroupsAtOnce = 2;
+// Descriptors left for the rest of the program while groups hold their photos' open.
+constexpr std::size_t kDescriptorsKept = 256;
+constexpr std::size_t kFewestPhotosPerGroup = 32;
+// Enough that the flushes of a run of small photos cost little beside the writing, and few
+// enough that the flush of one group and the writing of the next overlap well.
+constexpr std::size_t kMostPhotosPerGroup = 1024;
+
+// The day folder of a photo that has a date, made sure to exist unless `made` holds it already
+// (then it is added); a result that is final already (Skipped or FolderFailed) otherwise.
+bool PrepareDayFolder(const OrganizeItem& item, const std::string& basePath, std::unordered_set<std::string>& made,
+                      std::string& folder, OrganizeStepResult& result) {
     if (item.date.source == DateSource::Error || item.date.date.empty()) {
         result.outcome = OrganizeOutcome::Skipped;
         return false;
     }
     folder = DateFolderOf(basePath, item.date.date);
+    if (made.count(folder) != 0)
+        return true;
     // DateFolderOf ends in a separator; the folder to make is the part before it.
     std::filesystem::create_directories(folder.substr(0, folder.size() - 1), result.error);
     if (result.error) {
         result.outcome = OrganizeOutcome::FolderFailed;
         return false;
     }
+    made.insert(folder);
     return true;
+}
+
+// The groups of a whole run: each flush of the disk waits about as long as writing a couple of
+// hundred small photos takes, so a group takes as many as the open files the process may have
+// allow, up to a bound.
+CopyGroupLimits RunGroupLimits() {
+    CopyGroupLimits limits;
+    limits.photos = kFewestPhotosPerGroup;
+    struct rlimit open {};
+    if (::getrlimit(RLIMIT_NOFILE, &open) != 0)
+        return limits;
+    constexpr std::size_t kPerPhoto = kDescriptorsPerPhoto * kGroupsAtOnce;
+    const std::size_t allowed =
+        open.rlim_cur == RLIM_INFINITY ? kMostPhotosPerGroup * kPerPhoto : static_cast<std::size_t>(open.rlim_cur);
+    const std::size_t photos = allowed > kDescriptorsKept ? (allowed - kDescriptorsKept) / kPerPhoto : 0;
+    limits.photos = std::clamp(photos, kFewestPhotosPerGroup, kMostPhotosPerGroup);
+    return limits;
+}
+
+// One group of a whole run, and the results known without the copy engine.
+struct RunGroup {
+    explicit RunGroup(CopyCheck check) : batch(check) {}
+    PhotoCopyBatch batch;
+    std::size_t first = 0;
+    std::vector<std::optional<OrganizeStepResult>> known;
+};
+
+// Adds the photos from `next` on until the group is full; a photo whose day folder cannot be made
+// is a result of its own, and the group goes on past it.
+void FillGroup(RunGroup& group, const std::vector<OrganizeItem>& items, const std::string& basePath,
+               const CopyGroupLimits& limits, std::size_t& next) {
+    std::unordered_set<std::string> made;
+    group.first = next;
+    for (; next < items.size() && !group.batch.Full(limits); ++next) {
+        OrganizeStepResult result;
+        std::string folder;
+        if (PrepareDayFolder(items[next], basePath, made, folder, result)) {
+            AddPhotoFile(group.batch, items[next].path, folder);
+            group.known.emplace_back();
+        } else {
+            group.known.emplace_back(std::move(result));
+        }
+    }
 }
 
 OrganizeStepResult StepResultOf(PhotoCopyResult copy) {
@@ -103,7 +167,8 @@ OrganizeStepResult StepResultOf(PhotoCopyResult copy) {
 OrganizeStepResult OrganizePhoto(const OrganizeItem& item, const std::string& basePath) {
     OrganizeStepResult result;
     std::string folder;
-    if (!PrepareDayFolder(item, basePath, folder, result))
+    std::unordered_set<std::string> made;
+    if (!PrepareDayFolder(item, basePath, made, folder, result))
         return result;
     return StepResultOf(CopyPhotoFile(item.path, folder));
 }
@@ -116,10 +181,13 @@ void OrganizeRun::FileGroup() {
     PhotoCopyBatch batch(m_check);
     // A result known without the batch (a photo skipped), or none for a photo in the batch.
     std::vector<std::optional<OrganizeStepResult>> group;
+    // Each day folder is made sure of once a group, the first time a photo goes to it; the next
+    // group makes sure again, so a folder removed meanwhile is made again.
+    std::unordered_set<std::string> made;
     for (std::size_t index = m_next; index < m_items.size() && !batch.Full(m_limits); ++index) {
         OrganizeStepResult result;
         std::string folder;
-        if (PrepareDayFolder(m_items[index], m_basePath, folder, result)) {
+        if (PrepareDayFolder(m_items[index], m_basePath, made, folder, result)) {
             AddPhotoFile(batch, m_items[index].path, folder);
             group.emplace_back();
         } else if (result.outcome == OrganizeOutcome::FolderFailed) {
@@ -156,18 +224,34 @@ void OrganizeRun::Skip() {
 
 std::size_t OrganizePhotos(const std::vector<OrganizeItem>& items, const std::string& basePath,
                            const OrganizeReport& report, const std::atomic<bool>* cancel, CopyCheck check) {
-    OrganizeRun run(items, basePath, CopyGroupLimits{}, check);
+    const auto cancelled = [cancel] { return cancel != nullptr && cancel->load(); };
+    if (items.empty() || cancelled())
+        return 0;
+    const CopyGroupLimits limits = RunGroupLimits();
+    std::size_t next = 0;
     std::size_t reported = 0;
-    while (!run.Finished()) {
-        // Cancelled: the results filed already are still reported.
-        if (cancel != nullptr && cancel->load() && !run.HasReadyResult())
+    auto current = std::make_unique<RunGroup>(check);
+    FillGroup(*current, items, basePath, limits, next);
+    for (;;) {
+        // A group waits for the disk while it is flushed: meanwhile the next one is read and written.
+        std::future<std::vector<PhotoCopyResult>> filing =
+            std::async(std::launch::async, [&batch = current->batch] { return batch.Finish(); });
+        std::unique_ptr<RunGroup> following;
+        if (next < items.size() && !cancelled()) {
+            following = std::make_unique<RunGroup>(check);
+            FillGroup(*following, items, basePath, limits, next);
+        }
+        std::vector<PhotoCopyResult> copies = filing.get();
+        std::size_t nextCopy = 0;
+        for (std::size_t offset = 0; offset < current->known.size(); ++offset) {
+            std::optional<OrganizeStepResult>& known = current->known[offset];
+            report(current->first + offset, known ? *known : StepResultOf(std::move(copies[nextCopy++])));
+            ++reported;
+        }
+        // Cancelled: a group written meanwhile is dropped unnamed, its temporaries with it.
+        if (!following || cancelled())
             break;
-        const std::size_t index = run.Next();
-        const OrganizeStepResult result = run.Step();
-        if (result.outcome == OrganizeOutcome::FolderFailed)
-            run.Skip();
-        report(index, result);
-        ++reported;
+        current = std::move(following);
     }
     return reported;
 }

@@ -92,9 +92,11 @@ private:
 using OrganizeReport = std::function<void(std::size_t index, const OrganizeStepResult& result)>;
 
 // Files many photos as OrganizePhoto does, in groups that share one flush of the disk (many times
-// faster than a flush per photo); a photo whose day folder cannot be made is reported
-// FolderFailed and the run goes on. Each result is reported when its group is complete; a run
-// cancelled (checked between groups) reports the photos of the group filed last and stops.
+// faster than a flush per photo), as large as the open files the process may have allow; each
+// group is flushed and named on a thread of its own while the next one is written. A photo whose
+// day folder cannot be made is reported FolderFailed and the run goes on. Each result is reported
+// (on the calling thread) when its group is complete; a run cancelled (checked between groups)
+// reports the photos of the group filed last and stops, and a group written meanwhile is dropped.
 // Returns the number of photos reported.
 std::size_t OrganizePhotos(const std::vector<OrganizeItem>& items, const std::string& basePath,
                            const OrganizeReport& report, const std::atomic<bool>* cancel = nullptr,

@@ -20,7 +20,7 @@
 namespace snapkeep {
 namespace {
 
-constexpr off_t kEarlyWriteSize = off_t{1} << 20;
+constexpr std::uint64_t kEarlyWriteSize = std::uint64_t{1} << 20;
 // Read-backs in flight at once: enough to hide the disk's latency behind each other.
 constexpr unsigned kReadBackWorkers = 8;
 // Far more same-named photos than any day folder holds; only a bound against a folder gone wrong.
@@ -53,6 +53,26 @@ std::map<dev_t, std::error_code> FlushFileSystems(const std::multimap<dev_t, int
     return errors;
 }
 
+// The folders of one file system that a group gave names in.
+struct NamedFolders {
+    std::string first;
+    bool many = false;  // more than the first
+};
+
+// Flushes the names given to the disk: the one folder of a file system that holds one, else the
+// whole file system with one sync, which needs no more than one of its folders open.
+std::map<dev_t, std::error_code> FlushNames(const std::map<dev_t, NamedFolders>& named) {
+    std::map<dev_t, std::error_code> errors;
+    for (const auto& [device, folders] : named) {
+        std::error_code error;
+        const files::FileDescriptor folder = files::OpenFile(folders.first, O_RDONLY | O_DIRECTORY, error);
+        if (!error && (folders.many ? ::syncfs(folder.Get()) : ::fsync(folder.Get())) != 0)
+            error = files::LastError();
+        errors[device] = error;
+    }
+    return errors;
+}
+
 }  // namespace
 
 void PhotoCopyBatch::AddFailure(std::error_code error) {
@@ -74,7 +94,7 @@ void PhotoCopyBatch::Add(PhotoToFile photo) {
     };
     if (!IsPlainFileName(staged.name))
         return fail(std::make_error_code(std::errc::invalid_argument));
-    if (const std::error_code error = staged.file.Create(JoinPath(staged.folder, staged.name)))
+    if (const std::error_code error = staged.file.CreateUnnamed(JoinPath(staged.folder, staged.name)))
         return fail(error);
     const int descriptor = staged.file.Descriptor();
     files::ContentHasher hasher;
@@ -87,15 +107,12 @@ void PhotoCopyBatch::Add(PhotoToFile photo) {
     const struct timespec times[2] = {photo.accessTime, photo.modifyTime};
     if (::futimens(descriptor, times) != 0)
         return fail(files::LastError());
-    struct stat status {};
-    if (::fstat(descriptor, &status) != 0)
-        return fail(files::LastError());
     // The disk starts writing a large photo now, while the next photos are read, so that the
     // group's sync has little left to wait for; small ones are left to the sync, which writes
     // them together.
-    if (status.st_size >= kEarlyWriteSize)
+    if (hasher.Size() >= kEarlyWriteSize)
         ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
-    staged.device = status.st_dev;
+    staged.device = staged.file.Device();
     staged.hash = hasher.Result();
     staged.size = hasher.Size();
     m_bytes += staged.size;
@@ -117,34 +134,8 @@ void PhotoCopyBatch::Place(Staged& photo) const {
     for (int number = 0; number <= kMaxNamesBeside; ++number) {
         const std::string destination =
             JoinPath(photo.folder, number == 0 ? photo.name : NameBeside(photo.name, number));
-        struct stat existing {};
-        if (::stat(destination.c_str(), &existing) == 0) {
-            if (photo.isSource && photo.isSource(destination)) {
-                // Its own source: filed, but the source is the only copy.
-                result.result = CopyResult::AlreadyThere;
-                result.filedAs = destination;
-                photo.file = files::StagedFile();
-                return;
-            }
-            if (S_ISREG(existing.st_mode) && static_cast<std::uint64_t>(existing.st_size) == photo.size) {
-                files::ContentHash onDisk;
-                std::uint64_t size = 0;
-                if (!files::HashAsOnDisk(destination, onDisk, size) && size == photo.size && onDisk == photo.hash) {
-                    result.result = CopyResult::AlreadyThere;
-                    result.filedAs = destination;
-                    result.verified = m_check == CopyCheck::ReadBack;
-                    photo.file = files::StagedFile();
-                    return;
-                }
-            }
-            continue;
-        }
-        // A name that only a dangling link holds is found taken by the placing below.
-        if (errno != ENOENT) {
-            result.error = files::LastError();
-            photo.file = files::StagedFile();
-            return;
-        }
+        // The placing fails on a taken name without replacing anything, so a free name (by far the
+        // most common) is given without looking at it first.
         const std::error_code error = photo.file.Place(destination, files::Placement::NeverReplace);
         if (!error) {
             result.result = number == 0 ? CopyResult::Copied : CopyResult::WrittenBeside;
@@ -156,13 +147,40 @@ void PhotoCopyBatch::Place(Staged& photo) const {
             result.error = error;
             return;
         }
+        struct stat existing {};
+        if (::stat(destination.c_str(), &existing) != 0) {
+            // A name that only a dangling link holds is passed over.
+            if (errno == ENOENT)
+                continue;
+            result.error = files::LastError();
+            photo.file = files::StagedFile();
+            return;
+        }
+        if (photo.isSource && photo.isSource(destination)) {
+            // Its own source: filed, but the source is the only copy.
+            result.result = CopyResult::AlreadyThere;
+            result.filedAs = destination;
+            photo.file = files::StagedFile();
+            return;
+        }
+        if (S_ISREG(existing.st_mode) && static_cast<std::uint64_t>(existing.st_size) == photo.size) {
+            files::ContentHash onDisk;
+            std::uint64_t size = 0;
+            if (!files::HashAsOnDisk(destination, onDisk, size) && size == photo.size && onDisk == photo.hash) {
+                result.result = CopyResult::AlreadyThere;
+                result.filedAs = destination;
+                result.verified = m_check == CopyCheck::ReadBack;
+                photo.file = files::StagedFile();
+                return;
+            }
+        }
     }
     result.error = std::make_error_code(std::errc::file_exists);
     photo.file = files::StagedFile();
 }
 
 std::vector<PhotoCopyResult> PhotoCopyBatch::Finish() {
-    const auto staged = [](const Staged& photo) { return !photo.file.TemporaryPath().empty(); };
+    const auto staged = [](const Staged& photo) { return photo.file.IsStaged(); };
 
     // The bytes of the whole group to the disk.
     std::multimap<dev_t, int> written;
@@ -198,10 +216,9 @@ std::vector<PhotoCopyResult> PhotoCopyBatch::Finish() {
             options);
     }
 
-    // Names only for bytes that passed the check; then the names to the disk as well, one folder of each
-    // flushed for a file system that holds one, else the whole file system.
-    std::map<std::string, files::FileDescriptor> folders;
-    std::multimap<dev_t, int> named;
+    // Names only for bytes that passed the check; then the names to the disk as well: the folder
+    // itself where a file system holds one folder of the group, else the whole file system.
+    std::map<dev_t, NamedFolders> named;
     for (Staged& photo : m_photos) {
         if (!staged(photo))
             continue;
@@ -209,19 +226,11 @@ std::vector<PhotoCopyResult> PhotoCopyBatch::Finish() {
         const CopyResult result = photo.result.result;
         if (result != CopyResult::Copied && result != CopyResult::WrittenBeside)
             continue;
-        auto folder = folders.find(photo.folder);
-        if (folder == folders.end()) {
-            std::error_code error;
-            files::FileDescriptor opened = files::OpenFile(photo.folder, O_RDONLY | O_DIRECTORY, error);
-            if (error) {
-                photo.result.verified = false;
-                continue;
-            }
-            folder = folders.emplace(photo.folder, std::move(opened)).first;
-            named.emplace(photo.device, folder->second.Get());
-        }
+        const auto [folders, added] = named.try_emplace(photo.device, NamedFolders{photo.folder});
+        if (!added && folders->second.first != photo.folder)
+            folders->second.many = true;
     }
-    const std::map<dev_t, std::error_code> nameErrors = FlushFileSystems(named);
+    const std::map<dev_t, std::error_code> nameErrors = FlushNames(named);
     for (Staged& photo : m_photos) {
         const auto error = nameErrors.find(photo.device);
         if (photo.result.verified && error != nameErrors.end() && error->second)

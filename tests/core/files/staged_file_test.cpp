@@ -132,6 +132,35 @@ TEST(StagedFile, ATakenNameLeavesTheFileStagedForTheNext) {
     EXPECT_TRUE(staged.Place((folder.Path() / "a_2.jpg").string(), Placement::NeverReplace));
 }
 
+TEST(StagedFile, AnUnnamedTemporaryShowsNothingUntilPlacedAndNeverReplaces) {
+    TemporaryFolder folder;
+    folder.WriteFile("a.jpg", "taken");
+    const std::string target = (folder.Path() / "a.jpg").string();
+    {
+        StagedFile staged;
+        ASSERT_FALSE(staged.CreateUnnamed(target));
+        ASSERT_FALSE(staged.Write("the photo"));
+        EXPECT_TRUE(staged.IsStaged());
+        EXPECT_EQ(NamesIn(folder.Path()), std::vector<std::string>{"a.jpg"}) << "nothing named while staged";
+        EXPECT_EQ(staged.Place(target, Placement::Replace), std::errc::operation_not_supported);
+        EXPECT_EQ(staged.Place(target, Placement::NeverReplace), std::errc::file_exists);
+        ASSERT_FALSE(staged.Place((folder.Path() / "a_1.jpg").string(), Placement::NeverReplace));
+        EXPECT_FALSE(staged.IsStaged());
+        EXPECT_TRUE(staged.Place((folder.Path() / "a_2.jpg").string(), Placement::NeverReplace));
+    }
+    EXPECT_EQ(ReadWholeFile(folder.Path() / "a.jpg"), "taken");
+    EXPECT_EQ(ReadWholeFile(folder.Path() / "a_1.jpg"), "the photo");
+    {
+        // One that is never placed leaves nothing behind.
+        StagedFile staged;
+        ASSERT_FALSE(staged.CreateUnnamed((folder.Path() / "b.jpg").string()));
+        ASSERT_FALSE(staged.Write("dropped"));
+    }
+    EXPECT_EQ(NamesIn(folder.Path()), (std::vector<std::string>{"a.jpg", "a_1.jpg"}));
+    StagedFile missing;
+    EXPECT_EQ(missing.CreateUnnamed((folder.Path() / "missing/c.jpg").string()), std::errc::no_such_file_or_directory);
+}
+
 TEST(RenameWithoutReplacing, MovesFilesAndFoldersOnlyToFreeNames) {
     TemporaryFolder folder;
     const fs::path file = folder.WriteFile("a", "a's bytes");

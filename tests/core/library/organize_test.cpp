@@ -170,6 +170,69 @@ TEST_F(OrganizeTest, ARunFilesInGroupsAndHaltsAtADayFolderThatCannotBeMade) {
     EXPECT_EQ(ReadWholeFile(Base() + "/2004年/07月/12日/IMG_0004.JPG"), "photo 4");
 }
 
+TEST_F(OrganizeTest, ADayFolderRemovedBetweenGroupsIsMadeAgain) {
+    std::vector<OrganizeItem> items;
+    for (int number = 0; number < 4; ++number) {
+        const std::string name = "card/IMG_000" + std::to_string(number) + ".JPG";
+        items.push_back({m_folder.WriteFile(name, "photo " + std::to_string(number)).string(), {"2004:07:12", DateSource::Exif}});
+    }
+    const std::string day = Base() + "/2004年/07月/12日";
+
+    OrganizeRun run(items, Base(), CopyGroupLimits{2, 1 << 20});
+    // The first step files the first group of two into the one day folder.
+    EXPECT_EQ(run.Step().outcome, OrganizeOutcome::Copied);
+    EXPECT_EQ(run.Step().outcome, OrganizeOutcome::Copied);
+    fs::remove_all(day);
+
+    EXPECT_EQ(run.Step().outcome, OrganizeOutcome::Copied);
+    EXPECT_EQ(run.Step().outcome, OrganizeOutcome::Copied);
+    EXPECT_TRUE(run.Finished());
+    EXPECT_EQ(testing::NamesIn(day), std::vector<std::string>({"IMG_0002.JPG", "IMG_0003.JPG"}));
+}
+
+// More photos than one group takes: the groups overlap, one named while the next is written.
+TEST_F(OrganizeTest, AWholeRunOfManyGroupsFilesEachPhotoOnceAndACancelledOneLeavesNoTemporaries) {
+    constexpr std::size_t kPhotos = 1100;
+    std::vector<OrganizeItem> items;
+    for (std::size_t number = 0; number < kPhotos; ++number) {
+        const std::string name = "card/IMG_" + std::to_string(10000 + number) + ".JPG";
+        items.push_back({m_folder.WriteFile(name, "photo " + std::to_string(number)).string(),
+                         {number % 2 == 0 ? "2004:07:12" : "2004:07:13", DateSource::Exif}});
+    }
+    const auto filedIn = [&](const std::string& base) {
+        std::size_t count = 0;
+        for (const char* day : {"/2004年/07月/12日", "/2004年/07月/13日"})
+            for (const std::string& name : testing::NamesIn(base + day)) {
+                EXPECT_NE(name.front(), '.') << "a temporary was left: " << name;
+                ++count;
+            }
+        return count;
+    };
+
+    std::vector<std::size_t> order;
+    EXPECT_EQ(OrganizePhotos(items, Base(),
+                             [&](std::size_t index, const OrganizeStepResult& result) {
+                                 order.push_back(index);
+                                 EXPECT_EQ(result.outcome, OrganizeOutcome::Copied) << index;
+                             },
+                             nullptr, CopyCheck::FlushOnly),
+              kPhotos);
+    ASSERT_EQ(order.size(), kPhotos);
+    for (std::size_t index = 0; index < kPhotos; ++index)
+        ASSERT_EQ(order[index], index);
+    EXPECT_EQ(filedIn(Base()), kPhotos);
+    EXPECT_EQ(ReadWholeFile(Base() + "/2004年/07月/13日/IMG_11099.JPG"), "photo 1099");
+
+    // Cancelled while the first group is reported: the group written meanwhile is dropped.
+    const std::string other = PathOf("other");
+    std::atomic<bool> cancel = false;
+    const std::size_t reported = OrganizePhotos(
+        items, other, [&](std::size_t, const OrganizeStepResult&) { cancel = true; }, &cancel, CopyCheck::FlushOnly);
+    EXPECT_GT(reported, 0u);
+    EXPECT_LT(reported, kPhotos);
+    EXPECT_EQ(filedIn(other), reported);
+}
+
 TEST_F(OrganizeTest, AWholeRunReportsEveryPhotoInOrderAndGoesOnPastAFolderThatFails) {
     std::vector<OrganizeItem> items;
     for (int number = 0; number < 4; ++number) {
