@@ -1,6 +1,7 @@
 #include "tools/copy_wiz.h"
 
 #include <QApplication>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -126,9 +127,17 @@ CCopyWiz2::CCopyWiz2(CCopyWiz0* sheet) : m_sheet(sheet) {
     auto* bar = new CCopyProgressBar;
     bar->setMinimumHeight(24);
     layout->addWidget(bar);
+    connect(&m_filing, &QFutureWatcher<void>::finished, this, [this] {
+        if (m_copying)
+            platform::PostCommand(this, kCopyStep);
+    });
 }
 
+CCopyWiz2::~CCopyWiz2() { m_filing.waitForFinished(); }
+
 void CCopyWiz2::initializePage() {
+    // The run of a visit before may still be filing a group.
+    m_filing.waitForFinished();
     m_list->clear();
     m_list->setColumnCount(3);
     m_list->setHeaderLabels({QStringLiteral("写真ファイル"), QStringLiteral("日付"), QStringLiteral("時間情報")});
@@ -185,7 +194,15 @@ void CCopyWiz2::CopyStep() {
         m_copying = false;
         return;
     }
+    if (m_filing.isRunning())
+        return;
     if (m_done < m_total) {
+        if (!m_run->HasReadyResult()) {
+            // The interface stays live while the group is written, flushed and checked.
+            OrganizeRun* run = m_run.get();
+            m_filing.setFuture(QtConcurrent::run([run] { run->FileNextGroup(); }));
+            return;
+        }
         const std::size_t index = m_run->Next();
         const OrganizeStepResult result = m_run->Step();
         if (result.outcome == OrganizeOutcome::FolderFailed) {

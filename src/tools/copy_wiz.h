@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFutureWatcher>
 #include <QString>
 #include <QWizard>
 #include <QWizardPage>
@@ -50,6 +51,8 @@ public:
     static constexpr int kCopyStep = 1011;
 
     explicit CCopyWiz2(CCopyWiz0* sheet);
+    // Waits for a group being filed.
+    ~CCopyWiz2() override;
 
     // Lists the organize scanner's photos again, with done back at 0.
     void initializePage() override;
@@ -83,6 +86,9 @@ private:
     int m_unverified = 0;  // filed, but the copy could not be verified
     std::vector<std::string> m_verifiedSources;
     bool m_copying = false;
+    // A group of photos written, flushed and checked off the interface thread; the step that
+    // hands out its first result is posted when it is done.
+    QFutureWatcher<void> m_filing;
 };
 
 // The organize wizard: re-files a folder tree into the dated tree of the save folder by each

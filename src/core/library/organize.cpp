@@ -205,11 +205,15 @@ void OrganizeRun::FileGroup() {
         m_ready.push_back(known ? std::move(*known) : StepResultOf(std::move(copies[nextCopy++])));
 }
 
+void OrganizeRun::FileNextGroup() {
+    if (!Finished() && m_ready.empty())
+        FileGroup();
+}
+
 OrganizeStepResult OrganizeRun::Step() {
     if (Finished())
         return {};
-    if (m_ready.empty())
-        FileGroup();
+    FileNextGroup();
     OrganizeStepResult result = std::move(m_ready.front());
     m_ready.pop_front();
     if (result.outcome != OrganizeOutcome::FolderFailed)

@@ -71,6 +71,10 @@ public:
     // Moves past the photo whose step returned FolderFailed.
     void Skip();
 
+    // Files the next group now unless a result is ready, so that a caller can do the writing,
+    // flushing and checking off its own thread; the steps after it only hand out results.
+    void FileNextGroup();
+
     bool Finished() const { return m_next >= m_items.size(); }
     // The photo the next step files.
     std::size_t Next() const { return m_next; }
