@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Times the copies that fill the dated tree, as whole commands, against the Debian tools doing the
 # same job on the same files:
-#   import    `snapkeep-cli import --from CARD --to BASE` (each photo copied, flushed to the disk,
-#             read back from the disk and compared) against `cp -r CARD COPY && sync`,
-#             on 1,000 photos of 5 MB
+#   import    `snapkeep-cli import --from CARD --to BASE --delete` (each photo copied, flushed to
+#             the disk, read back from the disk and compared, then deleted from the card, as the
+#             import wizard's copies are read back) against `cp -r CARD COPY && sync`, on 1,000
+#             photos of 5 MB; the card is made anew of links to the photos before each run
 #   organize  `snapkeep-cli organize SRC --to BASE` (filed by shooting date; flushed, not read back,
 #             as nothing is deleted afterwards) against
 #             `cp -r SRC COPY && sync`, on 5,000 small photos in 50 folders
@@ -97,20 +98,24 @@ expect_files() {
 
 echo "Load average before the runs: $(cut -d' ' -f1-3 /proc/loadavg)"
 
-# 1,000 photos of 5 MB, each different, all in one camera folder.
+# 1,000 photos of 5 MB, each different, all in one camera folder; the card is made before each
+# run of links to them, so the photos deleted from it come back at no cost.
 card=$work/card
-mkdir -p "$card"
+photos=$work/photos
+mkdir -p "$photos"
 head -c $((5 * 1024 * 1024)) /dev/urandom > "$work/body"
 for number in $(seq -w 1 "$large_count"); do
-    { printf 'photo %s\n' "$number"; cat "$work/body"; } > "$card/DSC0$number.JPG"
+    { printf 'photo %s\n' "$number"; cat "$work/body"; } > "$photos/DSC0$number.JPG"
 done
-compare "import of $large_count photos of 5 MB" \
-    "rm -rf '$work/base' '$work/copy'" \
-    "'$cli' import --from '$card' --to '$work/base'" \
+new_card="rm -rf '$work/base' '$work/copy' '$card' && cp -al '$photos' '$card'"
+compare "import of $large_count photos of 5 MB, read back and deleted from the card" \
+    "$new_card" \
+    "'$cli' import --from '$card' --to '$work/base' --delete" \
     "cp -r '$card' '$work/copy' && sync" "cp -r + sync"
-sh -c "rm -rf '$work/base'" && "$cli" import --from "$card" --to "$work/base" >/dev/null
+sh -c "$new_card" && "$cli" import --from "$card" --to "$work/base" --delete >/dev/null
 expect_files "$work/base" "$large_count"
-rm -rf "$card" "$work/base" "$work/copy"
+expect_files "$card" 0
+rm -rf "$card" "$photos" "$work/base" "$work/copy"
 
 # 5,000 small photos with EXIF shooting dates, 100 to a folder.
 small=$work/small
