@@ -19,8 +19,10 @@ extern "C" void ThrowlessFixtureError(j_common_ptr codec) {
     std::abort();
 }
 
+// `stored` is the colour space written to the file when it is not the library's default for the
+// input; the Adobe marker is written only for a four-component file that asks for it.
 std::string Compress(int width, int height, int components, J_COLOR_SPACE space, const std::uint8_t* samples,
-                     const JpegOptions& options) {
+                     const JpegOptions& options, J_COLOR_SPACE stored = JCS_UNKNOWN, bool adobeMarker = true) {
     jpeg_compress_struct encoder;
     jpeg_error_mgr errors;
     encoder.err = jpeg_std_error(&errors);
@@ -34,6 +36,10 @@ std::string Compress(int width, int height, int components, J_COLOR_SPACE space,
     encoder.input_components = components;
     encoder.in_color_space = space;
     jpeg_set_defaults(&encoder);
+    if (stored != JCS_UNKNOWN)
+        jpeg_set_colorspace(&encoder, stored);
+    if (components == 4)
+        encoder.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
     jpeg_set_quality(&encoder, options.quality, TRUE);
     if (components == 3 && options.sampling == Sampling::Yuv444) {
         encoder.comp_info[0].h_samp_factor = 1;
@@ -106,13 +112,19 @@ std::string EncodeGrayJpeg(int width, int height, const std::vector<std::uint8_t
 }
 
 std::string EncodeAdobeCmykJpeg(int width, int height, const std::vector<std::uint8_t>& inkCmyk) {
-    std::vector<std::uint8_t> stored(inkCmyk.size());
+    return EncodeFourInkJpeg(width, height, inkCmyk, InkStorage::AdobeCmyk);
+}
+
+std::string EncodeFourInkJpeg(int width, int height, const std::vector<std::uint8_t>& inkCmyk, InkStorage storage) {
+    const bool adobe = storage != InkStorage::PlainCmyk;
+    std::vector<std::uint8_t> samples(inkCmyk.size());
     for (std::size_t index = 0; index < inkCmyk.size(); ++index)
-        stored[index] = static_cast<std::uint8_t>(255 - inkCmyk[index]);
+        samples[index] = static_cast<std::uint8_t>(adobe ? 255 - inkCmyk[index] : inkCmyk[index]);
     JpegOptions options;
     options.quality = 100;
     options.jfif = false;
-    return Compress(width, height, 4, JCS_CMYK, stored.data(), options);
+    return Compress(width, height, 4, JCS_CMYK, samples.data(), options,
+                    storage == InkStorage::AdobeYcck ? JCS_YCCK : JCS_CMYK, adobe);
 }
 
 std::string InsertSegment(std::string_view jpeg, std::size_t offset, std::uint8_t marker, std::string_view payload) {

@@ -37,6 +37,10 @@ std::string EncodeJpeg(const RgbPicture& picture, const JpegOptions& options = {
 std::string EncodeGrayJpeg(int width, int height, const std::vector<std::uint8_t>& levels);
 // Four-component Adobe CMYK JPEG; the samples are stored inverted, as Adobe writes them.
 std::string EncodeAdobeCmykJpeg(int width, int height, const std::vector<std::uint8_t>& inkCmyk);
+// How a four-component JPEG stores its inks: Adobe's inverted CMYK, Adobe's inverted CMYK turned
+// into YCCK, or plain CMYK (0 is no ink) without the Adobe marker.
+enum class InkStorage { AdobeCmyk, AdobeYcck, PlainCmyk };
+std::string EncodeFourInkJpeg(int width, int height, const std::vector<std::uint8_t>& inkCmyk, InkStorage storage);
 
 // Inserts a marker segment (marker byte, then the payload with its length prepended) at the
 // given byte offset; offset 2 puts it right after the start of image.

@@ -6,6 +6,8 @@
 #include <system_error>
 
 #include "core/image/dib24.h"
+#include "core/image/jpeg_pixel_decoder.h"
+#include "core/image/rgb_image.h"
 
 namespace snapkeep {
 
@@ -18,6 +20,8 @@ int SupportedScaleDenominator(int denominator);
 // decode that loses none of the pixels a picture drawn at the wanted size shows. 1 when even the
 // whole frame is smaller than wanted.
 int DenominatorForSize(int frameWidth, int frameHeight, int wantedWidth, int wantedHeight);
+
+// The decodes of JPEG data into this engine's two picture types, both made by DecodeJpegPixels.
 
 // Decodes the JPEG read from `file` (`fileBytes` long) at 1/denominator of its size into a new
 // bitmap. Data that is cut short or corrupt is decoded as far as it goes, the rest of the picture
@@ -33,5 +37,9 @@ std::error_code DecodeJpegFile(std::FILE* file, std::uint64_t fileBytes, int den
 using DenominatorChooser = std::function<int(int frameWidth, int frameHeight)>;
 std::error_code DecodeJpegFile(std::FILE* file, std::uint64_t fileBytes, const DenominatorChooser& denominatorFor,
                                Dib24& bitmap);
+
+// Decodes JPEG data at the scale in eighths the chooser gives into a new top-down RGB picture;
+// results as DecodeJpegFile's, the picture empty on failure unless it is ImageError::Damaged.
+std::error_code DecodeJpegRgb(const JpegInput& input, const EighthsChooser& eighthsFor, RgbImage& picture);
 
 }  // namespace snapkeep

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "core/image/image_error.h"
-#include "core/image/jpeg_error.h"
+#include "core/image/jpeg_pixel_decoder.h"
 
 namespace snapkeep {
 
@@ -28,19 +28,8 @@ std::error_code CheckFrame(const jpeg_decompress_struct& header, std::uint64_t d
 }
 
 std::error_code CheckJpegData(std::string_view jpeg) {
-    jpeg_decompress_struct decoder;
-    JpegErrorManager errors;
-    decoder.err = InstallJpegErrorManager(errors);
-    if (setjmp(errors.returnPoint)) {
-        jpeg_destroy_decompress(&decoder);
-        return ImageError::NotJpeg;
-    }
-    jpeg_create_decompress(&decoder);
-    jpeg_mem_src(&decoder, reinterpret_cast<const unsigned char*>(jpeg.data()), static_cast<unsigned long>(jpeg.size()));
-    jpeg_read_header(&decoder, TRUE);
-    const std::error_code result = CheckFrame(decoder, jpeg.size());
-    jpeg_destroy_decompress(&decoder);
-    return result;
+    JpegFrameSize frame;
+    return ReadJpegFrameSize(JpegInput::FromBytes(jpeg), frame);
 }
 
 }  // namespace snapkeep

@@ -1,12 +1,9 @@
 #include "core/image/photo_decode.h"
 
-#include <sys/stat.h>
-
-#include <utility>
+#include <cstdint>
 
 #include "core/exif/exif_reader.h"
 #include "core/exif/exif_values.h"
-#include "core/files/file_descriptor.h"
 #include "core/files/file_stream.h"
 #include "core/image/dib_orientation.h"
 #include "core/image/image_error.h"
@@ -28,11 +25,8 @@ int OrientationOf(const std::string& path) {
 std::error_code DecodePhotoForShowing(const std::string& path, const ShownSizeFor& shownSizeFor, DecodedPhoto& photo) {
     photo = DecodedPhoto();
     std::error_code error;
-    struct stat status {};
-    files::FileDescriptor file = files::OpenRegularFile(path, error, &status);
-    if (error)
-        return error;
-    const files::FileStream stream = files::OpenStream(std::move(file), "rb", error);
+    std::uint64_t size = 0;
+    const files::FileStream stream = files::OpenRegularFileStream(path, size, error);
     if (error)
         return error;
     const int orientation = OrientationOf(path);
@@ -47,8 +41,7 @@ std::error_code DecodePhotoForShowing(const std::string& path, const ShownSizeFo
         return swap ? DenominatorForSize(frameWidth, frameHeight, shown.height, shown.width)
                     : DenominatorForSize(frameWidth, frameHeight, shown.width, shown.height);
     };
-    const std::error_code decoded =
-        DecodeJpegFile(stream.get(), static_cast<std::uint64_t>(status.st_size), denominatorFor, photo.bitmap);
+    const std::error_code decoded = DecodeJpegFile(stream.get(), size, denominatorFor, photo.bitmap);
     if (photo.bitmap.Empty())
         return decoded;
     if (!TurnUpright(photo.bitmap, orientation)) {

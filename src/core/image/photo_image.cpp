@@ -1,8 +1,5 @@
 #include "core/image/photo_image.h"
 
-#include <sys/stat.h>
-
-#include "core/files/file_descriptor.h"
 #include "core/files/file_stream.h"
 #include "core/image/image_error.h"
 #include "core/image/jpeg_decoder.h"
@@ -20,15 +17,11 @@ CPhotoImage::CPhotoImage()
 std::error_code CPhotoImage::LoadJpeg(const std::string& path, int denominator) {
     m_source.Release();
     std::error_code error;
-    struct stat status {};
-    files::FileDescriptor file = files::OpenRegularFile(path, error, &status);
+    std::uint64_t size = 0;
+    const files::FileStream stream = files::OpenRegularFileStream(path, size, error);
     if (error)
         return error;
-    const files::FileStream stream = files::OpenStream(std::move(file), "rb", error);
-    if (error)
-        return error;
-    const std::error_code decoded =
-        DecodeJpegFile(stream.get(), static_cast<std::uint64_t>(status.st_size), denominator, m_source);
+    const std::error_code decoded = DecodeJpegFile(stream.get(), size, denominator, m_source);
     m_width = m_source.Width();
     m_height = m_source.Height();
     return decoded;
