@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <optional>
 
@@ -44,11 +43,6 @@ PhotoImport::PhotoImport(PhotoSource& source, std::string basePath, DayFolderRul
       m_rule(rule),
       m_check(check),
       m_clock([] { return std::time(nullptr); }) {}
-
-PhotoImport::~PhotoImport() {
-    for (const auto& group : m_groups)
-        group.wait();
-}
 
 std::string PhotoImport::DayFolderOf(const SourceItem& item, std::string_view bytes) const {
     switch (m_rule) {
@@ -114,27 +108,16 @@ void PhotoImport::BeginItems(std::span<const SourceItem> items, const std::atomi
         }
         batch.Add(std::move(photo));
     }
-    std::shared_future<std::vector<ImportItemResult>> before;
-    if (!m_groups.empty())
-        before = m_groups.back();
-    m_groups.push_back(std::async(std::launch::async, [batch = std::move(batch), before]() mutable {
-                           // Names are given in the order the groups were read.
-                           if (before.valid())
-                               before.wait();
-                           std::vector<PhotoCopyResult> copies = batch.Finish();
-                           std::vector<ImportItemResult> results;
-                           results.reserve(copies.size());
-                           for (PhotoCopyResult& copy : copies)
-                               results.push_back(
-                                   {OutcomeOf(copy.result), std::move(copy.filedAs), copy.error, copy.verified});
-                           return results;
-                       }).share());
+    m_groups.Start(std::move(batch));
 }
 
 std::vector<ImportItemResult> PhotoImport::CollectItems() {
-    std::shared_future<std::vector<ImportItemResult>> group = std::move(m_groups.front());
-    m_groups.pop_front();
-    return group.get();
+    std::vector<PhotoCopyResult> copies = m_groups.Collect();
+    std::vector<ImportItemResult> results;
+    results.reserve(copies.size());
+    for (PhotoCopyResult& copy : copies)
+        results.push_back({OutcomeOf(copy.result), std::move(copy.filedAs), copy.error, copy.verified});
+    return results;
 }
 
 std::size_t ImportGroupEnd(std::span<const SourceItem> items, std::size_t first) {

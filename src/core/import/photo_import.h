@@ -3,9 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <ctime>
-#include <deque>
 #include <functional>
-#include <future>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +13,7 @@
 
 #include "core/import/photo_source.h"
 #include "core/photos/photo_copy.h"
+#include "core/photos/photo_copy_queue.h"
 
 namespace snapkeep::import {
 
@@ -49,15 +48,13 @@ struct ImportItemResult {
 // A group is read on the caller's thread, into hidden temporaries in its day folders; its flush,
 // check and naming then run on a thread of their own, while the caller reads the next group: the
 // disk writes one group as the source hands over the next. Groups are named in the order they
-// were begun. The source must outlive the import.
+// were begun. The source must outlive the import, which waits for its groups when destroyed.
 class PhotoImport {
 public:
     // CopyCheck::ReadBack for a run whose items may be deleted from the source afterwards;
     // CopyCheck::FlushOnly for one that deletes nothing (no item is then reported verified).
     PhotoImport(PhotoSource& source, std::string basePath, DayFolderRule rule,
                 CopyCheck check = CopyCheck::ReadBack);
-    // Waits for the groups still being filed.
-    ~PhotoImport();
     PhotoImport(const PhotoImport&) = delete;
     PhotoImport& operator=(const PhotoImport&) = delete;
 
@@ -79,7 +76,7 @@ public:
     // returns its results. The items must stay in place until their group is collected.
     void BeginItems(std::span<const SourceItem> items, const std::atomic<bool>* cancel = nullptr);
     std::vector<ImportItemResult> CollectItems();
-    std::size_t GroupsToCollect() const { return m_groups.size(); }
+    std::size_t GroupsToCollect() const { return m_groups.Pending(); }
 
     // The clock that Today reads before each item (the system's by default).
     void SetClock(std::function<std::time_t()> clock) { m_clock = std::move(clock); }
@@ -94,8 +91,8 @@ private:
     DayFolderRule m_rule;
     CopyCheck m_check;
     std::function<std::time_t()> m_clock;
-    // The groups begun and not yet collected, oldest first; each is finished after the one before.
-    std::deque<std::shared_future<std::vector<ImportItemResult>>> m_groups;
+    // The groups begun and not yet collected; declared last, so it waits for them first.
+    PhotoCopyQueue m_groups;
 };
 
 // The end of the group that starts at `first`: as many items as one flush of the disk should

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -12,6 +11,7 @@
 
 #include "core/photos/dated_tree.h"
 #include "core/photos/folder_scanner.h"
+#include "core/photos/photo_copy_queue.h"
 #include "core/photos/photo_names.h"
 
 namespace snapkeep {
@@ -234,18 +234,18 @@ std::size_t OrganizePhotos(const std::vector<OrganizeItem>& items, const std::st
     const CopyGroupLimits limits = RunGroupLimits();
     std::size_t next = 0;
     std::size_t reported = 0;
+    PhotoCopyQueue filing;
     auto current = std::make_unique<RunGroup>(check);
     FillGroup(*current, items, basePath, limits, next);
     for (;;) {
         // A group waits for the disk while it is flushed: meanwhile the next one is read and written.
-        std::future<std::vector<PhotoCopyResult>> filing =
-            std::async(std::launch::async, [&batch = current->batch] { return batch.Finish(); });
+        filing.Start(std::move(current->batch));
         std::unique_ptr<RunGroup> following;
         if (next < items.size() && !cancelled()) {
             following = std::make_unique<RunGroup>(check);
             FillGroup(*following, items, basePath, limits, next);
         }
-        std::vector<PhotoCopyResult> copies = filing.get();
+        std::vector<PhotoCopyResult> copies = filing.Collect();
         std::size_t nextCopy = 0;
         for (std::size_t offset = 0; offset < current->known.size(); ++offset) {
             std::optional<OrganizeStepResult>& known = current->known[offset];
