@@ -17,18 +17,6 @@ std::filesystem::path CameraFolder::AddPhoto(const std::string& relative, std::s
     return path;
 }
 
-std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
-}
-
 std::string PhotoBytes(int n) { return EncodeJpeg(PhotoLikePicture(16 + n, 16, static_cast<unsigned>(n) + 1)); }
 
 }  // namespace snapkeep::testing

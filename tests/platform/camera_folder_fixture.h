@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/camera_gphoto.h"
+#include "support/file_times.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep::testing {
@@ -23,9 +24,6 @@ public:
 private:
     TemporaryFolder m_folder;
 };
-
-// A local date and time as a calendar time.
-std::time_t LocalTime(int year, int month, int day, int hour, int minute, int second);
 
 // Small distinct JPEG bytes for the nth photo of a test.
 std::string PhotoBytes(int n);

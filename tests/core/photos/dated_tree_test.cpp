@@ -6,37 +6,28 @@
 
 #include "core/photos/dated_tree.h"
 #include "core/photos/local_time_text.h"
+#include "support/file_times.h"
 
 namespace snapkeep {
 namespace {
 
-// A moment given in local time, so the expectations hold in every time zone.
-std::time_t LocalTime(int year, int month, int day, int hour, int minute) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_isdst = -1;
-    return std::mktime(&local);
-}
+using testing::LocalTime;
 
 TEST(DatedTree, NamesTodaysFoldersAndText) {
-    const std::time_t now = LocalTime(2004, 7, 2, 21, 0);
+    const std::time_t now = LocalTime(2004, 7, 2, 21, 0, 0);
     EXPECT_EQ(GetTodayFolder("/home/user/Pictures/Snapkeep", now), "/home/user/Pictures/Snapkeep/2004年/07月/02日");
     EXPECT_EQ(GetThisMonthFolder("/home/user/Pictures/Snapkeep", now), "/home/user/Pictures/Snapkeep/2004年/07月");
     EXPECT_EQ(GetTodayText(now), "2004年07月02日");
 }
 
 TEST(DatedTree, UsesTheLocalDayAtBothEndsOfIt) {
-    EXPECT_EQ(GetTodayText(LocalTime(2005, 12, 31, 23, 59)), "2005年12月31日");
-    EXPECT_EQ(GetTodayText(LocalTime(2006, 1, 1, 0, 0)), "2006年01月01日");
+    EXPECT_EQ(GetTodayText(LocalTime(2005, 12, 31, 23, 59, 0)), "2005年12月31日");
+    EXPECT_EQ(GetTodayText(LocalTime(2006, 1, 1, 0, 0, 0)), "2006年01月01日");
 }
 
 // A date text is empty when the time has no local date or the text would not fit 128 bytes.
 TEST(DatedTree, ADateThatCannotBeFormattedGivesAnEmptyText) {
-    const std::time_t now = LocalTime(2004, 7, 2, 21, 0);
+    const std::time_t now = LocalTime(2004, 7, 2, 21, 0, 0);
     const std::time_t beyondAnyYear = std::numeric_limits<std::time_t>::max();
     EXPECT_EQ(FormatLocalTime(beyondAnyYear, "%Y:%m:%d"), "");
     EXPECT_EQ(GetTodayText(beyondAnyYear), "");
