@@ -22,6 +22,7 @@
 #include "core/photos/folder_scanner.h"
 #include "core/photos/photo_names.h"
 #include "core/photos/shooting_date.h"
+#include "shared_figures.h"
 #include "support/exif_builder.h"
 #include "support/run_process.h"
 #include "support/temporary_folder.h"
@@ -202,12 +203,7 @@ void BM_Libexif_DateTime(benchmark::State& state) {
     CountFiles(state);
 }
 
-double ChildCpuSeconds() {
-    struct rusage usage {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+double ChildCpuSeconds() { return bench::CpuSeconds(RUSAGE_CHILDREN); }
 
 // The command-line tool sits in bin/ beside this program's bench/ folder.
 std::string CliPath() {

@@ -35,6 +35,7 @@
 #include "browser/thumbnail_folder_model.h"
 #include "generated_photos.h"
 #include "platform/browser_control.h"
+#include "shared_figures.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep {
@@ -42,11 +43,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int PhotoCount() {
-    const char* text = std::getenv("SNAPKEEP_BENCH_PHOTOS");
-    const int count = text != nullptr ? std::atoi(text) : 500;
-    return count > 0 ? count : 500;
-}
+int PhotoCount() { return bench::BenchPhotoCount(500); }
 
 struct Visit {
     double firstScreen = -1;

@@ -17,12 +17,14 @@
 #include "core/image/jpeg_transformer.h"
 #include "core/image/photo_image.h"
 #include "generated_photos.h"
+#include "shared_figures.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep {
 namespace {
 
 namespace fs = std::filesystem;
+using bench::CpuSeconds;
 
 struct PhotoSet {
     testing::TemporaryFolder folder;
@@ -32,11 +34,7 @@ struct PhotoSet {
 
 PhotoSet* g_set = nullptr;
 
-int PhotoCount() {
-    const char* text = std::getenv("SNAPKEEP_BENCH_PHOTOS");
-    const int count = text != nullptr ? std::atoi(text) : 40;
-    return count > 0 ? count : 40;
-}
+int PhotoCount() { return bench::BenchPhotoCount(40); }
 
 void GeneratePhotos() {
     g_set = new PhotoSet;
@@ -46,12 +44,6 @@ void GeneratePhotos() {
 }
 
 double SetMegapixels() { return static_cast<double>(bench::kPhotoWidth) * bench::kPhotoHeight * g_set->photos.size() / 1e6; }
-
-double CpuSeconds(int who) {
-    rusage usage{};
-    getrusage(who, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 // Processor time per photo (user and system) of this process or of the tools it ran: on a busy
 // machine wall time says little, so both are given.

@@ -21,12 +21,14 @@
 #include "generated_photos.h"
 #include "pads/brushwork_preview.h"
 #include "pads/pad_jobs.h"
+#include "shared_figures.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep {
 namespace {
 
 namespace fs = std::filesystem;
+using bench::CpuSeconds;
 
 // The retouch window's preview frame at the dialog font's usual size.
 constexpr int kPreviewWidth = 694;
@@ -40,17 +42,7 @@ struct PhotoSet {
 
 PhotoSet* g_set = nullptr;
 
-int PhotoCount() {
-    const char* text = std::getenv("SNAPKEEP_BENCH_PHOTOS");
-    const int count = text != nullptr ? std::atoi(text) : 50;
-    return count > 0 ? count : 50;
-}
-
-double CpuSeconds(int who) {
-    rusage usage{};
-    getrusage(who, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
+int PhotoCount() { return bench::BenchPhotoCount(50); }
 
 // Processor time per photo as well as wall time: on a busy machine wall time says little.
 void ReportPerPhoto(benchmark::State& state, double cpuSeconds) {

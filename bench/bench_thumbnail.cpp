@@ -11,16 +11,13 @@
 
 #include "core/image/thumbnail_loader.h"
 #include "generated_photos.h"
+#include "shared_figures.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep {
 namespace {
 
-int PhotoCount() {
-    const char* text = std::getenv("SNAPKEEP_BENCH_PHOTOS");
-    const int count = text != nullptr ? std::atoi(text) : 8;
-    return count > 0 ? count : 8;
-}
+int PhotoCount() { return bench::BenchPhotoCount(8); }
 
 void LoadEach(benchmark::State& state, bool exifThumbnail, ThumbnailSource expected) {
     testing::TemporaryFolder folder;

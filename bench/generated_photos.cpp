@@ -6,22 +6,31 @@
 #include "support/jpeg_fixture.h"
 
 namespace snapkeep::bench {
+namespace {
+
+// Writes the nth photo of a folder as DSC1000n.JPG and adds its path; false when it could not be written.
+bool WritePhoto(const std::filesystem::path& folder, int index, const std::string& jpeg, std::vector<std::string>& paths) {
+    const std::filesystem::path path = folder / ("DSC" + std::to_string(10000 + index) + ".JPG");
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(jpeg.data(), static_cast<std::streamsize>(jpeg.size()));
+    out.close();
+    if (!out)
+        return false;
+    paths.push_back(path.string());
+    return true;
+}
+
+}  // namespace
 
 std::vector<std::string> WriteGeneratedPhotos(const std::filesystem::path& folder, int count) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     std::vector<std::string> paths;
     for (int index = 0; index < count; ++index) {
-        const std::filesystem::path path = folder / ("DSC" + std::to_string(10000 + index) + ".JPG");
         const testing::RgbPicture picture =
             testing::PhotoLikePicture(kPhotoWidth, kPhotoHeight, static_cast<unsigned>(index + 1));
-        const std::string jpeg = testing::EncodeExifFirstJpeg(picture, 92);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(jpeg.data(), static_cast<std::streamsize>(jpeg.size()));
-        out.close();
-        if (!out)
+        if (!WritePhoto(folder, index, testing::EncodeExifFirstJpeg(picture, 92), paths))
             return {};
-        paths.push_back(path.string());
     }
     return paths;
 }
@@ -41,14 +50,8 @@ std::vector<std::string> WriteCameraPhotos(const std::filesystem::path& folder, 
     }
     std::vector<std::string> paths;
     for (int index = 0; index < count; ++index) {
-        const std::filesystem::path path = folder / ("DSC" + std::to_string(10000 + index) + ".JPG");
-        const std::string& jpeg = pictures[static_cast<std::size_t>(index) % pictures.size()];
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(jpeg.data(), static_cast<std::streamsize>(jpeg.size()));
-        out.close();
-        if (!out)
+        if (!WritePhoto(folder, index, pictures[static_cast<std::size_t>(index) % pictures.size()], paths))
             return {};
-        paths.push_back(path.string());
     }
     return paths;
 }
