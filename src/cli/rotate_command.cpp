@@ -53,9 +53,7 @@ int RunRotate(CommandContext& context) {
     const bool keep = parsed.flags.count("--keep") != 0;
     const int code = operation->second;
 
-    files::OutputNames names;
-    for (const std::string& path : paths)
-        names.ReserveInput(path);
+    files::OutputNames names(paths);
     const auto plan = [&](const std::string& path) {
         // The pad names the copy even when the photo itself is turned (it needs no copy then).
         const std::string otherPath = files::OutputNameFor(path, "r.jpg");

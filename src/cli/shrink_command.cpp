@@ -99,9 +99,7 @@ int RunShrink(CommandContext& context) {
         std::filesystem::create_directories(outputFolder, ignored);
     }
 
-    files::OutputNames names;
-    for (const std::string& path : parsed.positional)
-        names.ReserveInput(path);
+    files::OutputNames names(parsed.positional);
     const auto plan = [&](const std::string& path) {
         std::string output = files::OutputNameFor(path, "s.jpg");
         if (output.empty())

@@ -77,9 +77,7 @@ bool IsJpegFile(const std::string& path) {
 std::vector<PadOutcome> ShrinkPhotos(const std::vector<std::string>& paths, const ShrinkRequest& request,
                                      const BatchOptions& options) {
     const std::vector<std::string> photos = JpegFilesOf(paths);
-    files::OutputNames names;
-    for (const std::string& photo : photos)
-        names.ReserveInput(photo);
+    files::OutputNames names(photos);
     const auto plan = [&](const std::string& photo) {
         std::string output = files::OutputNameFor(photo, "s.jpg");
         if (output.empty())
@@ -96,9 +94,7 @@ std::vector<PadOutcome> ShrinkPhotos(const std::vector<std::string>& paths, cons
 std::vector<PadOutcome> TransformPhotos(const std::vector<std::string>& paths, int code, bool keepOriginal,
                                         const BatchOptions& options) {
     const std::vector<std::string> photos = JpegFilesOf(paths);
-    files::OutputNames names;
-    for (const std::string& photo : photos)
-        names.ReserveInput(photo);
+    files::OutputNames names(photos);
     const auto plan = [&](const std::string& photo) {
         // Turned in place, the photo needs no free name: the copy's name is only the temporary's.
         const std::string otherPath = files::OutputNameFor(photo, "r.jpg");

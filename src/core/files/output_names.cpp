@@ -29,8 +29,9 @@ std::string OutputNameFor(const std::string& path, const std::string& suffix) {
     return path.substr(0, dot) + suffix;
 }
 
-void OutputNames::ReserveInput(const std::string& path) {
-    m_taken.insert(Key(path));
+OutputNames::OutputNames(const std::vector<std::string>& inputs) {
+    for (const std::string& input : inputs)
+        m_taken.insert(Key(input));
 }
 
 std::string OutputNames::Take(const std::string& wanted) {

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace snapkeep::files {
 
@@ -11,8 +12,8 @@ namespace snapkeep::files {
 // nothing in the batch and by nothing on the disk). Names are compared as absolute paths.
 class OutputNames {
 public:
-    // An input of the batch: no output may take its name while the batch may still read it.
-    void ReserveInput(const std::string& path);
+    // The batch's inputs: no output may take one of their names while the batch may still read it.
+    explicit OutputNames(const std::vector<std::string>& inputs = {});
     std::string Take(const std::string& wanted);
 
 private:

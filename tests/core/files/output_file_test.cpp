@@ -162,8 +162,7 @@ TEST(OutputNames, LaterInputsOfOneNameGetTheFirstFreeNumberedName) {
     TemporaryFolder folder;
     const std::string out = (folder.Path() / "IMG_0001s.jpg").string();
     folder.WriteFile("IMG_0001s_2.jpg", "on the disk already");
-    OutputNames names;
-    names.ReserveInput((folder.Path() / "as.jpg").string());
+    OutputNames names({(folder.Path() / "as.jpg").string()});
     EXPECT_EQ(names.Take(out), out);  // what is on the disk under the first name goes to the trash later
     EXPECT_EQ(names.Take(out), (folder.Path() / "IMG_0001s_1.jpg").string());
     EXPECT_EQ(names.Take(out), (folder.Path() / "IMG_0001s_3.jpg").string());
