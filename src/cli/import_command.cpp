@@ -16,7 +16,6 @@
 namespace snapkeep::cli {
 namespace {
 
-using import::ImportOutcome;
 
 constexpr const char* kName = "snapkeep-cli import: ";
 
@@ -48,18 +47,84 @@ std::unique_ptr<import::PhotoSource> SelectSource(const ParsedArguments& parsed,
     return std::make_unique<import::FolderPhotoSource>(Absolute(folder));
 }
 
-std::string OutcomeWord(const import::ImportItemResult& result) {
+std::string OutcomeWord(const FilingResult& result) {
     switch (result.outcome) {
-        case ImportOutcome::Copied:
+        case FilingOutcome::Copied:
             return "copied";
-        case ImportOutcome::AlreadyFiled:
+        case FilingOutcome::AlreadyFiled:
             return "already filed";
-        case ImportOutcome::KeptBeside:
+        case FilingOutcome::KeptBeside:
             return "kept beside";
-        case ImportOutcome::Failed:
+        case FilingOutcome::Skipped:
+            return "skipped";
+        case FilingOutcome::Failed:
             break;
     }
     return "failed: " + DescribeError(result.error);
+}
+
+// The counts of a run's summary line, and the lines of photos that were to be deleted and stay.
+class ImportSummary {
+public:
+    ImportSummary(bool deleteAsked, CommandContext& context) : m_deleteAsked(deleteAsked), m_context(context) {}
+
+    // Prints the photo's line (and, on standard error, why it stays on the source) and counts it.
+    void Add(const import::SourceItem& item, const FilingResult& result) {
+        m_context.out << item.locator << '\t' << result.filedAs << '\t' << OutcomeWord(result) << '\n';
+        ++m_tried;
+        switch (result.outcome) {
+            case FilingOutcome::Copied:
+                ++m_copied;
+                break;
+            case FilingOutcome::AlreadyFiled:
+                ++m_alreadyFiled;
+                break;
+            case FilingOutcome::KeptBeside:
+                ++m_keptBeside;
+                break;
+            case FilingOutcome::Skipped:
+            case FilingOutcome::Failed:
+                ++m_failed;
+                break;
+        }
+        if (result.sourceDeleted)
+            ++m_deleted;
+        if (result.deleteError) {
+            ++m_notDeleted;
+            m_context.err << kName << item.locator << ": not deleted: " << DescribeError(result.deleteError) << '\n';
+        } else if (m_deleteAsked && !result.sourceDeleted && IsFiled(result.outcome)) {
+            ++m_notDeleted;
+            m_context.err << kName << item.locator << ": not deleted: its copy in the dated tree was not verified\n";
+        }
+    }
+
+    std::size_t Tried() const { return m_tried; }
+
+    // Prints the summary line; true when every photo was filed and, if asked, deleted.
+    bool Print(std::size_t listed) {
+        m_context.out << listed << " photos: " << m_copied << " copied, " << m_alreadyFiled << " already filed, "
+                      << m_keptBeside << " kept beside, " << m_failed << " failed";
+        if (m_deleteAsked)
+            m_context.out << ", " << m_deleted << " deleted from the source";
+        m_context.out << '\n';
+        return m_failed == 0 && m_notDeleted == 0;
+    }
+
+private:
+    bool m_deleteAsked;
+    CommandContext& m_context;
+    std::size_t m_tried = 0, m_copied = 0, m_alreadyFiled = 0, m_keptBeside = 0, m_failed = 0;
+    std::size_t m_deleted = 0, m_notDeleted = 0;
+};
+
+// The filing options of an import: copies are read back from the disk only when their sources
+// are to be deleted, which happens group by group as soon as they are verified.
+import::FilingOptions ImportOptions(import::DayFolderRule rule, bool deleteAsked) {
+    import::FilingOptions options;
+    options.rule = rule;
+    options.check = deleteAsked ? CopyCheck::ReadBack : CopyCheck::FlushOnly;
+    options.deleteVerified = deleteAsked;
+    return options;
 }
 
 // Takes out "--camera" and the model that may follow it (the next argument, unless it is an
@@ -85,7 +150,7 @@ bool TakeCameraOption(std::vector<std::string>& arguments, std::string& model) {
 class CameraImportOwner : public WiaTransferOwner {
 public:
     CameraImportOwner(std::string model, bool deleteAsked, CommandContext& context)
-        : m_model(std::move(model)), m_deleteAsked(deleteAsked), m_context(context) {}
+        : m_model(std::move(model)), m_context(context), m_summary(deleteAsked, context) {}
 
     int ChooseCamera(const std::vector<platform::CameraInfo>& cameras) override {
         m_cameraPresent = true;
@@ -102,34 +167,8 @@ public:
         return -1;
     }
 
-    void PictureTransferred(const WiaPictureResult& picture) override {
-        m_context.out << picture.location << '\t' << picture.import.filedAs << '\t' << OutcomeWord(picture.import)
-                      << '\n';
-        ++m_tried;
-        switch (picture.import.outcome) {
-            case ImportOutcome::Copied:
-                ++m_copied;
-                break;
-            case ImportOutcome::AlreadyFiled:
-                ++m_alreadyFiled;
-                break;
-            case ImportOutcome::KeptBeside:
-                ++m_keptBeside;
-                break;
-            case ImportOutcome::Failed:
-                ++m_failed;
-                break;
-        }
-        if (picture.deleted)
-            ++m_deleted;
-        if (picture.deleteError) {
-            ++m_notDeleted;
-            m_context.err << kName << picture.location << ": not deleted: " << DescribeError(picture.deleteError)
-                          << '\n';
-        } else if (m_deleteAsked && !picture.deleted && picture.import.outcome != ImportOutcome::Failed) {
-            ++m_notDeleted;
-            m_context.err << kName << picture.location << ": not deleted: its copy could not be verified\n";
-        }
+    void PictureTransferred(const import::SourceItem& picture, const FilingResult& result) override {
+        m_summary.Add(picture, result);
     }
 
     // Prints the summary line; the exit status.
@@ -138,37 +177,31 @@ public:
             m_context.err << kName << m_problem << '\n';
             return 1;
         }
-        if (m_tried == 0 && (walkError || !m_cameraPresent)) {
+        if (m_summary.Tried() == 0 && (walkError || !m_cameraPresent)) {
             m_context.err << kName << "写真ファイルがないか、カメラが接続されていません。";
             if (walkError)
                 m_context.err << " (" << DescribeError(walkError) << ')';
             m_context.err << '\n';
             return 1;
         }
-        if (m_tried == 0) {
+        if (m_summary.Tried() == 0) {
             m_context.out << "コピーする写真がありません。\n";
             return 0;
         }
-        m_context.out << m_tried << " photos: " << m_copied << " copied, " << m_alreadyFiled << " already filed, "
-                      << m_keptBeside << " kept beside, " << m_failed << " failed";
-        if (m_deleteAsked)
-            m_context.out << ", " << m_deleted << " deleted from the source";
-        m_context.out << '\n';
+        const bool allDone = m_summary.Print(m_summary.Tried());
         // A folder of the camera that could not be read leaves its pictures untried.
         if (walkError)
             m_context.err << kName << "not every folder of the camera could be read: " << DescribeError(walkError)
                           << '\n';
-        return m_failed == 0 && m_notDeleted == 0 && !walkError ? 0 : 1;
+        return allDone && !walkError ? 0 : 1;
     }
 
 private:
     std::string m_model;
-    bool m_deleteAsked;
     CommandContext& m_context;
     std::string m_problem;
     bool m_cameraPresent = false;
-    std::size_t m_tried = 0, m_copied = 0, m_alreadyFiled = 0, m_keptBeside = 0, m_failed = 0;
-    std::size_t m_deleted = 0, m_notDeleted = 0;
+    ImportSummary m_summary;
 };
 
 // The camera import: the same transfer as the camera import window's.
@@ -217,9 +250,8 @@ int RunImport(CommandContext& context) {
     if (fromCamera)
         return RunCameraImport(context, cameraModel, Absolute(base), rule, deleteAsked);
 
-    // Copies are read back from the disk only when their sources are to be deleted.
-    const import::ImportReport report = import::ImportPhotos(*source, Absolute(base), rule, {}, nullptr,
-                                                             deleteAsked ? CopyCheck::ReadBack : CopyCheck::FlushOnly);
+    const import::ImportReport report =
+        import::ImportPhotos(*source, Absolute(base), ImportOptions(rule, deleteAsked));
     if (report.listError) {
         context.err << kName << "写真ファイルが無いか、デジタルカメラが接続されていません。 ("
                     << DescribeError(report.listError) << ")\n";
@@ -229,33 +261,10 @@ int RunImport(CommandContext& context) {
         context.out << "コピーする写真がありません。\n";
         return 0;
     }
-    for (std::size_t index = 0; index < report.results.size(); ++index) {
-        const import::ImportItemResult& result = report.results[index];
-        context.out << report.items[index].locator << '\t' << result.filedAs << '\t' << OutcomeWord(result) << '\n';
-    }
-    const std::size_t failed = report.CountOf(ImportOutcome::Failed);
-    context.out << report.items.size() << " photos: " << report.CountOf(ImportOutcome::Copied) << " copied, "
-                << report.CountOf(ImportOutcome::AlreadyFiled) << " already filed, "
-                << report.CountOf(ImportOutcome::KeptBeside) << " kept beside, " << failed << " failed";
-    bool deleteFailed = false;
-    if (deleteAsked) {
-        const auto notDeleted = import::DeleteVerifiedItems(*source, report);
-        std::size_t verified = 0;
-        for (const import::ImportItemResult& result : report.results)
-            verified += result.verified ? 1 : 0;
-        context.out << ", " << verified - notDeleted.size() << " deleted from the source";
-        for (std::size_t index = 0; index < report.results.size(); ++index) {
-            const import::ImportItemResult& result = report.results[index];
-            if (result.outcome != ImportOutcome::Failed && !result.verified)
-                context.err << kName << report.items[index].locator
-                            << ": not deleted: its copy in the dated tree was not verified\n";
-        }
-        for (const auto& [item, error] : notDeleted)
-            context.err << kName << item.locator << ": not deleted: " << DescribeError(error) << '\n';
-        deleteFailed = !notDeleted.empty();
-    }
-    context.out << '\n';
-    return failed == 0 && !deleteFailed ? 0 : 1;
+    ImportSummary summary(deleteAsked, context);
+    for (std::size_t index = 0; index < report.results.size(); ++index)
+        summary.Add(report.items[index], report.results[index]);
+    return summary.Print(report.items.size()) ? 0 : 1;
 }
 
 const CommandRegistration registration({

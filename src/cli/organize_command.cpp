@@ -39,27 +39,26 @@ struct Counts {
 };
 
 // What the line says after the photo's date, source and path.
-std::string Outcome(const OrganizeStepResult& result, Counts& counts) {
+std::string Outcome(const FilingResult& result, Counts& counts) {
     switch (result.outcome) {
-        case OrganizeOutcome::Copied:
+        case FilingOutcome::Copied:
             ++counts.copied;
             return result.filedAs;
-        case OrganizeOutcome::AlreadyThere:
+        case FilingOutcome::AlreadyFiled:
             ++counts.alreadyThere;
             return result.filedAs + "\talready filed";
-        case OrganizeOutcome::WrittenBeside:
+        case FilingOutcome::KeptBeside:
             ++counts.beside;
             return result.filedAs + "\tkept beside";
-        case OrganizeOutcome::Skipped:
+        case FilingOutcome::Skipped:
             ++counts.skipped;
             return "skipped";
-        case OrganizeOutcome::FolderFailed:
-            ++counts.failed;
-            return "failed: cannot make the day folder: " + DescribeError(result.error);
-        case OrganizeOutcome::CopyFailed:
+        case FilingOutcome::Failed:
             break;
     }
     ++counts.failed;
+    if (result.dayFolderFailed)
+        return "failed: cannot make the day folder: " + DescribeError(result.error);
     return "failed: " + DescribeError(result.error);
 }
 
@@ -125,10 +124,12 @@ int RunOrganize(CommandContext& context) {
         }
     } else {
         // Nothing is deleted afterwards: the copies are flushed, not read back.
-        OrganizePhotos(
-            items, base,
-            [&](std::size_t index, const OrganizeStepResult& result) { printLine(items[index], Outcome(result, counts)); },
-            nullptr, CopyCheck::FlushOnly);
+        import::FolderPhotoSource photos(source);
+        import::PhotoImport run(photos, base, OrganizeSourceItems(items), OrganizeFilingOptions(CopyCheck::FlushOnly));
+        for (import::FiledGroup group; !(group = run.FileNextGroup()).results.empty();) {
+            for (std::size_t offset = 0; offset < group.results.size(); ++offset)
+                printLine(items[group.first + offset], Outcome(group.results[offset], counts));
+        }
     }
     context.out << std::flush;
     context.out << items.size() << " photos";

@@ -1,7 +1,6 @@
 #include "import/copy_worker.h"
 
 #include <deque>
-#include <span>
 #include <utility>
 
 #include "app/command_ids.h"
@@ -22,8 +21,7 @@ CCopy::CCopy(CPicWizard3* page, std::unique_ptr<import::PhotoSource> source, std
              std::string basePath)
     : m_page(page),
       m_source(std::move(source)),
-      m_items(std::move(items)),
-      m_import(*m_source, std::move(basePath), import::DayFolderRule::Today) {
+      m_import(*m_source, std::move(basePath), std::move(items), import::FilingOptions{}) {
     setObjectName(QStringLiteral("CCopy"));
 }
 
@@ -32,13 +30,16 @@ CCopy::~CCopy() {
     wait();
 }
 
-bool CCopy::Step(int id) {
+bool CCopy::Step(int id, std::optional<HandedPhoto> photo) {
     // Only the steps the worker posts count as taken, never the page's own first progress step.
     CPicWizard3* page = m_page;
     QMetaObject::invokeMethod(
         page,
-        [page, id, taken = m_stepTaken] {
-            page->OnCommand(id);
+        [page, id, photo = std::move(photo), taken = m_stepTaken] {
+            if (id == commands::CopyFinishStep)
+                page->FinishStep(photo);
+            else
+                page->OnCommand(id);
             taken->release();
         },
         Qt::QueuedConnection);
@@ -49,30 +50,22 @@ bool CCopy::Step(int id) {
 }
 
 void CCopy::run() {
-    const std::span<const import::SourceItem> items(m_items);
-    std::size_t next = 0;  // the first photo not yet begun
-    std::size_t handed = 0;  // the first photo whose outcome the page has not been given
-    std::deque<import::ImportItemResult> ready;
+    std::deque<HandedPhoto> ready;
     while (App().CopyRunning()) {
         if (!Step(commands::CopyStep))
             return;
         if (ready.empty()) {
-            // The next group is read while the one before is flushed and checked, before the
-            // one before is handed over.
-            while (next < items.size() && !m_cancel.load() && m_import.GroupsToCollect() < 2) {
-                const std::size_t end = import::ImportGroupEnd(items, next);
-                m_import.BeginItems(items.subspan(next, end - next), &m_cancel);
-                next = end;
-            }
-            if (m_import.GroupsToCollect() > 0)
-                for (import::ImportItemResult& result : m_import.CollectItems())
-                    ready.push_back(std::move(result));
+            // The pipeline reads the next group while this one is flushed and checked.
+            import::FiledGroup group = m_import.FileNextGroup(&m_cancel);
+            for (std::size_t offset = 0; offset < group.results.size(); ++offset)
+                ready.push_back({group.first + offset, std::move(group.results[offset])});
         }
+        std::optional<HandedPhoto> photo;
         if (!ready.empty()) {
-            m_page->HandOver(handed++, ready.front());
+            photo = std::move(ready.front());
             ready.pop_front();
         }
-        if (!Step(commands::CopyFinishStep))
+        if (!Step(commands::CopyFinishStep, std::move(photo)))
             return;
         msleep(kPauseBetweenSteps);
     }

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@
 namespace snapkeep {
 
 class CPicWizard3;
+
+// The outcome of one photo of the list, as the worker hands it to the page.
+struct HandedPhoto {
+    std::size_t index = 0;
+    FilingResult result;
+};
 
 // The import's copy worker, one per run, at the lowest priority. It paces the copy page one photo
 // per step: it sends CopyStep (the page draws the progress), hands over the outcome of the next
@@ -39,12 +46,12 @@ protected:
 
 private:
     // Has the page take a step on its own thread and waits until it has, or until the run is
-    // cancelled (the page may then be closing and take no further step); false then.
-    bool Step(int id);
+    // cancelled (the page may then be closing and take no further step); false then. A finishing
+    // step carries the outcome of the photo copied before it, when there is one.
+    bool Step(int id, std::optional<HandedPhoto> photo = std::nullopt);
 
     CPicWizard3* m_page;
     std::unique_ptr<import::PhotoSource> m_source;
-    std::vector<import::SourceItem> m_items;
     import::PhotoImport m_import;
     std::atomic<bool> m_cancel = false;
     // Shared with the steps in the page's queue, which may outlive a cancelled worker.

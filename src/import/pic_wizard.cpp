@@ -285,30 +285,23 @@ void CPicWizard3::Start() {
     m_worker->start(QThread::LowestPriority);
 }
 
-void CPicWizard3::HandOver(std::size_t index, const import::ImportItemResult& result) {
-    m_handedOver.emplace(index, result);
-}
-
 void CPicWizard3::OnCommand(int id) {
     if (m_stopping)
         return;
     if (id == commands::CopyStep)
         DrawCopyProgress(this, m_done, m_total);
     else if (id == commands::CopyFinishStep)
-        FileNextPhoto();
+        FinishStep(std::nullopt);
 }
 
-void CPicWizard3::FileNextPhoto() {
-    if (m_total <= 0)
+void CPicWizard3::FinishStep(const std::optional<HandedPhoto>& photo) {
+    if (m_stopping || m_total <= 0)
         return;
     if (m_done < m_total) {
-        // The worker copied this photo before sending the step; without its outcome the photo is
-        // not counted, and the next step brings it.
-        if (!m_handedOver || m_handedOver->first != static_cast<std::size_t>(m_done))
+        if (!photo || photo->index != static_cast<std::size_t>(m_done))
             return;
-        const import::ImportItemResult result = m_handedOver->second;
-        m_handedOver.reset();
-        if (result.outcome == import::ImportOutcome::Failed)
+        const FilingResult& result = photo->result;
+        if (result.outcome == FilingOutcome::Failed)
             ++m_failed;
         if (result.verified)
             m_verified.push_back(m_sheet->Page2()->Items()[static_cast<std::size_t>(m_done)].locator);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/import/photo_import.h"
+#include "import/copy_worker.h"
 #include "platform/messaging.h"
 
 class QAbstractButton;
@@ -109,15 +110,15 @@ public:
     ~CPicWizard3() override;
 
     void initializePage() override;
-    // CopyStep draws the progress; CopyFinishStep files the photo the worker has just copied, or
-    // finishes the run once every photo is done.
+    // CopyStep draws the progress; CopyFinishStep is FinishStep without a photo.
     void OnCommand(int id) override;
+    // The worker's finishing step: counts the photo it has just copied, or finishes the run once
+    // every photo is done. Without the photo's outcome nothing is counted, and the next step
+    // brings it.
+    void FinishStep(const std::optional<HandedPhoto>& photo);
 
     // Ends the run: the worker stops after the photo it is copying, and is gone on return.
     void StopCopy();
-
-    // The worker hands over the outcome of the photo it copied before it sends CopyFinishStep.
-    void HandOver(std::size_t index, const import::ImportItemResult& result);
 
     int Done() const { return m_done; }
     int Total() const { return m_total; }
@@ -129,7 +130,6 @@ public:
 
 private:
     void Start();
-    void FileNextPhoto();
     void Finish();
 
     CPicWizard* m_sheet;
@@ -140,8 +140,6 @@ private:
     bool m_started = false;
     bool m_stopping = false;
     std::vector<std::string> m_verified;
-    // Written by the worker just before it sends CopyFinishStep and read while that runs.
-    std::optional<std::pair<std::size_t, import::ImportItemResult>> m_handedOver;
     std::unique_ptr<CCopy> m_worker;
 };
 

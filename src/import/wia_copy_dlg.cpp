@@ -180,8 +180,8 @@ void CWiaCopyDlg::StartTransfer() {
     m_worker->start(QThread::LowestPriority);
 }
 
-void CWiaCopyDlg::PictureTransferred(const WiaPictureResult& picture) {
-    if (picture.import.outcome == import::ImportOutcome::Failed)
+void CWiaCopyDlg::PictureTransferred(const import::SourceItem&, const FilingResult& result) {
+    if (result.outcome == FilingOutcome::Failed)
         ++m_failedCount;
     platform::PostCommand(this, kStep);
 }

@@ -41,7 +41,7 @@ public:
     void OnCommand(int id) override;
 
     int ChooseCamera(const std::vector<platform::CameraInfo>& cameras) override;
-    void PictureTransferred(const WiaPictureResult& picture) override;
+    void PictureTransferred(const import::SourceItem& picture, const FilingResult& result) override;
 
     int ListedCount() const { return m_listedCount; }
     int DoneCount() const { return m_doneCount; }

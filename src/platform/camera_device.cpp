@@ -19,8 +19,4 @@ void SplitCameraFileName(const std::string& fileName, std::string& name, std::st
     extension = fileName.substr(dot + 1);
 }
 
-bool IsPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
-}
-
 }  // namespace snapkeep::platform

@@ -70,8 +70,4 @@ public:
 // The file name part and the extension of a camera's file name, split at its last '.'.
 void SplitCameraFileName(const std::string& fileName, std::string& name, std::string& extension);
 
-// True for a name that can be used as a file name as it is: not empty, without '/', and neither
-// "." nor "..". Names that come from a camera are checked with it before they name a file.
-bool IsPlainFileName(const std::string& name);
-
 }  // namespace snapkeep::platform

@@ -20,8 +20,6 @@ public:
         switch (static_cast<CameraError>(value)) {
             case CameraError::NoSuchCamera:
                 return "no such camera";
-            case CameraError::NotPlainName:
-                return "the camera's file name is not a plain file name";
             case CameraError::NotAFile:
                 return "not a file";
         }

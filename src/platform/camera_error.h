@@ -11,7 +11,6 @@ std::error_code GphotoError(int result);
 // Failures of the camera layer that are not the library's.
 enum class CameraError {
     NoSuchCamera = 1,    // the model or the port is not known (any more)
-    NotPlainName,        // the camera names a file with a separator, "." or ".."
     NotAFile,            // the item is a folder where a file was expected
 };
 const std::error_category& CameraCategory();

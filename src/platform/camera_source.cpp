@@ -2,24 +2,21 @@
 
 #include <vector>
 
-#include "platform/camera_error.h"
-
 namespace snapkeep::platform {
 
-std::error_code SourceItemOf(const CameraItem& file, const CameraFileProperties& properties,
-                             import::SourceItem& item) {
-    if (!IsPlainFileName(file.name))
-        return CameraError::NotPlainName;
+import::SourceItem SourceItemOf(const CameraItem& file, const CameraFileProperties& properties) {
+    import::SourceItem item;
     item.name = file.name;
     item.size = properties.size;
     item.modifiedTime = properties.time;
     item.locator = file.Path();
-    return {};
+    return item;
 }
 
 namespace {
 
-// The camera file of an item's locator; the name, being plain, follows the last '/'.
+// The camera file of an item's locator. Only items with plain names are read or deleted, so the
+// name is what follows the last '/'.
 CameraItem FileOf(const import::SourceItem& item) {
     const std::size_t slash = item.locator.rfind('/');
     if (slash == std::string::npos)
@@ -45,12 +42,9 @@ std::error_code CameraPhotoSource::ListFolder(const CameraItem& folder, std::vec
             continue;
         }
         CameraFileProperties properties;
-        if (std::error_code error = m_camera.Properties(child, properties))
-            return error;
-        import::SourceItem item;
-        if (properties.extension.empty() || SourceItemOf(child, properties, item))
+        if (m_camera.Properties(child, properties) || properties.extension.empty())
             continue;
-        items.push_back(std::move(item));
+        items.push_back(SourceItemOf(child, properties));
     }
     return {};
 }

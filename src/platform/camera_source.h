@@ -8,13 +8,16 @@
 
 namespace snapkeep::platform {
 
-// An open camera as a photo source, so that it is imported by the same engine as a card. An
+// An open camera as a photo source, so that it is filed by the same pipeline as a card. An
 // item's locator is its path on the camera.
 class CameraPhotoSource : public import::PhotoSource {
 public:
     explicit CameraPhotoSource(Camera& camera) : m_camera(camera) {}
 
-    // Every file with an extension and a plain name, folder by folder from the root.
+    // Every file with an extension, folder by folder from the root: each folder's sub-folders are
+    // walked where they stand among its files. A file whose properties cannot be read is passed
+    // over; a folder that cannot be listed ends the listing with its error, keeping the items
+    // listed before it. A name that is not a plain file name is listed and fails when filed.
     std::error_code List(std::vector<import::SourceItem>& items) override;
     std::error_code Read(const import::SourceItem& item, const import::ByteSink& sink) override;
     std::error_code Delete(const import::SourceItem& item) override;
@@ -25,9 +28,7 @@ private:
     Camera& m_camera;
 };
 
-// The photo-source item of a camera file; fails with CameraError::NotPlainName when the camera's
-// name for it could not name a file.
-std::error_code SourceItemOf(const CameraItem& file, const CameraFileProperties& properties,
-                             import::SourceItem& item);
+// The photo-source item of a camera file.
+import::SourceItem SourceItemOf(const CameraItem& file, const CameraFileProperties& properties);
 
 }  // namespace snapkeep::platform

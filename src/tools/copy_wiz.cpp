@@ -24,7 +24,8 @@ namespace snapkeep {
 namespace {
 
 const QString kCaption = QStringLiteral("通知");
-// Each copy step runs on the interface thread: the step that files a group must stay short.
+// Small groups, so that the bar moves on at an even pace and a closing page waits little for
+// the group it is filing.
 constexpr CopyGroupLimits kStepGroup{32, std::uint64_t{16} << 20};
 constexpr unsigned kInformation = platform::MB_OK | platform::MB_ICONINFORMATION;
 
@@ -127,7 +128,9 @@ CCopyWiz2::CCopyWiz2(CCopyWiz0* sheet) : m_sheet(sheet) {
     auto* bar = new CCopyProgressBar;
     bar->setMinimumHeight(24);
     layout->addWidget(bar);
-    connect(&m_filing, &QFutureWatcher<void>::finished, this, [this] {
+    connect(&m_filing, &QFutureWatcher<import::FiledGroup>::finished, this, [this] {
+        for (FilingResult& result : m_filing.future().takeResult().results)
+            m_ready.push_back(std::move(result));
         if (m_copying)
             platform::PostCommand(this, kCopyStep);
     });
@@ -161,7 +164,12 @@ void CCopyWiz2::initializePage() {
     // Only an import run's photos are deleted afterwards, from the camera: only its copies need
     // reading back from the disk.
     const CopyCheck check = App().PendingImportSource().isEmpty() ? CopyCheck::FlushOnly : CopyCheck::ReadBack;
-    m_run = std::make_unique<OrganizeRun>(m_items, m_basePath, kStepGroup, check);
+    import::FilingOptions options = OrganizeFilingOptions(check);
+    options.limits = kStepGroup;
+    // A photo whose day folder cannot be made halts the run; Next tries it again.
+    options.haltOnFolderFailure = true;
+    m_run = std::make_unique<import::PhotoImport>(m_photos, m_basePath, OrganizeSourceItems(m_items), options);
+    m_ready.clear();
     m_total = RowCount();
     m_done = 0;
     m_failed = 0;
@@ -197,15 +205,16 @@ void CCopyWiz2::CopyStep() {
     if (m_filing.isRunning())
         return;
     if (m_done < m_total) {
-        if (!m_run->HasReadyResult()) {
+        if (m_ready.empty()) {
             // The interface stays live while the group is written, flushed and checked.
-            OrganizeRun* run = m_run.get();
-            m_filing.setFuture(QtConcurrent::run([run] { run->FileNextGroup(); }));
+            import::PhotoImport* run = m_run.get();
+            m_filing.setFuture(QtConcurrent::run([run] { return run->FileNextGroup(); }));
             return;
         }
-        const std::size_t index = m_run->Next();
-        const OrganizeStepResult result = m_run->Step();
-        if (result.outcome == OrganizeOutcome::FolderFailed) {
+        const std::size_t index = static_cast<std::size_t>(m_done);
+        const FilingResult result = std::move(m_ready.front());
+        m_ready.pop_front();
+        if (result.dayFolderFailed) {
             // The run halts on this photo; Next tries it again.
             m_copying = false;
             return;

@@ -5,6 +5,7 @@
 #include <QWizard>
 #include <QWizardPage>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,7 +79,11 @@ private:
     QTreeWidget* m_list;
     QLabel* m_countText;
     std::vector<OrganizeItem> m_items;
-    std::unique_ptr<OrganizeRun> m_run;
+    // Reads the analysis' photos by their paths.
+    import::FolderPhotoSource m_photos{std::string()};
+    std::unique_ptr<import::PhotoImport> m_run;
+    // Results filed and not yet stepped through, in list order.
+    std::deque<FilingResult> m_ready;
     std::string m_basePath;
     int m_total = 0;
     int m_done = 0;
@@ -86,9 +91,9 @@ private:
     int m_unverified = 0;  // filed, but the copy could not be verified
     std::vector<std::string> m_verifiedSources;
     bool m_copying = false;
-    // A group of photos written, flushed and checked off the interface thread; the step that
-    // hands out its first result is posted when it is done.
-    QFutureWatcher<void> m_filing;
+    // A group of photos written, flushed and checked off the interface thread; its results come
+    // back with it, and the step that hands out the first is posted then.
+    QFutureWatcher<import::FiledGroup> m_filing;
 };
 
 // The organize wizard: re-files a folder tree into the dated tree of the save folder by each

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/photos/photo_names.h"
 #include "platform/camera_error.h"
 #include "platform/camera_folder_fixture.h"
 #include "platform/camera_gphoto.h"
@@ -69,7 +70,7 @@ TEST(CameraNames, AreSplitAtTheLastDotAndOnlyPlainNamesNameFiles) {
         SplitCameraFileName(test.fileName, name, extension);
         EXPECT_EQ(name, test.name);
         EXPECT_EQ(extension, test.extension);
-        EXPECT_EQ(IsPlainFileName(test.fileName), test.plain);
+        EXPECT_EQ(snapkeep::IsPlainFileName(test.fileName), test.plain);
     }
 }
 

@@ -13,6 +13,7 @@ public:
         case FileError::NotRegularFile: return "not a regular file (a pipe, device or socket)";
         case FileError::HasOtherNames: return "the file has other names (hard links) that would keep the old picture";
         case FileError::OwnerNotKept: return "the file's owner or group could not be kept";
+        case FileError::NotPlainName: return "the name is not a plain file name (it holds a separator or is \".\" or \"..\")";
         }
         return "file error " + std::to_string(value);
     }

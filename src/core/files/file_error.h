@@ -10,6 +10,7 @@ enum class FileError {
     NotRegularFile = 1,  // a pipe, device or socket where a file was expected
     HasOtherNames,       // a file with other hard links, which a rewrite would part from them
     OwnerNotKept,        // the owner or group of the file being replaced could not be kept
+    NotPlainName,        // a name from a source that holds a separator or is "." or "..": it names no file
 };
 
 const std::error_category& FileErrorCategory();

@@ -222,7 +222,9 @@ std::error_code StagedFile::PlaceUnnamed(const std::string& path) {
     const std::string entry = "/proc/self/fd/" + std::to_string(m_file.Get());
     if (::linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
         const std::error_code error = LastError();
-        if (error != std::errc::file_exists)
+        // A taken name or a folder gone from the path leaves the file staged, for another name
+        // or the folder made again.
+        if (error != std::errc::file_exists && error != std::errc::no_such_file_or_directory)
             Remove();
         return error;
     }

@@ -21,7 +21,8 @@ std::error_code FolderPhotoSource::List(std::vector<SourceItem>& items) {
         struct stat status {};
         if (::stat(entry.path.c_str(), &status) == 0) {
             item.size = static_cast<std::uint64_t>(status.st_size);
-            item.modifiedTime = status.st_mtime;
+            item.modifiedTime = status.st_mtim.tv_sec;
+            item.modifiedNanoseconds = status.st_mtim.tv_nsec;
         }
         item.name = std::move(entry.name);
         item.locator = std::move(entry.path);

@@ -9,8 +9,9 @@
 namespace snapkeep::import {
 
 // A card's camera folder (or any folder) as a photo source. It offers what the card import lists:
-// the entries of that one folder whose names pass IsCameraPhotoName, in the order the file system
-// returns them, and nothing from a card's trash folders. An item's locator is its full path.
+// the entries of that one folder whose names pass IsCameraPhotoName (see ListCameraFolder), and
+// nothing from a card's trash folders. An item's locator is its full path; any item whose locator
+// is a file's path can be read, deleted and recognised, whatever listed it.
 class FolderPhotoSource : public PhotoSource {
 public:
     explicit FolderPhotoSource(std::string folder);

@@ -4,29 +4,16 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <unordered_set>
 
 #include "core/exif/exif_reader.h"
 #include "core/exif/exif_values.h"
+#include "core/files/file_error.h"
 #include "core/photos/dated_tree.h"
-#include "core/photos/photo_copy.h"
-#include "core/photos/shooting_date.h"
+#include "core/photos/photo_names.h"
 
 namespace snapkeep::import {
 namespace {
-
-ImportOutcome OutcomeOf(CopyResult result) {
-    switch (result) {
-        case CopyResult::Copied:
-            return ImportOutcome::Copied;
-        case CopyResult::AlreadyThere:
-            return ImportOutcome::AlreadyFiled;
-        case CopyResult::WrittenBeside:
-            return ImportOutcome::KeptBeside;
-        case CopyResult::Failed:
-            break;
-    }
-    return ImportOutcome::Failed;
-}
 
 // The date folder of an EXIF date text YYYY:MM:DD, without DateFolderOf's final separator.
 std::string FolderOfDate(const std::string& basePath, const std::string& date) {
@@ -37,18 +24,21 @@ std::string FolderOfDate(const std::string& basePath, const std::string& date) {
 
 }  // namespace
 
-PhotoImport::PhotoImport(PhotoSource& source, std::string basePath, DayFolderRule rule, CopyCheck check)
+PhotoImport::PhotoImport(PhotoSource& source, std::string basePath, std::vector<SourceItem> items,
+                         FilingOptions options)
     : m_source(source),
       m_basePath(std::move(basePath)),
-      m_rule(rule),
-      m_check(check),
+      m_items(std::move(items)),
+      m_options(options),
       m_clock([] { return std::time(nullptr); }) {}
 
 std::string PhotoImport::DayFolderOf(const SourceItem& item, std::string_view bytes) const {
-    switch (m_rule) {
+    switch (m_options.rule) {
         case DayFolderRule::Today:
             return GetTodayFolder(m_basePath, m_clock());
         case DayFolderRule::ShootingDate: {
+            if (item.date && !item.date->date.empty())
+                return FolderOfDate(m_basePath, item.date->date);
             CExifReader reader;
             if (reader.ProcessBytes(item.name, bytes)) {
                 if (const std::optional<std::string> dateTime = exif::DateTimeText(reader.GetEntries())) {
@@ -64,25 +54,43 @@ std::string PhotoImport::DayFolderOf(const SourceItem& item, std::string_view by
     return GetTodayFolder(m_basePath, static_cast<std::time_t>(item.modifiedTime));
 }
 
-ImportItemResult PhotoImport::ImportItem(const SourceItem& item) { return ImportItems({&item, 1}).front(); }
-
-std::vector<ImportItemResult> PhotoImport::ImportItems(std::span<const SourceItem> items,
-                                                       const std::atomic<bool>* cancel) {
-    BeginItems(items, cancel);
-    return CollectItems();
-}
-
-void PhotoImport::BeginItems(std::span<const SourceItem> items, const std::atomic<bool>* cancel) {
-    PhotoCopyBatch batch(m_check);
-    for (const SourceItem& item : items) {
-        if (cancel != nullptr && cancel->load())
+void PhotoImport::BeginGroup(const std::atomic<bool>* cancel) {
+    PhotoCopyBatch batch(m_options.check);
+    Group group{m_next, 0};
+    // Each day folder is made sure of once a group, the first time a photo goes to it; the next
+    // group makes sure again, so a folder removed meanwhile is made again.
+    std::unordered_set<std::string> made;
+    std::uint64_t reported = 0;
+    for (std::size_t index = m_next; index < m_items.size(); ++index) {
+        const SourceItem& item = m_items[index];
+        // A group is bounded by the sizes the source reports before it is read, and by what was
+        // read; it always takes one item.
+        if (index > m_next && (index - m_next >= m_options.limits.photos ||
+                               reported + item.size > m_options.limits.bytes || batch.Full(m_options.limits)))
             break;
+        if (Cancelled(cancel))
+            break;
+        reported += item.size;
+        if (item.date && item.date->source == DateSource::Error) {
+            FilingResult skipped;
+            skipped.outcome = FilingOutcome::Skipped;
+            batch.AddResult(std::move(skipped));
+            ++group.taken;
+            continue;
+        }
+        if (!IsPlainFileName(item.name)) {
+            // Refused before anything is read: such a name names no file of its own.
+            batch.AddFailure(files::FileError::NotPlainName);
+            ++group.taken;
+            continue;
+        }
         PhotoToFile photo;
         photo.name = item.name;
-        photo.modifyTime = {static_cast<std::time_t>(item.modifiedTime), 0};
+        photo.modifyTime = {static_cast<std::time_t>(item.modifiedTime), item.modifiedNanoseconds};
         photo.accessTime = photo.modifyTime;
         photo.isSource = [this, &item](const std::string& path) { return m_source.IsItemFile(item, path); };
-        if (m_rule == DayFolderRule::ShootingDate) {
+        const bool dateInBytes = m_options.rule == DayFolderRule::ShootingDate && !item.date;
+        if (dateInBytes) {
             // The date lies in the bytes, and the folder must be known before they are written:
             // the item is read into memory first (one item at a time).
             auto bytes = std::make_shared<std::string>();
@@ -92,6 +100,7 @@ void PhotoImport::BeginItems(std::span<const SourceItem> items, const std::atomi
             });
             if (error) {
                 batch.AddFailure(error);
+                ++group.taken;
                 continue;
             }
             photo.folder = DayFolderOf(item, *bytes);
@@ -100,82 +109,86 @@ void PhotoImport::BeginItems(std::span<const SourceItem> items, const std::atomi
             photo.folder = DayFolderOf(item);
             photo.read = [this, &item](const files::ByteSink& sink) { return m_source.Read(item, sink); };
         }
-        std::error_code error;
-        std::filesystem::create_directories(photo.folder, error);
-        if (error) {
-            batch.AddFailure(error);
-            continue;
+        if (made.count(photo.folder) == 0) {
+            std::error_code error;
+            std::filesystem::create_directories(photo.folder, error);
+            if (error) {
+                FilingResult failed;
+                failed.error = error;
+                failed.dayFolderFailed = true;
+                if (m_options.haltOnFolderFailure) {
+                    // Handed out alone, and tried again by the next group.
+                    if (index == m_next) {
+                        batch.AddResult(std::move(failed));
+                        m_halted = true;
+                    }
+                    break;
+                }
+                batch.AddResult(std::move(failed));
+                ++group.taken;
+                continue;
+            }
+            made.insert(photo.folder);
         }
         batch.Add(std::move(photo));
+        ++group.taken;
     }
-    m_groups.Start(std::move(batch));
+    m_next += group.taken;
+    m_groups.push_back(group);
+    m_copies.Start(std::move(batch));
 }
 
-std::vector<ImportItemResult> PhotoImport::CollectItems() {
-    std::vector<PhotoCopyResult> copies = m_groups.Collect();
-    std::vector<ImportItemResult> results;
-    results.reserve(copies.size());
-    for (PhotoCopyResult& copy : copies)
-        results.push_back({OutcomeOf(copy.result), std::move(copy.filedAs), copy.error, copy.verified});
-    return results;
+FiledGroup PhotoImport::FileNextGroup(const std::atomic<bool>* cancel) {
+    // The group after the one handed out now is read while that one is flushed and checked.
+    while (m_copies.Pending() < 2 && m_next < m_items.size() && !m_halted && !Cancelled(cancel))
+        BeginGroup(cancel);
+    if (m_copies.Pending() == 0)
+        return {m_done, {}};
+    FiledGroup filed{m_groups.front().first, m_copies.Collect()};
+    m_done = m_groups.front().first + m_groups.front().taken;
+    if (m_groups.front().taken == 0)
+        m_halted = false;
+    m_groups.pop_front();
+    if (m_options.deleteVerified)
+        DeleteVerified(filed);
+    return filed;
 }
 
-std::size_t ImportGroupEnd(std::span<const SourceItem> items, std::size_t first) {
-    const CopyGroupLimits limits;
-    std::size_t end = first;
-    std::uint64_t bytes = 0;
-    while (end < items.size() && end - first < limits.photos &&
-           (end == first || bytes + items[end].size <= limits.bytes)) {
-        bytes += items[end].size;
-        ++end;
+void PhotoImport::DeleteVerified(FiledGroup& group) {
+    for (std::size_t offset = 0; offset < group.results.size(); ++offset) {
+        FilingResult& result = group.results[offset];
+        if (!result.verified)
+            continue;
+        result.deleteError = DeleteFiledItem(m_source, m_items[group.first + offset], result);
+        result.sourceDeleted = !result.deleteError;
     }
-    return end;
 }
 
-std::size_t ImportReport::CountOf(ImportOutcome outcome) const {
-    return static_cast<std::size_t>(std::count_if(results.begin(), results.end(), [outcome](const ImportItemResult& result) {
+std::size_t ImportReport::CountOf(FilingOutcome outcome) const {
+    return static_cast<std::size_t>(std::count_if(results.begin(), results.end(), [outcome](const FilingResult& result) {
         return result.outcome == outcome;
     }));
 }
 
-ImportReport ImportPhotos(PhotoSource& source, const std::string& basePath, DayFolderRule rule,
-                          const ImportProgress& progress, const std::atomic<bool>* cancel, CopyCheck check) {
+ImportReport ImportPhotos(PhotoSource& source, const std::string& basePath, const FilingOptions& options,
+                          const ImportProgress& progress, const std::atomic<bool>* cancel) {
     ImportReport report;
-    report.listError = source.List(report.items);
-    if (report.listError)
-        return report;
-    PhotoImport import(source, basePath, rule, check);
-    const std::span<const SourceItem> items(report.items);
-    const auto collect = [&] {
-        for (ImportItemResult& result : import.CollectItems())
-            report.results.push_back(std::move(result));
+    std::vector<SourceItem> items;
+    report.listError = source.List(items);
+    PhotoImport run(source, basePath, std::move(items), options);
+    for (FiledGroup group; !(group = run.FileNextGroup(cancel)).results.empty();) {
+        std::move(group.results.begin(), group.results.end(), std::back_inserter(report.results));
         if (progress)
-            progress(report.results.size(), items.size());
-    };
-    for (std::size_t first = 0; first < items.size() && !(cancel != nullptr && cancel->load());) {
-        const std::size_t end = ImportGroupEnd(items, first);
-        import.BeginItems(items.subspan(first, end - first), cancel);
-        first = end;
-        // The group before is collected once this one is read: one group is written while the
-        // next is read, and no more wait.
-        if (import.GroupsToCollect() > 1)
-            collect();
+            progress(report.results.size(), run.Items().size());
     }
-    while (import.GroupsToCollect() > 0)
-        collect();
+    report.items = run.Items();
     return report;
 }
 
-std::vector<std::pair<SourceItem, std::error_code>> DeleteVerifiedItems(PhotoSource& source,
-                                                                        const ImportReport& report) {
-    std::vector<std::pair<SourceItem, std::error_code>> notDeleted;
-    for (std::size_t index = 0; index < report.results.size() && index < report.items.size(); ++index) {
-        if (!report.results[index].verified)
-            continue;
-        if (const std::error_code error = source.Delete(report.items[index]))
-            notDeleted.emplace_back(report.items[index], error);
-    }
-    return notDeleted;
+std::error_code DeleteFiledItem(PhotoSource& source, const SourceItem& item, const FilingResult& result) {
+    if (!result.verified)
+        return std::make_error_code(std::errc::operation_not_permitted);
+    return source.Delete(item);
 }
 
 }  // namespace snapkeep::import

@@ -1,33 +1,43 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "core/files/byte_sink.h"
+#include "core/photos/shooting_date.h"
 
 namespace snapkeep::import {
 
-// One file a source offers for import.
+// One file a source offers for filing.
 struct SourceItem {
-    std::string name;               // a plain file name (no separator, never "." or ".."), filed as it is
+    // The file name it is filed under, as the source names it. A name that is not a plain file
+    // name (a separator, "." or "..") is listed all the same and fails when filed, so that what
+    // stays behind is told.
+    std::string name;
     std::uint64_t size = 0;         // in bytes, as the source reports it
     std::int64_t modifiedTime = 0;  // the item's own time, seconds since the epoch
+    long modifiedNanoseconds = 0;   // and the part of a second, where the source knows it
     std::string locator;            // the source's own handle for the item (a path on a card)
+    // The date the source has already found for the item (the organize analysis): filed under
+    // it by the shooting-date rule, and skipped when its source is DateSource::Error.
+    std::optional<ShootingDate> date;
 };
 
 // Receives an item's bytes in order; an error it returns ends the reading with that error.
 using ByteSink = files::ByteSink;
 
-// Where photos come from: a card's camera folder or a camera reached without a drive. The import
-// engine asks a source only for these three things, so every source is imported the same way.
-// A source is used by one thread at a time, but for IsItemFile.
+// Where photos come from: a card's camera folder, a camera reached without a drive, or a folder
+// tree to organize. The filing pipeline asks a source only for these things, so every source is
+// filed the same way. A source is used by one thread at a time, but for IsItemFile.
 class PhotoSource {
 public:
     virtual ~PhotoSource() = default;
 
-    // The items to import, in the order they are to be copied.
+    // The items to file, in the order they are to be copied. Items listed before an error are
+    // kept, and may be filed: the error says what could not be listed.
     virtual std::error_code List(std::vector<SourceItem>& items) = 0;
 
     // Hands all of one item's bytes to sink, in one or more pieces.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -14,8 +15,10 @@
 #include "core/batch/batch_runner.h"
 #include "core/files/disk_read_back.h"
 #include "core/files/file_descriptor.h"
+#include "core/files/file_error.h"
 #include "core/files/read_write.h"
 #include "core/photos/folder_entries.h"
+#include "core/photos/photo_names.h"
 
 namespace snapkeep {
 namespace {
@@ -25,11 +28,6 @@ constexpr std::uint64_t kEarlyWriteSize = std::uint64_t{1} << 20;
 constexpr unsigned kReadBackWorkers = 8;
 // Far more same-named photos than any day folder holds; only a bound against a folder gone wrong.
 constexpr int kMaxNamesBeside = 10000;
-
-bool IsPlainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos;
-}
 
 // NAME_n.EXT for NAME.EXT; NAME_n for a name without an extension.
 std::string NameBeside(const std::string& name, int number) {
@@ -76,8 +74,14 @@ std::map<dev_t, std::error_code> FlushNames(const std::map<dev_t, NamedFolders>&
 }  // namespace
 
 void PhotoCopyBatch::AddFailure(std::error_code error) {
+    FilingResult failed;
+    failed.error = error;
+    AddResult(std::move(failed));
+}
+
+void PhotoCopyBatch::AddResult(FilingResult known) {
     Staged staged;
-    staged.result.error = error;
+    staged.result = std::move(known);
     m_photos.push_back(std::move(staged));
 }
 
@@ -86,14 +90,14 @@ void PhotoCopyBatch::Add(PhotoToFile photo) {
     staged.folder = std::move(photo.folder);
     staged.name = std::move(photo.name);
     staged.isSource = std::move(photo.isSource);
-    PhotoCopyResult& result = staged.result;
+    FilingResult& result = staged.result;
     const auto fail = [&](std::error_code error) {
         result.error = error;
         staged.file = files::StagedFile();  // removes the temporary
         m_photos.push_back(std::move(staged));
     };
     if (!IsPlainFileName(staged.name))
-        return fail(std::make_error_code(std::errc::invalid_argument));
+        return fail(files::FileError::NotPlainName);
     if (const std::error_code error = staged.file.CreateUnnamed(JoinPath(staged.folder, staged.name)))
         return fail(error);
     const int descriptor = staged.file.Descriptor();
@@ -130,15 +134,24 @@ std::error_code PhotoCopyBatch::Verify(const Staged& photo) {
 }
 
 void PhotoCopyBatch::Place(Staged& photo) const {
-    PhotoCopyResult& result = photo.result;
+    FilingResult& result = photo.result;
+    bool madeAgain = false;
     for (int number = 0; number <= kMaxNamesBeside; ++number) {
         const std::string destination =
             JoinPath(photo.folder, number == 0 ? photo.name : NameBeside(photo.name, number));
         // The placing fails on a taken name without replacing anything, so a free name (by far the
         // most common) is given without looking at it first.
-        const std::error_code error = photo.file.Place(destination, files::Placement::NeverReplace);
+        std::error_code error = photo.file.Place(destination, files::Placement::NeverReplace);
+        if (error == std::errc::no_such_file_or_directory && !madeAgain) {
+            // The folder was removed while the group waited for the disk: the bytes, read back
+            // already, are given their name in the folder made again.
+            madeAgain = true;
+            std::error_code ignored;
+            std::filesystem::create_directories(photo.folder, ignored);
+            error = photo.file.Place(destination, files::Placement::NeverReplace);
+        }
         if (!error) {
-            result.result = number == 0 ? CopyResult::Copied : CopyResult::WrittenBeside;
+            result.outcome = number == 0 ? FilingOutcome::Copied : FilingOutcome::KeptBeside;
             result.filedAs = destination;
             result.verified = m_check == CopyCheck::ReadBack;
             return;
@@ -158,7 +171,7 @@ void PhotoCopyBatch::Place(Staged& photo) const {
         }
         if (photo.isSource && photo.isSource(destination)) {
             // Its own source: filed, but the source is the only copy.
-            result.result = CopyResult::AlreadyThere;
+            result.outcome = FilingOutcome::AlreadyFiled;
             result.filedAs = destination;
             photo.file = files::StagedFile();
             return;
@@ -167,7 +180,7 @@ void PhotoCopyBatch::Place(Staged& photo) const {
             files::ContentHash onDisk;
             std::uint64_t size = 0;
             if (!files::HashAsOnDisk(destination, onDisk, size) && size == photo.size && onDisk == photo.hash) {
-                result.result = CopyResult::AlreadyThere;
+                result.outcome = FilingOutcome::AlreadyFiled;
                 result.filedAs = destination;
                 result.verified = m_check == CopyCheck::ReadBack;
                 photo.file = files::StagedFile();
@@ -179,7 +192,7 @@ void PhotoCopyBatch::Place(Staged& photo) const {
     photo.file = files::StagedFile();
 }
 
-std::vector<PhotoCopyResult> PhotoCopyBatch::Finish() {
+std::vector<FilingResult> PhotoCopyBatch::Finish() {
     const auto staged = [](const Staged& photo) { return photo.file.IsStaged(); };
 
     // The bytes of the whole group to the disk.
@@ -223,8 +236,8 @@ std::vector<PhotoCopyResult> PhotoCopyBatch::Finish() {
         if (!staged(photo))
             continue;
         Place(photo);
-        const CopyResult result = photo.result.result;
-        if (result != CopyResult::Copied && result != CopyResult::WrittenBeside)
+        const FilingOutcome result = photo.result.outcome;
+        if (result != FilingOutcome::Copied && result != FilingOutcome::KeptBeside)
             continue;
         const auto [folders, added] = named.try_emplace(photo.device, NamedFolders{photo.folder});
         if (!added && folders->second.first != photo.folder)
@@ -237,10 +250,10 @@ std::vector<PhotoCopyResult> PhotoCopyBatch::Finish() {
             photo.result.verified = false;
     }
 
-    std::vector<PhotoCopyResult> results;
+    std::vector<FilingResult> results;
     results.reserve(m_photos.size());
     for (Staged& photo : m_photos) {
-        if (photo.result.result == CopyResult::Failed)
+        if (photo.result.outcome == FilingOutcome::Failed)
             photo.result.filedAs.clear();
         results.push_back(std::move(photo.result));
     }
@@ -284,20 +297,20 @@ void AddPhotoFile(PhotoCopyBatch& batch, const std::string& source, const std::s
     batch.Add(std::move(photo));
 }
 
-PhotoCopyResult CopyPhotoFile(const std::string& source, const std::string& folder) {
+FilingResult CopyPhotoFile(const std::string& source, const std::string& folder) {
     PhotoCopyBatch batch;
     AddPhotoFile(batch, source, folder);
     return std::move(batch.Finish().front());
 }
 
-CopyResult CopyPhotoInto(const std::string& source, const std::string& folder, std::string* filedAs,
+FilingOutcome CopyPhotoInto(const std::string& source, const std::string& folder, std::string* filedAs,
                          std::error_code* failure) {
-    PhotoCopyResult result = CopyPhotoFile(source, folder);
+    FilingResult result = CopyPhotoFile(source, folder);
     if (failure != nullptr)
         *failure = result.error;
-    if (filedAs != nullptr && result.result != CopyResult::Failed)
+    if (filedAs != nullptr && result.outcome != FilingOutcome::Failed)
         *filedAs = std::move(result.filedAs);
-    return result.result;
+    return result.outcome;
 }
 
 }  // namespace snapkeep

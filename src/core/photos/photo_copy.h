@@ -11,6 +11,7 @@
 #include "core/files/byte_sink.h"
 #include "core/files/content_hash.h"
 #include "core/files/staged_file.h"
+#include "core/photos/filing_result.h"
 
 namespace snapkeep {
 
@@ -25,25 +26,6 @@ namespace snapkeep {
 // existing file is never replaced: when its bytes differ, the photo goes under the first free
 // name of NAME_1.EXT, NAME_2.EXT, ..., and a name on that road that already holds the same bytes
 // counts as filed.
-
-// What became of one photo.
-enum class CopyResult {
-    Copied,         // written under its own name
-    AlreadyThere,   // the folder already holds this photo (the same file, or one with identical bytes)
-    WrittenBeside,  // a different file had its name; the photo was written beside it as NAME_n.EXT
-    Failed,         // nothing was written; the photo is not filed
-};
-
-struct PhotoCopyResult {
-    CopyResult result = CopyResult::Failed;
-    std::string filedAs;    // where the photo lies afterwards, unless Failed
-    std::error_code error;  // why, for Failed
-    // The photo's bytes in the dated tree were read back from the disk after it was flushed and
-    // hash the same as the bytes read from the source, and its name is on the disk too: the one
-    // condition under which the source may be deleted. Never set for a photo found to be its own
-    // source (the same file reached through the dated tree).
-    bool verified = false;
-};
 
 // One photo to file.
 struct PhotoToFile {
@@ -82,12 +64,15 @@ public:
     void Add(PhotoToFile photo);
     // A photo that failed before it could be read, kept in the results' order.
     void AddFailure(std::error_code error);
+    // A photo whose result is known without copying it (skipped, or failed before it was read),
+    // kept in the results' order.
+    void AddResult(FilingResult known);
     // Photos and bytes added since the last Finish: for callers that bound a group.
     std::size_t Count() const { return m_photos.size(); }
     std::uint64_t Bytes() const { return m_bytes; }
     bool Full(const CopyGroupLimits& limits = {}) const { return Count() >= limits.photos || Bytes() >= limits.bytes; }
     // The results of the photos added since the last Finish, in the order they were added.
-    std::vector<PhotoCopyResult> Finish();
+    std::vector<FilingResult> Finish();
 
 private:
     struct Staged {
@@ -98,7 +83,7 @@ private:
         std::uint64_t size = 0;
         dev_t device = 0;
         std::function<bool(const std::string&)> isSource;
-        PhotoCopyResult result;  // Failed with its reason when staging already failed
+        FilingResult result;  // Failed with its reason when staging already failed
     };
 
     static std::error_code Verify(const Staged& photo);
@@ -117,11 +102,11 @@ private:
 void AddPhotoFile(PhotoCopyBatch& batch, const std::string& source, const std::string& folder);
 
 // One photo filed, flushed and verified on its own.
-PhotoCopyResult CopyPhotoFile(const std::string& source, const std::string& folder);
+FilingResult CopyPhotoFile(const std::string& source, const std::string& folder);
 
 // CopyPhotoFile with its result spread over the arguments: filedAs (unchanged on failure) and the
 // reason of a failure (cleared otherwise).
-CopyResult CopyPhotoInto(const std::string& source, const std::string& folder, std::string* filedAs = nullptr,
+FilingOutcome CopyPhotoInto(const std::string& source, const std::string& folder, std::string* filedAs = nullptr,
                          std::error_code* failure = nullptr);
 
 }  // namespace snapkeep

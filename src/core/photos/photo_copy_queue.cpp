@@ -10,7 +10,7 @@ PhotoCopyQueue::~PhotoCopyQueue() {
 }
 
 void PhotoCopyQueue::Start(PhotoCopyBatch batch) {
-    std::shared_future<std::vector<PhotoCopyResult>> before;
+    std::shared_future<std::vector<FilingResult>> before;
     if (!m_batches.empty())
         before = m_batches.back();
     m_batches.push_back(std::async(std::launch::async, [batch = std::move(batch), before]() mutable {
@@ -20,8 +20,8 @@ void PhotoCopyQueue::Start(PhotoCopyBatch batch) {
                         }).share());
 }
 
-std::vector<PhotoCopyResult> PhotoCopyQueue::Collect() {
-    std::shared_future<std::vector<PhotoCopyResult>> oldest = std::move(m_batches.front());
+std::vector<FilingResult> PhotoCopyQueue::Collect() {
+    std::shared_future<std::vector<FilingResult>> oldest = std::move(m_batches.front());
     m_batches.pop_front();
     return oldest.get();
 }

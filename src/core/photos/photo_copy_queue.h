@@ -25,12 +25,12 @@ public:
     // Starts finishing the batch once the batches started before it are finished.
     void Start(PhotoCopyBatch batch);
     // Waits for the oldest batch started and not yet collected, and returns its results.
-    std::vector<PhotoCopyResult> Collect();
+    std::vector<FilingResult> Collect();
     // Batches started and not yet collected.
     std::size_t Pending() const { return m_batches.size(); }
 
 private:
-    std::deque<std::shared_future<std::vector<PhotoCopyResult>>> m_batches;
+    std::deque<std::shared_future<std::vector<FilingResult>>> m_batches;
 };
 
 }  // namespace snapkeep

@@ -65,4 +65,9 @@ bool IsInCardTrash(const std::string& path) {
     return false;
 }
 
+bool IsPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos;
+}
+
 }  // namespace snapkeep

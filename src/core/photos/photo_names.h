@@ -20,6 +20,10 @@ bool IsCameraPhotoName(const std::string& fileName);
 // so a file inside a folder whose name holds "JPG" counts too.
 bool PassesPhotoFolderTest(const std::string& path);
 
+// True when a name from a source (a card, a camera) names a file and nothing else: not empty, no
+// "/" or NUL, not "." or "..". Only such names are filed as they are.
+bool IsPlainFileName(const std::string& name);
+
 // True for the names of the folders where desktops and other systems keep what was deleted from
 // a removable drive (".Trash", ".Trash-1000", ".Trashes"): the photos below them were deleted by
 // the user, and the camera listings never offer them again.

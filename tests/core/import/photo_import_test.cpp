@@ -32,7 +32,12 @@ public:
     void AddItem(const std::string& name, const std::string& bytes, std::time_t time,
                  const std::string& folder = "camera:") {
         m_bytes[folder + name] = bytes;
-        m_items.push_back({name, bytes.size(), time, folder + name});
+        SourceItem item;
+        item.name = name;
+        item.size = bytes.size();
+        item.modifiedTime = time;
+        item.locator = folder + name;
+        m_items.push_back(std::move(item));
     }
     void FailReading(const std::string& name, std::error_code error) { m_readErrors[name] = error; }
 
@@ -70,6 +75,14 @@ private:
     std::map<std::string, std::error_code> m_readErrors;
 };
 
+// The options of a run by `rule`; `deleting` runs delete each verified item from the source.
+FilingOptions RunBy(DayFolderRule rule, bool deleting = false) {
+    FilingOptions options;
+    options.rule = rule;
+    options.deleteVerified = deleting;
+    return options;
+}
+
 class PhotoImportTest : public ::testing::Test {
 protected:
     std::string PathOf(const std::string& relative) const { return (m_folder.Path() / relative).string(); }
@@ -93,7 +106,7 @@ TEST_F(PhotoImportTest, ACardRunReportsEveryPhotoAndDeletesOnlyTheVerifiedOnes) 
 
     FolderPhotoSource source(PathOf("card"));
     std::vector<std::pair<std::size_t, std::size_t>> progress;
-    const ImportReport report = ImportPhotos(source, Base(), DayFolderRule::Today, [&](std::size_t done, std::size_t total) {
+    const ImportReport report = ImportPhotos(source, Base(), RunBy(DayFolderRule::Today, true), [&](std::size_t done, std::size_t total) {
         progress.emplace_back(done, total);
     });
 
@@ -101,11 +114,11 @@ TEST_F(PhotoImportTest, ACardRunReportsEveryPhotoAndDeletesOnlyTheVerifiedOnes) 
     ASSERT_EQ(report.results.size(), 5u);
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.back(), std::make_pair(std::size_t{5}, std::size_t{5}));
-    std::map<std::string, ImportItemResult> byName;
+    std::map<std::string, FilingResult> byName;
     for (std::size_t index = 0; index < report.items.size(); ++index)
         byName[report.items[index].name] = report.results[index];
 
-    EXPECT_EQ(byName["NEW.JPG"].outcome, ImportOutcome::Copied);
+    EXPECT_EQ(byName["NEW.JPG"].outcome, FilingOutcome::Copied);
     EXPECT_EQ(byName["NEW.JPG"].filedAs, Today() + "/NEW.JPG");
     EXPECT_TRUE(byName["NEW.JPG"].verified);
     EXPECT_EQ(ReadWholeFile(Today() + "/NEW.JPG"), "camera bytes of NEW.JPG");
@@ -113,30 +126,33 @@ TEST_F(PhotoImportTest, ACardRunReportsEveryPhotoAndDeletesOnlyTheVerifiedOnes) 
     ASSERT_EQ(stat((Today() + "/NEW.JPG").c_str(), &copied), 0);
     EXPECT_EQ(copied.st_mtime, taken);
 
-    EXPECT_EQ(byName["SAME.JPG"].outcome, ImportOutcome::AlreadyFiled);
+    EXPECT_EQ(byName["SAME.JPG"].outcome, FilingOutcome::AlreadyFiled);
     EXPECT_EQ(byName["SAME.JPG"].filedAs, Today() + "/SAME.JPG");
     EXPECT_TRUE(byName["SAME.JPG"].verified);
 
-    EXPECT_EQ(byName["OTHER.JPG"].outcome, ImportOutcome::KeptBeside);
+    EXPECT_EQ(byName["OTHER.JPG"].outcome, FilingOutcome::KeptBeside);
     EXPECT_EQ(byName["OTHER.JPG"].filedAs, Today() + "/OTHER_1.JPG");
     EXPECT_TRUE(byName["OTHER.JPG"].verified);
     EXPECT_EQ(ReadWholeFile(Today() + "/OTHER.JPG"), "a different photo");
     EXPECT_EQ(ReadWholeFile(Today() + "/OTHER_1.JPG"), "camera bytes of OTHER.JPG");
 
-    EXPECT_EQ(byName["GONE.JPG"].outcome, ImportOutcome::Failed);
+    EXPECT_EQ(byName["GONE.JPG"].outcome, FilingOutcome::Failed);
     EXPECT_EQ(byName["GONE.JPG"].error, std::errc::no_such_file_or_directory);
     EXPECT_FALSE(byName["GONE.JPG"].verified);
-    EXPECT_EQ(byName["FOLDER.JPG"].outcome, ImportOutcome::Failed);
+    EXPECT_EQ(byName["FOLDER.JPG"].outcome, FilingOutcome::Failed);
     EXPECT_EQ(byName["FOLDER.JPG"].error, std::errc::is_a_directory);
 
-    EXPECT_EQ(report.CountOf(ImportOutcome::Copied), 1u);
-    EXPECT_EQ(report.CountOf(ImportOutcome::AlreadyFiled), 1u);
-    EXPECT_EQ(report.CountOf(ImportOutcome::KeptBeside), 1u);
-    EXPECT_EQ(report.CountOf(ImportOutcome::Failed), 2u);
+    EXPECT_EQ(report.CountOf(FilingOutcome::Copied), 1u);
+    EXPECT_EQ(report.CountOf(FilingOutcome::AlreadyFiled), 1u);
+    EXPECT_EQ(report.CountOf(FilingOutcome::KeptBeside), 1u);
+    EXPECT_EQ(report.CountOf(FilingOutcome::Failed), 2u);
     // Nothing but the photos: no temporary is left in the day folder.
     EXPECT_EQ(NamesIn(Today()), std::vector<std::string>({"NEW.JPG", "OTHER.JPG", "OTHER_1.JPG", "SAME.JPG"}));
 
-    EXPECT_TRUE(DeleteVerifiedItems(source, report).empty());
+    for (const FilingResult& result : report.results) {
+        EXPECT_EQ(result.sourceDeleted, result.verified) << result.filedAs;
+        EXPECT_FALSE(result.deleteError) << result.filedAs;
+    }
     EXPECT_EQ(NamesIn(PathOf("card")), std::vector<std::string>({"FOLDER.JPG", "GONE.JPG"}));
 }
 
@@ -145,12 +161,13 @@ TEST_F(PhotoImportTest, AnItemThatIsItsOwnCopyIsFiledButNeverVerifiedForDeletion
     m_folder.WriteFile(fs::path(Today()).lexically_relative(m_folder.Path()) / "DSC00001.JPG", "the only copy");
     FolderPhotoSource source(Today());
 
-    const ImportReport report = ImportPhotos(source, Base(), DayFolderRule::Today);
+    const ImportReport report = ImportPhotos(source, Base(), RunBy(DayFolderRule::Today, true));
 
     ASSERT_EQ(report.results.size(), 1u);
-    EXPECT_EQ(report.results[0].outcome, ImportOutcome::AlreadyFiled);
+    EXPECT_EQ(report.results[0].outcome, FilingOutcome::AlreadyFiled);
     EXPECT_FALSE(report.results[0].verified);
-    EXPECT_TRUE(DeleteVerifiedItems(source, report).empty());
+    EXPECT_FALSE(report.results[0].sourceDeleted);
+    EXPECT_EQ(DeleteFiledItem(source, report.items[0], report.results[0]), std::errc::operation_not_permitted);
     EXPECT_EQ(ReadWholeFile(Today() + "/DSC00001.JPG"), "the only copy");
 }
 
@@ -165,19 +182,26 @@ TEST_F(PhotoImportTest, TheDayFolderIsMadeBeforeEveryCopyOnTheDayOfThatCopy) {
     // A run past midnight: the clock reads the 16th for the first photo, the 17th after it.
     const std::time_t days[] = {testing::LocalNoon(2026, 12, 16), testing::LocalNoon(2026, 12, 17)};
     int clockReads = 0;
-    PhotoImport import(camera, Base(), DayFolderRule::Today);
+    PhotoImport import(camera, Base(), {items[0], items[1]});
     import.SetClock([&] { return days[std::min(clockReads++, 1)]; });
 
-    const std::vector<ImportItemResult> group = import.ImportItems({items.data(), 2});
+    const std::vector<FilingResult> group = import.FileNextGroup().results;
     ASSERT_EQ(group.size(), 2u);
     EXPECT_EQ(group[0].filedAs, Base() + "/2026年/12月/16日/A.JPG");
     EXPECT_EQ(group[1].filedAs, Base() + "/2026年/12月/17日/B.JPG");
 
-    // A day folder removed meanwhile is made again for the next copy.
+    // Groups of one: when the first is handed out the second is read already. A day folder
+    // removed then is made again for the group after.
+    FilingOptions single;
+    single.limits.photos = 1;
+    PhotoImport run(camera, Base(), items, single);
+    run.SetClock([&] { return days[1]; });
+    ASSERT_EQ(run.FileNextGroup().results.size(), 1u);
     fs::remove_all(Base() + "/2026年/12月/17日");
-    const ImportItemResult single = import.ImportItem(items[2]);
-    EXPECT_EQ(single.outcome, ImportOutcome::Copied) << single.error.message();
-    EXPECT_TRUE(single.verified);
+    run.FileNextGroup();
+    const FilingResult last = run.FileNextGroup().results.at(0);
+    EXPECT_EQ(last.outcome, FilingOutcome::Copied) << last.error.message();
+    EXPECT_TRUE(last.verified);
     EXPECT_EQ(ReadWholeFile(Base() + "/2026年/12月/17日/C.JPG"), "photo c");
 }
 
@@ -187,19 +211,19 @@ TEST_F(PhotoImportTest, ACameraSourceIsImportedFromItsPiecesAndAReadFailureLeave
     camera.AddItem("DSC00002.JPG", std::string(500, 'y'), testing::LocalNoon(2004, 7, 12));
     camera.FailReading("DSC00002.JPG", std::make_error_code(std::errc::io_error));
 
-    const ImportReport report = ImportPhotos(camera, Base(), DayFolderRule::ItemTime);
+    const ImportReport report = ImportPhotos(camera, Base(), RunBy(DayFolderRule::ItemTime, true));
 
     ASSERT_EQ(report.results.size(), 2u);
     const std::string day = Base() + "/2004年/07月/12日";
-    EXPECT_EQ(report.results[0].outcome, ImportOutcome::Copied);
+    EXPECT_EQ(report.results[0].outcome, FilingOutcome::Copied);
     EXPECT_TRUE(report.results[0].verified);
     EXPECT_EQ(ReadWholeFile(day + "/DSC00001.JPG"), std::string(1000, 'x') + "end");
-    EXPECT_EQ(report.results[1].outcome, ImportOutcome::Failed);
+    EXPECT_EQ(report.results[1].outcome, FilingOutcome::Failed);
     EXPECT_EQ(report.results[1].error, std::errc::io_error);
     EXPECT_EQ(NamesIn(day), std::vector<std::string>({"DSC00001.JPG"}));
 
-    EXPECT_TRUE(DeleteVerifiedItems(camera, report).empty());
     EXPECT_EQ(camera.deleted, std::vector<std::string>({"DSC00001.JPG"}));
+    EXPECT_TRUE(report.results[0].sourceDeleted);
 }
 
 TEST_F(PhotoImportTest, ByShootingDateAPhotoGoesToItsExifDayElseToItsOwnDay) {
@@ -208,13 +232,13 @@ TEST_F(PhotoImportTest, ByShootingDateAPhotoGoesToItsExifDayElseToItsOwnDay) {
     camera.AddItem("PLAIN.JPG", "no exif here", testing::LocalNoon(2010, 1, 2));
     camera.AddItem("ZERO.JPG", testing::PhotoTaken("0000:00:00 00:00:00"), testing::LocalNoon(2011, 3, 4));
 
-    const ImportReport report = ImportPhotos(camera, Base(), DayFolderRule::ShootingDate);
+    const ImportReport report = ImportPhotos(camera, Base(), RunBy(DayFolderRule::ShootingDate));
 
     ASSERT_EQ(report.results.size(), 3u);
     EXPECT_EQ(report.results[0].filedAs, Base() + "/2004年/07月/12日/EXIF.JPG");
     EXPECT_EQ(report.results[1].filedAs, Base() + "/2010年/01月/02日/PLAIN.JPG");
     EXPECT_EQ(report.results[2].filedAs, Base() + "/2011年/03月/04日/ZERO.JPG");
-    for (const ImportItemResult& result : report.results)
+    for (const FilingResult& result : report.results)
         EXPECT_TRUE(result.verified) << result.filedAs;
     EXPECT_EQ(ReadWholeFile(Base() + "/2004年/07月/12日/EXIF.JPG"), testing::PhotoTaken("2004:07:12 21:00:00"));
 }
@@ -229,7 +253,7 @@ TEST_F(PhotoImportTest, ACancelledRunStopsBeforeTheNextItem) {
             cancel = true;
     };
 
-    const ImportReport report = ImportPhotos(camera, Base(), DayFolderRule::Today, {}, &cancel);
+    const ImportReport report = ImportPhotos(camera, Base(), RunBy(DayFolderRule::Today, true), {}, &cancel);
 
     EXPECT_EQ(report.items.size(), 4u);
     ASSERT_EQ(report.results.size(), 2u);
@@ -237,8 +261,7 @@ TEST_F(PhotoImportTest, ACancelledRunStopsBeforeTheNextItem) {
     EXPECT_TRUE(report.results[1].verified);
     EXPECT_EQ(NamesIn(Today()), std::vector<std::string>({"A.JPG", "B.JPG"}));
 
-    // Deleting after a cancelled run deletes only the items that were imported.
-    EXPECT_TRUE(DeleteVerifiedItems(camera, report).empty());
+    // A cancelled run deletes only the items that were imported.
     EXPECT_EQ(camera.deleted, std::vector<std::string>({"A.JPG", "B.JPG"}));
 }
 
@@ -253,24 +276,25 @@ TEST_F(PhotoImportTest, GroupsReadWhileTheOnesBeforeAreFiledAreNamedInTheirOrder
     std::vector<SourceItem> items;
     ASSERT_FALSE(camera.List(items));
 
-    PhotoImport import(camera, Base(), DayFolderRule::Today, CopyCheck::FlushOnly);
-    import.BeginItems({items.data(), 1});
-    import.BeginItems({items.data() + 1, 1});
-    import.BeginItems({items.data() + 2, 2});
-    EXPECT_EQ(camera.reads, 4);
-    ASSERT_EQ(import.GroupsToCollect(), 3u);
+    FilingOptions options;
+    options.check = CopyCheck::FlushOnly;
+    options.limits.photos = 1;
+    PhotoImport import(camera, Base(), items, options);
 
     struct Expected {
-        ImportOutcome outcome;
+        FilingOutcome outcome;
         const char* name;
     };
     const std::vector<Expected> expected[] = {
-        {{ImportOutcome::Copied, "DSC00001.JPG"}},
-        {{ImportOutcome::KeptBeside, "DSC00001_1.JPG"}},
-        {{ImportOutcome::AlreadyFiled, "DSC00001.JPG"}, {ImportOutcome::Copied, "DSC00002.JPG"}},
+        {{FilingOutcome::Copied, "DSC00001.JPG"}},
+        {{FilingOutcome::KeptBeside, "DSC00001_1.JPG"}},
+        {{FilingOutcome::AlreadyFiled, "DSC00001.JPG"}},
     };
+    int handed = 0;
     for (const std::vector<Expected>& group : expected) {
-        const std::vector<ImportItemResult> results = import.CollectItems();
+        const std::vector<FilingResult> results = import.FileNextGroup().results;
+        // The group after the one handed out was read meanwhile.
+        EXPECT_EQ(camera.reads, ++handed + 1);
         ASSERT_EQ(results.size(), group.size());
         for (std::size_t index = 0; index < group.size(); ++index) {
             SCOPED_TRACE(group[index].name);
@@ -280,7 +304,9 @@ TEST_F(PhotoImportTest, GroupsReadWhileTheOnesBeforeAreFiledAreNamedInTheirOrder
             EXPECT_FALSE(results[index].verified);
         }
     }
-    EXPECT_EQ(import.GroupsToCollect(), 0u);
+    EXPECT_EQ(import.FileNextGroup().results.size(), 1u);
+    EXPECT_TRUE(import.FileNextGroup().results.empty());
+    EXPECT_TRUE(import.Finished());
     EXPECT_EQ(ReadWholeFile(Today() + "/DSC00001.JPG"), "first photo");
     EXPECT_EQ(ReadWholeFile(Today() + "/DSC00001_1.JPG"), "another photo");
     EXPECT_EQ(NamesIn(Today()), std::vector<std::string>({"DSC00001.JPG", "DSC00001_1.JPG", "DSC00002.JPG"}));
@@ -294,14 +320,15 @@ TEST_F(PhotoImportTest, ARunOfManyGroupsReportsEveryItemInOrder) {
         camera.AddItem("P" + std::to_string(index) + ".JPG", "photo " + std::to_string(index), 0);
     std::vector<std::size_t> progress;
 
+    FilingOptions options;
+    options.check = CopyCheck::FlushOnly;
     const ImportReport report = ImportPhotos(
-        camera, Base(), DayFolderRule::Today, [&](std::size_t done, std::size_t) { progress.push_back(done); },
-        nullptr, CopyCheck::FlushOnly);
+        camera, Base(), options, [&](std::size_t done, std::size_t) { progress.push_back(done); });
 
     ASSERT_EQ(report.results.size(), count);
     for (std::size_t index = 0; index < count; ++index) {
         EXPECT_EQ(report.results[index].filedAs, Today() + "/P" + std::to_string(index) + ".JPG");
-        EXPECT_EQ(report.results[index].outcome, ImportOutcome::Copied);
+        EXPECT_EQ(report.results[index].outcome, FilingOutcome::Copied);
     }
     EXPECT_EQ(progress, (std::vector<std::size_t>{CopyGroupLimits().photos, CopyGroupLimits().photos * 2, count}));
     EXPECT_EQ(ReadWholeFile(Today() + "/P" + std::to_string(count - 1) + ".JPG"),
@@ -310,7 +337,7 @@ TEST_F(PhotoImportTest, ARunOfManyGroupsReportsEveryItemInOrder) {
 
 TEST_F(PhotoImportTest, ASourceThatCannotBeListedImportsNothing) {
     FolderPhotoSource source(PathOf("no-card"));
-    const ImportReport report = ImportPhotos(source, Base(), DayFolderRule::Today);
+    const ImportReport report = ImportPhotos(source, Base());
     EXPECT_EQ(report.listError, std::errc::no_such_file_or_directory);
     EXPECT_TRUE(report.results.empty());
     EXPECT_FALSE(fs::exists(Base()));

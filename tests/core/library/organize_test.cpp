@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -47,6 +50,31 @@ TEST(IsSameOrInsideFolder, ComparesWholePathComponents) {
             << testCase.path << " in " << testCase.folder;
 }
 
+// Files the items through the filing pipeline, as the organize wizard and the command-line tool
+// do; every result, in list order.
+std::vector<FilingResult> Organize(const std::vector<OrganizeItem>& items, const std::string& base,
+                                   const import::FilingOptions& options = OrganizeFilingOptions(CopyCheck::ReadBack),
+                                   const std::function<void(std::size_t done)>& afterGroup = {},
+                                   const std::atomic<bool>* cancel = nullptr) {
+    import::FolderPhotoSource photos{std::string()};
+    import::PhotoImport run(photos, base, OrganizeSourceItems(items), options);
+    std::vector<FilingResult> results;
+    for (import::FiledGroup group; !(group = run.FileNextGroup(cancel)).results.empty();) {
+        EXPECT_EQ(group.first, results.size());
+        std::move(group.results.begin(), group.results.end(), std::back_inserter(results));
+        if (afterGroup)
+            afterGroup(results.size());
+    }
+    return results;
+}
+
+std::vector<FilingOutcome> OutcomesOf(const std::vector<FilingResult>& results) {
+    std::vector<FilingOutcome> outcomes;
+    for (const FilingResult& result : results)
+        outcomes.push_back(result.outcome);
+    return outcomes;
+}
+
 class OrganizeTest : public ::testing::Test {
 protected:
     std::string PathOf(const std::string& relative) const { return (m_folder.Path() / relative).string(); }
@@ -73,12 +101,12 @@ TEST_F(OrganizeTest, ListsPhotosWithTheirDatesAndFilesThemByDay) {
     EXPECT_EQ(items[1].date.date, "2005:03:03");
     EXPECT_EQ(items[1].date.source, DateSource::File);
 
-    for (const OrganizeItem& item : items) {
-        const OrganizeStepResult result = OrganizePhoto(item, Base());
-        EXPECT_EQ(result.outcome, OrganizeOutcome::Copied) << item.path << ": " << result.error.message();
-        EXPECT_TRUE(IsFiled(result.outcome));
-        EXPECT_TRUE(result.verified);
-        EXPECT_TRUE(fs::exists(item.path)) << "organizing copies, it never moves";
+    const std::vector<FilingResult> results = Organize(items, Base());
+    ASSERT_EQ(results.size(), items.size());
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        EXPECT_EQ(results[index].outcome, FilingOutcome::Copied) << items[index].path << ": " << results[index].error.message();
+        EXPECT_TRUE(results[index].verified);
+        EXPECT_TRUE(fs::exists(items[index].path)) << "organizing copies, it never moves";
     }
     EXPECT_EQ(ReadWholeFile(Base() + "/2004年/07月/12日/IMG_0001.JPG"), PhotoTaken("2004:07:12 21:00:00"));
     EXPECT_EQ(ReadWholeFile(Base() + "/2005年/03月/03日/scan.tif"), "no exif");
@@ -89,14 +117,14 @@ TEST_F(OrganizeTest, AnotherPhotoOfTheSameNameIsKeptBesideAndTheSameOneCountsAsF
     m_folder.WriteFile("save/2004年/07月/12日/IMG_0001.JPG", "another picture");
     const OrganizeItem item{m_folder.WriteFile("card/IMG_0001.JPG", photo).string(), {"2004:07:12", DateSource::Exif}};
 
-    const OrganizeStepResult first = OrganizePhoto(item, Base());
-    EXPECT_EQ(first.outcome, OrganizeOutcome::WrittenBeside);
+    const FilingResult first = Organize({item}, Base()).at(0);
+    EXPECT_EQ(first.outcome, FilingOutcome::KeptBeside);
     EXPECT_EQ(first.filedAs, Base() + "/2004年/07月/12日/IMG_0001_1.JPG");
     EXPECT_EQ(ReadWholeFile(Base() + "/2004年/07月/12日/IMG_0001.JPG"), "another picture");
     EXPECT_EQ(ReadWholeFile(first.filedAs), photo);
 
-    const OrganizeStepResult again = OrganizePhoto(item, Base());
-    EXPECT_EQ(again.outcome, OrganizeOutcome::AlreadyThere);
+    const FilingResult again = Organize({item}, Base()).at(0);
+    EXPECT_EQ(again.outcome, FilingOutcome::AlreadyFiled);
     EXPECT_EQ(again.filedAs, first.filedAs);
 }
 
@@ -108,31 +136,32 @@ TEST_F(OrganizeTest, APhotoWithoutADateIsListedButNeverCopied) {
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].date.source, DateSource::Error);
 
-    const OrganizeStepResult result = OrganizePhoto(items[0], Base());
-    EXPECT_EQ(result.outcome, OrganizeOutcome::Skipped);
+    const FilingResult result = Organize(items, Base()).at(0);
+    EXPECT_EQ(result.outcome, FilingOutcome::Skipped);
     EXPECT_FALSE(IsFiled(result.outcome));
     EXPECT_FALSE(fs::exists(Base()));
 }
 
-TEST_F(OrganizeTest, ADayFolderThatCannotBeMadeHaltsTheStepAndARetryFilesThePhoto) {
+TEST_F(OrganizeTest, ADayFolderThatCannotBeMadeFailsThePhotoAndALaterRunFilesIt) {
     const OrganizeItem item{m_folder.WriteFile("card/IMG_0001.JPG", "photo").string(), {"2004:07:12", DateSource::Exif}};
     m_folder.WriteFile("save/2004年", "a file where the year folder belongs");
 
-    const OrganizeStepResult halted = OrganizePhoto(item, Base());
-    EXPECT_EQ(halted.outcome, OrganizeOutcome::FolderFailed);
-    EXPECT_TRUE(halted.error);
-    EXPECT_FALSE(IsFiled(halted.outcome));
+    const FilingResult failed = Organize({item}, Base()).at(0);
+    EXPECT_EQ(failed.outcome, FilingOutcome::Failed);
+    EXPECT_TRUE(failed.dayFolderFailed);
+    EXPECT_TRUE(failed.error);
 
     fs::remove(Base() + "/2004年");
-    const OrganizeStepResult retried = OrganizePhoto(item, Base());
-    EXPECT_EQ(retried.outcome, OrganizeOutcome::Copied);
+    const FilingResult retried = Organize({item}, Base()).at(0);
+    EXPECT_EQ(retried.outcome, FilingOutcome::Copied);
     EXPECT_EQ(ReadWholeFile(Base() + "/2004年/07月/12日/IMG_0001.JPG"), "photo");
 }
 
 TEST_F(OrganizeTest, AFailedCopyIsReportedWithItsReason) {
     const OrganizeItem item{PathOf("card/vanished.JPG"), {"2004:07:12", DateSource::File}};
-    const OrganizeStepResult result = OrganizePhoto(item, Base());
-    EXPECT_EQ(result.outcome, OrganizeOutcome::CopyFailed);
+    const FilingResult result = Organize({item}, Base()).at(0);
+    EXPECT_EQ(result.outcome, FilingOutcome::Failed);
+    EXPECT_FALSE(result.dayFolderFailed);
     EXPECT_EQ(result.error, std::errc::no_such_file_or_directory);
     EXPECT_TRUE(fs::is_empty(Base() + "/2004年/07月/12日"));
 }
@@ -147,25 +176,36 @@ TEST_F(OrganizeTest, ARunFilesInGroupsAndHaltsAtADayFolderThatCannotBeMade) {
     items.push_back({PathOf("card/no-date.JPG"), {"", DateSource::Error}});
     m_folder.WriteFile("save/2004年/08月", "a file where the month folder belongs");
 
-    OrganizeRun run(items, Base(), CopyGroupLimits{2, 1 << 20});
-    std::vector<OrganizeOutcome> outcomes;
-    // Two photos filed as one group; the third one's folder cannot be made: its step halts.
-    for (int step = 0; step < 3; ++step)
-        outcomes.push_back(run.Step().outcome);
-    EXPECT_EQ(outcomes, std::vector<OrganizeOutcome>({OrganizeOutcome::Copied, OrganizeOutcome::Copied,
-                                                      OrganizeOutcome::FolderFailed}));
-    EXPECT_EQ(run.Next(), 2u);
-    EXPECT_EQ(run.Step().outcome, OrganizeOutcome::FolderFailed) << "the same photo is tried again";
+    // The organize wizard's run: groups of two, halting at a day folder that cannot be made.
+    import::FilingOptions options = OrganizeFilingOptions(CopyCheck::ReadBack);
+    options.limits = CopyGroupLimits{2, 1 << 20};
+    options.haltOnFolderFailure = true;
+    import::FolderPhotoSource photos{std::string()};
+    import::PhotoImport run(photos, Base(), OrganizeSourceItems(items), options);
+    const auto next = [&run] { return run.FileNextGroup(); };
+
+    import::FiledGroup group = next();
+    EXPECT_EQ(group.first, 0u);
+    EXPECT_EQ(OutcomesOf(group.results), std::vector<FilingOutcome>({FilingOutcome::Copied, FilingOutcome::Copied}));
+    // The third photo's folder cannot be made: it is handed out alone, and the run stays on it.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        group = next();
+        EXPECT_EQ(group.first, 2u);
+        ASSERT_EQ(group.results.size(), 1u);
+        EXPECT_TRUE(group.results[0].dayFolderFailed);
+        EXPECT_EQ(run.Done(), 2u);
+    }
     EXPECT_FALSE(fs::exists(Base() + "/2004年/07月/13日")) << "no group reaches past the halted photo";
 
     fs::remove(Base() + "/2004年/08月");
-    const OrganizeStepResult retried = run.Step();
-    EXPECT_EQ(retried.outcome, OrganizeOutcome::Copied);
-    EXPECT_TRUE(retried.verified);
+    group = next();
+    EXPECT_EQ(group.first, 2u);
+    EXPECT_EQ(OutcomesOf(group.results), std::vector<FilingOutcome>({FilingOutcome::Copied, FilingOutcome::Copied}));
+    EXPECT_TRUE(group.results[0].verified);
     EXPECT_EQ(ReadWholeFile(Base() + "/2004年/08月/01日/IMG_0002.JPG"), "photo 2");
-    EXPECT_EQ(run.Step().outcome, OrganizeOutcome::Copied);
-    EXPECT_EQ(run.Step().outcome, OrganizeOutcome::Copied);
-    EXPECT_EQ(run.Step().outcome, OrganizeOutcome::Skipped);
+    group = next();
+    EXPECT_EQ(OutcomesOf(group.results), std::vector<FilingOutcome>({FilingOutcome::Copied, FilingOutcome::Skipped}));
+    EXPECT_TRUE(next().results.empty());
     EXPECT_TRUE(run.Finished());
     EXPECT_EQ(ReadWholeFile(Base() + "/2004年/07月/12日/IMG_0004.JPG"), "photo 4");
 }
@@ -178,15 +218,16 @@ TEST_F(OrganizeTest, ADayFolderRemovedBetweenGroupsIsMadeAgain) {
     }
     const std::string day = Base() + "/2004年/07月/12日";
 
-    OrganizeRun run(items, Base(), CopyGroupLimits{2, 1 << 20});
-    // The first step files the first group of two into the one day folder.
-    EXPECT_EQ(run.Step().outcome, OrganizeOutcome::Copied);
-    EXPECT_EQ(run.Step().outcome, OrganizeOutcome::Copied);
-    fs::remove_all(day);
-
-    EXPECT_EQ(run.Step().outcome, OrganizeOutcome::Copied);
-    EXPECT_EQ(run.Step().outcome, OrganizeOutcome::Copied);
-    EXPECT_TRUE(run.Finished());
+    // Groups of two: when the first is handed out, the second is written already.
+    import::FilingOptions options = OrganizeFilingOptions(CopyCheck::ReadBack);
+    options.limits = CopyGroupLimits{2, 1 << 20};
+    const std::vector<FilingResult> results =
+        Organize(items, Base(), options, [&](std::size_t done) {
+            if (done == 2)
+                fs::remove_all(day);
+        });
+    EXPECT_EQ(OutcomesOf(results), std::vector<FilingOutcome>(4, FilingOutcome::Copied));
+    EXPECT_TRUE(results[3].verified);
     EXPECT_EQ(testing::NamesIn(day), std::vector<std::string>({"IMG_0002.JPG", "IMG_0003.JPG"}));
 }
 
@@ -209,28 +250,20 @@ TEST_F(OrganizeTest, AWholeRunOfManyGroupsFilesEachPhotoOnceAndACancelledOneLeav
         return count;
     };
 
-    std::vector<std::size_t> order;
-    EXPECT_EQ(OrganizePhotos(items, Base(),
-                             [&](std::size_t index, const OrganizeStepResult& result) {
-                                 order.push_back(index);
-                                 EXPECT_EQ(result.outcome, OrganizeOutcome::Copied) << index;
-                             },
-                             nullptr, CopyCheck::FlushOnly),
-              kPhotos);
-    ASSERT_EQ(order.size(), kPhotos);
-    for (std::size_t index = 0; index < kPhotos; ++index)
-        ASSERT_EQ(order[index], index);
+    const std::vector<FilingResult> results = Organize(items, Base(), OrganizeFilingOptions(CopyCheck::FlushOnly));
+    EXPECT_EQ(OutcomesOf(results), std::vector<FilingOutcome>(kPhotos, FilingOutcome::Copied));
     EXPECT_EQ(filedIn(Base()), kPhotos);
     EXPECT_EQ(ReadWholeFile(Base() + "/2004年/07月/13日/IMG_11099.JPG"), "photo 1099");
 
-    // Cancelled while the first group is reported: the group written meanwhile is dropped.
+    // Cancelled once the first group is handed out: the group read meanwhile is still filed and
+    // handed out, nothing after it is read, and every photo written is told.
     const std::string other = PathOf("other");
     std::atomic<bool> cancel = false;
-    const std::size_t reported = OrganizePhotos(
-        items, other, [&](std::size_t, const OrganizeStepResult&) { cancel = true; }, &cancel, CopyCheck::FlushOnly);
-    EXPECT_GT(reported, 0u);
-    EXPECT_LT(reported, kPhotos);
-    EXPECT_EQ(filedIn(other), reported);
+    import::FilingOptions options = OrganizeFilingOptions(CopyCheck::FlushOnly);
+    options.limits.photos = 100;
+    const std::vector<FilingResult> told = Organize(items, other, options, [&](std::size_t) { cancel = true; }, &cancel);
+    EXPECT_EQ(told.size(), 200u);
+    EXPECT_EQ(filedIn(other), told.size());
 }
 
 TEST_F(OrganizeTest, AWholeRunReportsEveryPhotoInOrderAndGoesOnPastAFolderThatFails) {
@@ -242,23 +275,18 @@ TEST_F(OrganizeTest, AWholeRunReportsEveryPhotoInOrderAndGoesOnPastAFolderThatFa
     }
     m_folder.WriteFile("save/2004年/08月", "a file where the month folder belongs");
 
-    std::vector<std::pair<std::size_t, OrganizeOutcome>> reported;
-    EXPECT_EQ(OrganizePhotos(items, Base(),
-                             [&](std::size_t index, const OrganizeStepResult& result) {
-                                 reported.emplace_back(index, result.outcome);
-                                 EXPECT_EQ(result.verified, IsFiled(result.outcome)) << index;
-                             }),
-              4u);
-    EXPECT_EQ(reported, (std::vector<std::pair<std::size_t, OrganizeOutcome>>{{0, OrganizeOutcome::Copied},
-                                                                             {1, OrganizeOutcome::FolderFailed},
-                                                                             {2, OrganizeOutcome::Copied},
-                                                                             {3, OrganizeOutcome::Copied}}));
+    const std::vector<FilingResult> results = Organize(items, Base());
+    EXPECT_EQ(OutcomesOf(results), std::vector<FilingOutcome>({FilingOutcome::Copied, FilingOutcome::Failed,
+                                                               FilingOutcome::Copied, FilingOutcome::Copied}));
+    EXPECT_TRUE(results[1].dayFolderFailed);
+    for (const FilingResult& result : results)
+        EXPECT_EQ(result.verified, IsFiled(result.outcome));
     EXPECT_EQ(testing::NamesIn(Base() + "/2004年/07月/12日"),
               std::vector<std::string>({"IMG_0000.JPG", "IMG_0002.JPG", "IMG_0003.JPG"}));
 
-    // Cancelled before it starts, a run reports nothing.
+    // Cancelled before it starts, a run hands out nothing.
     const std::atomic<bool> cancel = true;
-    EXPECT_EQ(OrganizePhotos(items, Base(), [](std::size_t, const OrganizeStepResult&) {}, &cancel), 0u);
+    EXPECT_TRUE(Organize(items, Base(), OrganizeFilingOptions(CopyCheck::ReadBack), {}, &cancel).empty());
 }
 
 TEST_F(OrganizeTest, AnEmptyOrMissingTreeHasNoPhotos) {

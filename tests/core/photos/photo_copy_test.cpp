@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files/file_error.h"
 #include "core/photos/photo_copy.h"
 #include "support/temporary_folder.h"
 
@@ -43,7 +44,7 @@ TEST_F(CopyPhotoIntoTest, CopiesUnderItsOwnNameKeepingTheLastWriteTime) {
 
     std::string filedAs;
     std::error_code failure = std::make_error_code(std::errc::io_error);
-    EXPECT_EQ(CopyPhotoInto(source, Day(), &filedAs, &failure), CopyResult::Copied);
+    EXPECT_EQ(CopyPhotoInto(source, Day(), &filedAs, &failure), FilingOutcome::Copied);
     EXPECT_FALSE(failure);
 
     EXPECT_EQ(filedAs, InDay("DSC00001.JPG"));
@@ -59,7 +60,7 @@ TEST_F(CopyPhotoIntoTest, AcceptsAFolderWithoutTheTrailingSeparator) {
     const std::string source = Source("DSC00001.JPG", "photo");
     std::string folder = Day();
     folder.pop_back();
-    EXPECT_EQ(CopyPhotoInto(source, folder), CopyResult::Copied);
+    EXPECT_EQ(CopyPhotoInto(source, folder), FilingOutcome::Copied);
     EXPECT_EQ(ReadWholeFile(InDay("DSC00001.JPG")), "photo");
 }
 
@@ -68,7 +69,7 @@ TEST_F(CopyPhotoIntoTest, AnIdenticalFileAlreadyThereCountsAsFiled) {
     m_folder.WriteFile(fs::path(InDay("DSC00001.JPG")).lexically_relative(m_folder.Path()), "the same photo");
 
     std::string filedAs;
-    EXPECT_EQ(CopyPhotoInto(source, Day(), &filedAs), CopyResult::AlreadyThere);
+    EXPECT_EQ(CopyPhotoInto(source, Day(), &filedAs), FilingOutcome::AlreadyFiled);
     EXPECT_EQ(filedAs, InDay("DSC00001.JPG"));
     EXPECT_EQ(NamesIn(Day()), std::vector<std::string>({"DSC00001.JPG"}));
 }
@@ -79,11 +80,11 @@ TEST_F(CopyPhotoIntoTest, ADifferentFileOfTheSameNameIsKeptAndThePhotoWrittenBes
     const std::string second = Source("b/DSC00001.JPG", "other photo");
     const std::string third = Source("c/DSC00001.JPG", "third, longer photo");
 
-    EXPECT_EQ(CopyPhotoInto(first, Day()), CopyResult::Copied);
+    EXPECT_EQ(CopyPhotoInto(first, Day()), FilingOutcome::Copied);
     std::string filedAs;
-    EXPECT_EQ(CopyPhotoInto(second, Day(), &filedAs), CopyResult::WrittenBeside);
+    EXPECT_EQ(CopyPhotoInto(second, Day(), &filedAs), FilingOutcome::KeptBeside);
     EXPECT_EQ(filedAs, InDay("DSC00001_1.JPG"));
-    EXPECT_EQ(CopyPhotoInto(third, Day(), &filedAs), CopyResult::WrittenBeside);
+    EXPECT_EQ(CopyPhotoInto(third, Day(), &filedAs), FilingOutcome::KeptBeside);
     EXPECT_EQ(filedAs, InDay("DSC00001_2.JPG"));
 
     EXPECT_EQ(ReadWholeFile(InDay("DSC00001.JPG")), "first photo");
@@ -94,21 +95,21 @@ TEST_F(CopyPhotoIntoTest, ADifferentFileOfTheSameNameIsKeptAndThePhotoWrittenBes
 TEST_F(CopyPhotoIntoTest, FilingTheSamePhotosAgainAddsNothing) {
     const std::string first = Source("a/DSC00001.JPG", "first photo");
     const std::string second = Source("b/DSC00001.JPG", "other photo");
-    ASSERT_EQ(CopyPhotoInto(first, Day()), CopyResult::Copied);
-    ASSERT_EQ(CopyPhotoInto(second, Day()), CopyResult::WrittenBeside);
+    ASSERT_EQ(CopyPhotoInto(first, Day()), FilingOutcome::Copied);
+    ASSERT_EQ(CopyPhotoInto(second, Day()), FilingOutcome::KeptBeside);
 
     std::string filedAs;
-    EXPECT_EQ(CopyPhotoInto(second, Day(), &filedAs), CopyResult::AlreadyThere);
+    EXPECT_EQ(CopyPhotoInto(second, Day(), &filedAs), FilingOutcome::AlreadyFiled);
     EXPECT_EQ(filedAs, InDay("DSC00001_1.JPG"));
-    EXPECT_EQ(CopyPhotoInto(first, Day()), CopyResult::AlreadyThere);
+    EXPECT_EQ(CopyPhotoInto(first, Day()), FilingOutcome::AlreadyFiled);
     EXPECT_EQ(NamesIn(Day()), std::vector<std::string>({"DSC00001.JPG", "DSC00001_1.JPG"}));
 }
 
 TEST_F(CopyPhotoIntoTest, ANameWithoutExtensionGetsTheNumberAtTheEnd) {
     const std::string first = Source("a/PHOTO", "one");
     const std::string second = Source("b/PHOTO", "two");
-    ASSERT_EQ(CopyPhotoInto(first, Day()), CopyResult::Copied);
-    EXPECT_EQ(CopyPhotoInto(second, Day()), CopyResult::WrittenBeside);
+    ASSERT_EQ(CopyPhotoInto(first, Day()), FilingOutcome::Copied);
+    EXPECT_EQ(CopyPhotoInto(second, Day()), FilingOutcome::KeptBeside);
     EXPECT_EQ(ReadWholeFile(InDay("PHOTO_1")), "two");
 }
 
@@ -117,8 +118,8 @@ TEST_F(CopyPhotoIntoTest, TheSameFileReachedByAnotherPathIsLeftWhole) {
     const fs::path linkedFolder = m_folder.Path() / "linked";
     fs::create_directory_symlink(m_folder.Path() / "card", linkedFolder);
 
-    EXPECT_EQ(CopyPhotoInto(source, linkedFolder.string() + "/"), CopyResult::AlreadyThere);
-    EXPECT_EQ(CopyPhotoInto(source, (m_folder.Path() / "card").string()), CopyResult::AlreadyThere);
+    EXPECT_EQ(CopyPhotoInto(source, linkedFolder.string() + "/"), FilingOutcome::AlreadyFiled);
+    EXPECT_EQ(CopyPhotoInto(source, (m_folder.Path() / "card").string()), FilingOutcome::AlreadyFiled);
     EXPECT_EQ(ReadWholeFile(source), "the only copy of this photo");
     EXPECT_EQ(NamesIn(m_folder.Path() / "card"), std::vector<std::string>({"DSC00001.JPG"}));
 }
@@ -128,7 +129,7 @@ TEST_F(CopyPhotoIntoTest, ADanglingLinkHoldingTheNameIsNotReplaced) {
     fs::create_symlink(m_folder.Path() / "nowhere", InDay("DSC00001.JPG"));
 
     std::string filedAs;
-    EXPECT_EQ(CopyPhotoInto(source, Day(), &filedAs), CopyResult::WrittenBeside);
+    EXPECT_EQ(CopyPhotoInto(source, Day(), &filedAs), FilingOutcome::KeptBeside);
     EXPECT_EQ(filedAs, InDay("DSC00001_1.JPG"));
     EXPECT_TRUE(fs::is_symlink(InDay("DSC00001.JPG")));
 }
@@ -138,15 +139,15 @@ TEST_F(CopyPhotoIntoTest, APipeNamedLikeAPhotoFailsInsteadOfWaiting) {
     fs::create_directories(m_folder.Path() / "card");
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     std::error_code failure;
-    EXPECT_EQ(CopyPhotoInto(pipe, Day(), nullptr, &failure), CopyResult::Failed);
+    EXPECT_EQ(CopyPhotoInto(pipe, Day(), nullptr, &failure), FilingOutcome::Failed);
     EXPECT_EQ(failure, std::errc::invalid_argument);
     EXPECT_TRUE(fs::is_empty(Day()));
 }
 
 TEST_F(CopyPhotoIntoTest, OneFileReachedAgainIsFiledButNeverVerified) {
     const std::string source = Source("DSC00001.JPG", "the only copy of this photo");
-    const PhotoCopyResult result = CopyPhotoFile(source, (m_folder.Path() / "card").string());
-    EXPECT_EQ(result.result, CopyResult::AlreadyThere);
+    const FilingResult result = CopyPhotoFile(source, (m_folder.Path() / "card").string());
+    EXPECT_EQ(result.outcome, FilingOutcome::AlreadyFiled);
     EXPECT_FALSE(result.verified) << "deleting the source would delete the only copy";
 }
 
@@ -179,21 +180,21 @@ TEST_F(CopyPhotoIntoTest, AGroupIsFiledInItsOrderAndEveryCopyIsVerified) {
     batch.Add(FromMemory(Day(), "HELD.JPG", "held before"));         // a file the folder held already
     batch.Add(FromMemory(Day(), "../A.JPG", "a name with a folder in it"));
     EXPECT_EQ(batch.Count(), 6u);
-    const std::vector<PhotoCopyResult> results = batch.Finish();
+    const std::vector<FilingResult> results = batch.Finish();
     EXPECT_EQ(batch.Count(), 0u);
 
     ASSERT_EQ(results.size(), 6u);
-    const std::vector<std::pair<CopyResult, std::string>> expected = {
-        {CopyResult::Copied, InDay("A.JPG")},          {CopyResult::AlreadyThere, InDay("A.JPG")},
-        {CopyResult::WrittenBeside, InDay("A_1.JPG")}, {CopyResult::Copied, otherDay + "/A.JPG"},
-        {CopyResult::AlreadyThere, InDay("HELD.JPG")}, {CopyResult::Failed, ""},
+    const std::vector<std::pair<FilingOutcome, std::string>> expected = {
+        {FilingOutcome::Copied, InDay("A.JPG")},          {FilingOutcome::AlreadyFiled, InDay("A.JPG")},
+        {FilingOutcome::KeptBeside, InDay("A_1.JPG")}, {FilingOutcome::Copied, otherDay + "/A.JPG"},
+        {FilingOutcome::AlreadyFiled, InDay("HELD.JPG")}, {FilingOutcome::Failed, ""},
     };
     for (std::size_t index = 0; index < expected.size(); ++index) {
-        EXPECT_EQ(results[index].result, expected[index].first) << index;
+        EXPECT_EQ(results[index].outcome, expected[index].first) << index;
         EXPECT_EQ(results[index].filedAs, expected[index].second) << index;
-        EXPECT_EQ(results[index].verified, expected[index].first != CopyResult::Failed) << index;
+        EXPECT_EQ(results[index].verified, expected[index].first != FilingOutcome::Failed) << index;
     }
-    EXPECT_EQ(results[5].error, std::errc::invalid_argument);
+    EXPECT_EQ(results[5].error, files::FileError::NotPlainName);
     EXPECT_EQ(ReadWholeFile(InDay("A.JPG")), "photo a, first");
     EXPECT_EQ(ReadWholeFile(InDay("A_1.JPG")), "another photo a");
     EXPECT_EQ(NamesIn(Day()), std::vector<std::string>({"A.JPG", "A_1.JPG", "HELD.JPG"}));
@@ -208,12 +209,12 @@ TEST_F(CopyPhotoIntoTest, AGroupThatIsOnlyFlushedIsFiledAlikeButNeverVerified) {
     batch.Add(FromMemory(Day(), "A.JPG", "photo a"));
     batch.Add(FromMemory(Day(), "A.JPG", "another photo a"));
     batch.Add(FromMemory(Day(), "HELD.JPG", "held before"));
-    const std::vector<PhotoCopyResult> results = batch.Finish();
+    const std::vector<FilingResult> results = batch.Finish();
 
     ASSERT_EQ(results.size(), 3u);
-    const CopyResult expected[] = {CopyResult::Copied, CopyResult::WrittenBeside, CopyResult::AlreadyThere};
+    const FilingOutcome expected[] = {FilingOutcome::Copied, FilingOutcome::KeptBeside, FilingOutcome::AlreadyFiled};
     for (std::size_t index = 0; index < results.size(); ++index) {
-        EXPECT_EQ(results[index].result, expected[index]) << index;
+        EXPECT_EQ(results[index].outcome, expected[index]) << index;
         EXPECT_FALSE(results[index].verified) << index;
     }
     EXPECT_EQ(ReadWholeFile(InDay("A.JPG")), "photo a");
@@ -231,13 +232,13 @@ TEST_F(CopyPhotoIntoTest, AReadingThatFailsPartWayLeavesNothingBehind) {
     };
     batch.Add(std::move(photo));
     batch.Add(FromMemory(Day(), "DSC00002.JPG", "a whole photo"));
-    const std::vector<PhotoCopyResult> results = batch.Finish();
+    const std::vector<FilingResult> results = batch.Finish();
 
     ASSERT_EQ(results.size(), 2u);
-    EXPECT_EQ(results[0].result, CopyResult::Failed);
+    EXPECT_EQ(results[0].outcome, FilingOutcome::Failed);
     EXPECT_EQ(results[0].error, std::errc::io_error);
     EXPECT_FALSE(results[0].verified);
-    EXPECT_EQ(results[1].result, CopyResult::Copied);
+    EXPECT_EQ(results[1].outcome, FilingOutcome::Copied);
     EXPECT_EQ(NamesIn(Day()), std::vector<std::string>({"DSC00002.JPG"}));
 }
 
@@ -259,7 +260,7 @@ TEST_P(CopyPhotoIntoFailureTest, FailsWithoutWritingAnything) {
 
     std::string filedAs = "untouched";
     std::error_code failure;
-    EXPECT_EQ(CopyPhotoInto(root + GetParam().source, root + GetParam().folder, &filedAs, &failure), CopyResult::Failed)
+    EXPECT_EQ(CopyPhotoInto(root + GetParam().source, root + GetParam().folder, &filedAs, &failure), FilingOutcome::Failed)
         << GetParam().what;
     EXPECT_EQ(failure, GetParam().reason) << GetParam().what << ": " << failure.message();
     EXPECT_EQ(filedAs, "untouched");

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <system_error>
+
+namespace snapkeep {
+
+// What became of one photo filed into the dated tree, by whichever route it came: the import
+// from a card or a camera, or the organize copy of a folder tree. The copy engine fills it, the
+// filing pipeline adds what it decides itself (skipped, day folder, deletion of the source), and
+// the windows and the command-line tool only show it.
+enum class FilingOutcome {
+    Copied,        // written under its own name
+    AlreadyFiled,  // the day folder already held these very bytes under its name (or a NAME_n of it)
+    KeptBeside,    // a different photo had its name; written beside it under a free name NAME_n.EXT
+    Skipped,       // not tried: no date could be found for it
+    Failed,        // not filed; error says why
+};
+
+struct FilingResult {
+    FilingOutcome outcome = FilingOutcome::Failed;
+    std::string filedAs;    // where the photo lies in the dated tree, when it was filed
+    std::error_code error;  // why, for Failed
+    // Failed before anything was read: its day folder could not be made.
+    bool dayFolderFailed = false;
+    // True only when the photo's bytes in the dated tree were read back from the disk (not from
+    // the page cache) after being flushed, hash the same as the bytes read from the source, and
+    // its name is on the disk too: the one condition under which the source may be deleted.
+    // Never set for a photo found to be its own source (the same file reached through the tree).
+    bool verified = false;
+    // Set by a run that deletes its sources: the source was deleted after the copy was verified,
+    // or why its deletion failed.
+    bool sourceDeleted = false;
+    std::error_code deleteError;
+};
+
+// True for the outcomes where the photo lies in the dated tree afterwards.
+inline bool IsFiled(FilingOutcome outcome) {
+    return outcome == FilingOutcome::Copied || outcome == FilingOutcome::AlreadyFiled ||
+           outcome == FilingOutcome::KeptBeside;
+}
+
+}  // namespace snapkeep
