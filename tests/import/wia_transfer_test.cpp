@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/photos/local_time_text.h"
+#include "core/files/file_error.h"
 #include "import/wia_transfer.h"
 #include "platform/camera_error.h"
 #include "platform/camera_folder_fixture.h"
@@ -32,11 +33,18 @@ public:
         offered.push_back(cameras);
         return choice;
     }
-    void PictureTransferred(const WiaPictureResult& picture) override { pictures.push_back(picture); }
+    struct Picture {
+        std::string fileName;  // as the camera names it
+        std::string location;  // its path on the camera
+        FilingResult import;
+    };
+    void PictureTransferred(const import::SourceItem& picture, const FilingResult& result) override {
+        pictures.push_back({picture.name, picture.locator, result});
+    }
 
     int choice = 0;
     std::vector<std::vector<platform::CameraInfo>> offered;
-    std::vector<WiaPictureResult> pictures;
+    std::vector<Picture> pictures;
 };
 
 std::time_t LastWriteTime(const std::filesystem::path& path) {
@@ -155,11 +163,11 @@ TEST_F(WiaTransferTest, FilesUnderTheDayOfTheTransferOrOfThePictureKeepingThePic
         ASSERT_EQ(m_owner.pictures.size(), 2u);
         EXPECT_EQ(m_owner.pictures[0].fileName, "IMG_0001.JPG");
         EXPECT_EQ(m_owner.pictures[0].location, "/DCIM/100TEST/IMG_0001.JPG");
-        EXPECT_EQ(m_owner.pictures[0].import.outcome, import::ImportOutcome::Copied);
+        EXPECT_EQ(m_owner.pictures[0].import.outcome, FilingOutcome::Copied);
         // Without the Delete setting the copies are flushed but not read back, and the camera
         // keeps its pictures.
         EXPECT_FALSE(m_owner.pictures[1].import.verified);
-        EXPECT_FALSE(m_owner.pictures[0].deleted);
+        EXPECT_FALSE(m_owner.pictures[0].import.sourceDeleted);
         EXPECT_TRUE(std::filesystem::exists(m_camera.Path() / "DCIM/100TEST/IMG_0001.JPG"));
     }
 }
@@ -173,14 +181,14 @@ TEST_F(WiaTransferTest, DeletesOnlyPicturesWhoseCopyIsVerifiedAndAFailureEndsNot
     m_transfer.TransferItems({m_base.Path().string(), import::DayFolderRule::ItemTime, true});
 
     ASSERT_EQ(m_owner.pictures.size(), 3u);
-    EXPECT_EQ(m_owner.pictures[0].import.outcome, import::ImportOutcome::Copied);
-    EXPECT_TRUE(m_owner.pictures[0].deleted);
+    EXPECT_EQ(m_owner.pictures[0].import.outcome, FilingOutcome::Copied);
+    EXPECT_TRUE(m_owner.pictures[0].import.sourceDeleted);
     EXPECT_EQ(m_owner.pictures[1].fileName, "DSC_0002.JPG");
-    EXPECT_EQ(m_owner.pictures[1].import.outcome, import::ImportOutcome::Failed);
+    EXPECT_EQ(m_owner.pictures[1].import.outcome, FilingOutcome::Failed);
     EXPECT_TRUE(m_owner.pictures[1].import.error);
-    EXPECT_FALSE(m_owner.pictures[1].deleted);
-    EXPECT_EQ(m_owner.pictures[2].import.outcome, import::ImportOutcome::Copied);
-    EXPECT_TRUE(m_owner.pictures[2].deleted);
+    EXPECT_FALSE(m_owner.pictures[1].import.sourceDeleted);
+    EXPECT_EQ(m_owner.pictures[2].import.outcome, FilingOutcome::Copied);
+    EXPECT_TRUE(m_owner.pictures[2].import.sourceDeleted);
 
     EXPECT_FALSE(std::filesystem::exists(m_camera.Path() / "DCIM/100TEST/IMG_0001.JPG"));
     EXPECT_EQ(ReadWholeFile(m_camera.Path() / "DCIM/101TEST/DSC_0002.JPG"), PhotoBytes(2));
@@ -197,12 +205,12 @@ TEST_F(WiaTransferTest, APictureAlreadyFiledIsDeletedButADifferentOneOfItsNameIs
     m_transfer.SetOwner(&m_owner);
     m_transfer.TransferItems({m_base.Path().string(), import::DayFolderRule::ItemTime, true});
     ASSERT_EQ(m_owner.pictures.size(), 2u);
-    EXPECT_EQ(m_owner.pictures[0].import.outcome, import::ImportOutcome::AlreadyFiled);
-    EXPECT_EQ(m_owner.pictures[1].import.outcome, import::ImportOutcome::KeptBeside);
+    EXPECT_EQ(m_owner.pictures[0].import.outcome, FilingOutcome::AlreadyFiled);
+    EXPECT_EQ(m_owner.pictures[1].import.outcome, FilingOutcome::KeptBeside);
     EXPECT_EQ(ReadWholeFile(Filed("2004年/07月/12日", "IMG_0002.JPG")), "another photo of that name");
     EXPECT_EQ(ReadWholeFile(m_owner.pictures[1].import.filedAs), PhotoBytes(2));
-    for (const WiaPictureResult& picture : m_owner.pictures)
-        EXPECT_EQ(picture.deleted, picture.import.verified) << picture.fileName;
+    for (const RecordingOwner::Picture& picture : m_owner.pictures)
+        EXPECT_EQ(picture.import.sourceDeleted, picture.import.verified) << picture.fileName;
 }
 
 TEST_F(WiaTransferTest, ANameThatIsNoPlainFileNameIsRefusedAndTheOthersGoOn) {
@@ -215,10 +223,10 @@ TEST_F(WiaTransferTest, ANameThatIsNoPlainFileNameIsRefusedAndTheOthersGoOn) {
     const std::filesystem::path base = m_base.Path() / "base";
     transfer.TransferItems({base.string(), import::DayFolderRule::ItemTime, true});
     ASSERT_EQ(m_owner.pictures.size(), 2u);
-    EXPECT_EQ(m_owner.pictures[0].import.outcome, import::ImportOutcome::Failed);
-    EXPECT_EQ(m_owner.pictures[0].import.error, platform::CameraError::NotPlainName);
-    EXPECT_FALSE(m_owner.pictures[0].deleted);
-    EXPECT_EQ(m_owner.pictures[1].import.outcome, import::ImportOutcome::Copied);
+    EXPECT_EQ(m_owner.pictures[0].import.outcome, FilingOutcome::Failed);
+    EXPECT_EQ(m_owner.pictures[0].import.error, files::FileError::NotPlainName);
+    EXPECT_FALSE(m_owner.pictures[0].import.sourceDeleted);
+    EXPECT_EQ(m_owner.pictures[1].import.outcome, FilingOutcome::Copied);
     EXPECT_EQ(ReadWholeFile(base / "2004年/07月/12日/GOOD.JPG"), PhotoBytes(2));
     EXPECT_FALSE(std::filesystem::exists(base / "2004年/07月/ESCAPED.JPG"));
     EXPECT_EQ(cameras.files.count("../ESCAPED.JPG"), 1u);
