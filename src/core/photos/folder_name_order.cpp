@@ -56,9 +56,13 @@ constexpr std::array<CaseRange, 37> kUpperCaseRanges = {{
     {0xFF21, 0xFF3A, 1, 32},     // full-width A-Z
 }};
 
+char32_t LowerCaseAscii(char32_t character) {
+    return character >= 'A' && character <= 'Z' ? character + 32 : character;
+}
+
 char32_t LowerCase(char32_t character) {
     if (character < 0x80)
-        return character >= 'A' && character <= 'Z' ? character + 32 : character;
+        return LowerCaseAscii(character);
     const auto range = std::lower_bound(kUpperCaseRanges.begin(), kUpperCaseRanges.end(), character,
                                         [](const CaseRange& r, char32_t c) { return r.last < c; });
     if (range == kUpperCaseRanges.end() || character < range->first || (character - range->first) % range->step != 0)
@@ -111,8 +115,23 @@ int CompareIgnoringCase(std::string_view left, std::string_view right) {
     std::size_t leftAt = 0;
     std::size_t rightAt = 0;
     while (leftAt < left.size() && rightAt < right.size()) {
-        const char32_t leftCharacter = LowerCase(NextCharacter(left, leftAt));
-        const char32_t rightCharacter = LowerCase(NextCharacter(right, rightAt));
+        const auto leftByte = static_cast<unsigned char>(left[leftAt]);
+        const auto rightByte = static_cast<unsigned char>(right[rightAt]);
+        char32_t leftCharacter;
+        char32_t rightCharacter;
+        if (leftByte < 0x80 && rightByte < 0x80) {
+            // Names are mostly ASCII and share long beginnings (DSC00001.JPG, DSC00002.JPG):
+            // such bytes are compared without decoding.
+            ++leftAt;
+            ++rightAt;
+            if (leftByte == rightByte)
+                continue;
+            leftCharacter = LowerCaseAscii(leftByte);
+            rightCharacter = LowerCaseAscii(rightByte);
+        } else {
+            leftCharacter = LowerCase(NextCharacter(left, leftAt));
+            rightCharacter = LowerCase(NextCharacter(right, rightAt));
+        }
         if (leftCharacter != rightCharacter)
             return leftCharacter < rightCharacter ? -1 : 1;
     }
