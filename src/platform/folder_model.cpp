@@ -1,6 +1,8 @@
 #include "platform/folder_model.h"
 
-#include <QDir>
+#include <QFile>
+
+#include "core/photos/folder_entries.h"
 
 namespace snapkeep::platform {
 
@@ -9,10 +11,11 @@ FolderModel::FolderModel(QObject* parent) : QAbstractListModel(parent) {}
 void FolderModel::SetFolder(const QString& path) {
     beginResetModel();
     m_folder = path;
-    const QDir folder(path);
-    // Hidden folders are listed, hidden files are not, as in the folder tree.
-    m_entries = folder.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    m_entries += folder.entryInfoList(QDir::Files | QDir::System, QDir::Name | QDir::IgnoreCase);
+    m_entries.clear();
+    const FolderListing listing = ListFolder(QFile::encodeName(path).toStdString(), HiddenFiles::LeftOut);
+    m_entries.reserve(static_cast<qsizetype>(listing.entries.size()));
+    for (const FolderEntry& entry : listing.entries)
+        m_entries.append(QFileInfo(QFile::decodeName(QByteArray::fromStdString(entry.path))));
     Listed();
     endResetModel();
 }

@@ -9,9 +9,10 @@
 
 namespace snapkeep::platform {
 
-// The items of one folder as the browser control's folder view shows them: its folders (hidden
-// ones too), then its files that are not hidden, each group sorted by name without regard to
-// case. A row shows the item's name and the icon of its kind; PathRole gives its full path.
+// The items of one folder as the browser control's folder view shows them, listed as the folder
+// tree lists them (ListFolder): its folders (hidden ones too), then its files that are not hidden,
+// in the one name order. A row shows the item's name and the icon of its kind; PathRole gives its
+// full path.
 // A model that shows pictures of the items derives from this one.
 class FolderModel : public QAbstractListModel {
     Q_OBJECT

@@ -1,5 +1,7 @@
 #include "core/photos/camera_folder.h"
 
+#include <utility>
+
 #include "core/photos/folder_entries.h"
 #include "core/photos/photo_names.h"
 
@@ -9,11 +11,12 @@ std::vector<CameraFolderEntry> ListCameraFolder(const std::string& folder, std::
     std::vector<CameraFolderEntry> photos;
     std::error_code listError;
     if (!IsInCardTrash(folder)) {
-        listError = ForEachFolderEntry(folder, [&photos](const FolderEntry& entry) {
+        FolderListing listing = ListFolder(folder, HiddenFiles::Kept);
+        listError = listing.error;
+        for (FolderEntry& entry : listing.entries) {
             if (IsCameraPhotoName(entry.name) && !IsCardTrashName(entry.name))
-                photos.push_back({entry.name, entry.path});
-            return true;
-        });
+                photos.push_back({std::move(entry.name), std::move(entry.path)});
+        }
     }
     if (error != nullptr)
         *error = listError;
@@ -21,23 +24,23 @@ std::vector<CameraFolderEntry> ListCameraFolder(const std::string& folder, std::
 }
 
 std::string FindPhotoFolder(const std::string& folder) {
-    std::string found;
-    ForEachFolderEntry(folder, [&found](const FolderEntry& entry) {
+    for (const FolderEntry& entry : ListFolder(folder, HiddenFiles::LeftOut).entries) {
         switch (entry.kind) {
         case FolderEntryKind::Folder:
-            if (!IsCardTrashName(entry.name))
-                found = FindPhotoFolder(entry.path);
+            if (!IsCardTrashName(entry.name)) {
+                if (std::string found = FindPhotoFolder(entry.path); !found.empty())
+                    return found;
+            }
             break;
         case FolderEntryKind::LinkedFolder:
             break;
         case FolderEntryKind::File:
-            if (!entry.IsHidden() && PassesPhotoFolderTest(entry.path))
-                found = entry.path.substr(0, entry.path.rfind('/'));
+            if (PassesPhotoFolderTest(entry.path))
+                return entry.path.substr(0, entry.path.rfind('/'));
             break;
         }
-        return found.empty();
-    });
-    return found;
+    }
+    return std::string();
 }
 
 }  // namespace snapkeep

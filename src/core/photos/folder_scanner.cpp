@@ -9,7 +9,8 @@ CFolderScanner::CFolderScanner() = default;
 CFolderScanner::~CFolderScanner() = default;
 
 void CFolderScanner::Scan(const std::string& folder) {
-    const std::error_code error = ForEachFolderEntry(folder, [this](const FolderEntry& entry) {
+    const FolderListing listing = ListFolder(folder, HiddenFiles::LeftOut);
+    for (const FolderEntry& entry : listing.entries) {
         switch (entry.kind) {
         case FolderEntryKind::Folder:
             Scan(entry.path);
@@ -17,14 +18,12 @@ void CFolderScanner::Scan(const std::string& folder) {
         case FolderEntryKind::LinkedFolder:
             break;
         case FolderEntryKind::File:
-            if (!entry.IsHidden())
-                m_files.push_back(entry.path);
+            m_files.push_back(entry.path);
             break;
         }
-        return true;
-    });
-    if (error)
-        m_unreadFolders.push_back({folder, error});
+    }
+    if (listing.error)
+        m_unreadFolders.push_back({folder, listing.error});
 }
 
 }  // namespace snapkeep

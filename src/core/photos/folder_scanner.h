@@ -20,11 +20,13 @@ public:
     CFolderScanner();
     virtual ~CFolderScanner();
 
-    // Appends every non-hidden file below the folder, depth-first in file-system order: a
-    // sub-folder's files (hidden sub-folders included) come before the entries that follow it.
-    // Files of any type are listed; nothing is sorted or removed. Links to folders are not
-    // followed, so a tree that links back to a parent cannot make the walk endless. A folder that
-    // cannot be listed adds what could be listed of it and is recorded in GetUnreadFolders.
+    // Appends every non-hidden file below the folder, depth-first in the one listing order
+    // (ListFolder): a folder's sub-folders (hidden ones included) come first, each walked at once
+    // so its files come before the entries that follow it, then the folder's own files. Files of
+    // any type are listed; nothing is removed, and a second scan appends again. Links to folders
+    // are not followed, so a tree that links back to a parent cannot make the walk endless. A
+    // folder that cannot be listed adds what could be listed of it and is recorded in
+    // GetUnreadFolders.
     void Scan(const std::string& folder);
 
     void Clear() {

@@ -8,7 +8,6 @@
 #include "core/photos/camera_folder.h"
 #include "core/photos/folder_entries.h"
 #include "core/photos/folder_scanner.h"
-#include "core/photos/photo_names.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep {
@@ -42,6 +41,61 @@ TEST(JoinPath, PutsOneSeparatorBetweenFolderAndName) {
     EXPECT_EQ(JoinPath("", "DSC00001.JPG"), "DSC00001.JPG");
 }
 
+using ListFolderTest = FolderWalkTest;
+
+TEST_F(ListFolderTest, ListsFoldersThenFilesEachByNameWithoutRegardToCase) {
+    for (const char* name : {"b.jpg", "B.jpg", "a.txt", ".hidden.jpg", "Ｚ.jpg", "写真.jpg", "IMG.2004.07.jpg",
+                             "img.jpg", "elsewhere/target.jpg"})
+        Write(name);
+    for (const char* name : {"Zeta", ".cache", "alpha"})
+        MakeFolder(name);
+    Link(PathOf("elsewhere"), "Linked");
+    Link(PathOf("elsewhere/target.jpg"), "link.jpg");
+    Link(PathOf("missing"), "broken");
+
+    const FolderListing listing = ListFolder(Root(), HiddenFiles::Kept);
+    ASSERT_FALSE(listing.error);
+    std::vector<std::string> names;
+    for (const FolderEntry& entry : listing.entries) {
+        EXPECT_EQ(entry.path, PathOf(entry.name));
+        names.push_back(entry.name);
+    }
+    EXPECT_EQ(names, std::vector<std::string>({".cache", "alpha", "elsewhere", "Linked", "Zeta", ".hidden.jpg",
+                                               "a.txt", "B.jpg", "b.jpg", "broken", "IMG.2004.07.jpg", "img.jpg",
+                                               "link.jpg", "写真.jpg", "Ｚ.jpg"}));
+
+    const struct {
+        const char* name;
+        FolderEntryKind kind;
+    } kinds[] = {{".cache", FolderEntryKind::Folder},  {"Linked", FolderEntryKind::LinkedFolder},
+                 {"link.jpg", FolderEntryKind::File},  {"broken", FolderEntryKind::File},
+                 {"b.jpg", FolderEntryKind::File}};
+    for (const auto& c : kinds) {
+        const auto found = std::find_if(listing.entries.begin(), listing.entries.end(),
+                                        [&](const FolderEntry& entry) { return entry.name == c.name; });
+        ASSERT_NE(found, listing.entries.end()) << c.name;
+        EXPECT_EQ(found->kind, c.kind) << c.name;
+    }
+
+    // Hidden files can be left out; hidden folders never are.
+    names.clear();
+    for (const FolderEntry& entry : ListFolder(Root(), HiddenFiles::LeftOut).entries)
+        names.push_back(entry.name);
+    EXPECT_EQ(names, std::vector<std::string>({".cache", "alpha", "elsewhere", "Linked", "Zeta", "a.txt", "B.jpg",
+                                               "b.jpg", "broken", "IMG.2004.07.jpg", "img.jpg", "link.jpg",
+                                               "写真.jpg", "Ｚ.jpg"}));
+}
+
+TEST_F(ListFolderTest, AFolderThatCannotBeListedSaysWhy) {
+    Write("file.jpg");
+    const FolderListing missing = ListFolder(PathOf("missing"), HiddenFiles::Kept);
+    EXPECT_EQ(missing.error, std::errc::no_such_file_or_directory);
+    EXPECT_TRUE(missing.entries.empty());
+    const FolderListing file = ListFolder(PathOf("file.jpg"), HiddenFiles::Kept);
+    EXPECT_EQ(file.error, std::errc::not_a_directory);
+    EXPECT_TRUE(file.entries.empty());
+}
+
 using ScanTest = FolderWalkTest;
 
 TEST_F(ScanTest, ListsEveryNonHiddenFileOfTheTreeWithItsFullPath) {
@@ -60,21 +114,20 @@ TEST_F(ScanTest, ListsEveryNonHiddenFileOfTheTreeWithItsFullPath) {
                       PathOf(".thumbnails/small.jpg")}));
 }
 
-TEST_F(ScanTest, WalksDepthFirstInFileSystemOrder) {
-    for (const char* relative : {"a/one.jpg", "a/b/two.jpg", "a/b/c/three.jpg", "a/four.jpg", "d/five.jpg",
-                                 "six.jpg", "e/f/seven.jpg", "eight.jpg"})
+// Each folder is walked in the one listing order: its sub-folders first, each walked at once,
+// then its own files, names compared without regard to case.
+TEST_F(ScanTest, WalksDepthFirstInTheOneListingOrder) {
+    for (const char* relative : {"a/one.jpg", "a/b/two.jpg", "a/b/c/three.jpg", "a/Four.jpg", "D/five.jpg",
+                                 "six.jpg", "e/f/seven.jpg", "eight.jpg", "b.jpg", "B.jpg", ".x/nine.jpg"})
         Write(relative);
-
-    // The standard library's recursive walk is pre-order in the order readdir returns entries.
-    std::vector<std::string> expected;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(m_folder.Path())) {
-        if (!entry.is_directory())
-            expected.push_back(entry.path().string());
-    }
 
     CFolderScanner scanner;
     scanner.Scan(Root());
-    EXPECT_EQ(scanner.GetFiles(), expected);
+    EXPECT_EQ(scanner.GetFiles(),
+              std::vector<std::string>({PathOf(".x/nine.jpg"), PathOf("a/b/c/three.jpg"), PathOf("a/b/two.jpg"),
+                                        PathOf("a/Four.jpg"), PathOf("a/one.jpg"), PathOf("D/five.jpg"),
+                                        PathOf("e/f/seven.jpg"), PathOf("B.jpg"), PathOf("b.jpg"),
+                                        PathOf("eight.jpg"), PathOf("six.jpg")}));
 }
 
 TEST_F(ScanTest, AppendsToWhatIsListedAndKeepsRepeats) {
@@ -154,32 +207,28 @@ TEST_F(FindPhotoFolderTest, DoesNotFollowLinksToFoldersSoALoopEnds) {
     EXPECT_EQ(FindPhotoFolder(PathOf("DCIM")), "");
 }
 
-TEST_F(FindPhotoFolderTest, ReturnsAFolderThatHoldsAPhoto) {
-    Write("DCIM/100ABCDE/DSC00001.JPG");
-    Write("DCIM/101ABCDE/DSC00002.JPG");
-    const std::string found = FindPhotoFolder(PathOf("DCIM"));
-    EXPECT_TRUE(found == PathOf("DCIM/100ABCDE") || found == PathOf("DCIM/101ABCDE")) << found;
-}
-
-// The first photo of a depth-first walk in file-system order decides, and the walk stops there: a
-// sub-folder met before a photo file of the same folder is searched first and wins if it holds one.
+// The first photo of a depth-first walk in the one listing order decides, and the walk stops
+// there: sub-folders come before the files of their folder, so a photo in a sub-folder wins over
+// one beside it, and the sub-folders are taken by name without regard to case.
 TEST_F(FindPhotoFolderTest, ReturnsTheFolderOfTheFirstPhotoOfADepthFirstWalk) {
-    for (const char* relative : {"DCIM/TOP_0001.JPG", "DCIM/100ABCDE/notes.txt", "DCIM/100ABCDE/deep/DSC00001.JPG",
-                                 "DCIM/100ABCDE/DSC00002.JPG", "DCIM/101ABCDE/DSC00003.JPG", "DCIM/MISC/readme.txt",
-                                 "DCIM/MISC/sub/anim.gif", "DCIM/102ABCDE/.hidden.jpg"})
-        Write(relative);
-
-    // The standard library's recursive walk is pre-order in the order readdir returns entries.
-    std::string expected;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(PathOf("DCIM"))) {
-        const std::string name = entry.path().filename().string();
-        if (!entry.is_directory() && name.front() != '.' && PassesPhotoFolderTest(entry.path().string())) {
-            expected = entry.path().parent_path().string();
-            break;
-        }
+    const struct {
+        std::vector<const char*> files;
+        const char* found;
+    } cases[] = {
+        {{"DCIM/B101/DSC00002.JPG", "DCIM/a100/DSC00001.JPG"}, "DCIM/a100"},
+        {{"DCIM/TOP_0001.JPG", "DCIM/100ABCDE/notes.txt", "DCIM/100ABCDE/deep/DSC00001.JPG",
+          "DCIM/100ABCDE/DSC00002.JPG", "DCIM/101ABCDE/DSC00003.JPG", "DCIM/MISC/sub/anim.gif"},
+         "DCIM/100ABCDE/deep"},
+        {{"DCIM/TOP_0001.JPG", "DCIM/100ABCDE/notes.txt", "DCIM/101ABCDE/.hidden.jpg", "DCIM/MISC/sub/anim.gif"},
+         "DCIM/MISC/sub"},
+    };
+    for (const auto& c : cases) {
+        TemporaryFolder folder;
+        for (const char* relative : c.files)
+            folder.WriteFile(relative, "x");
+        EXPECT_EQ(FindPhotoFolder(folder.Path().string() + "/DCIM"), folder.Path().string() + "/" + c.found)
+            << c.found;
     }
-    ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(FindPhotoFolder(PathOf("DCIM")), expected);
 }
 
 using ListCameraFolderTest = FolderWalkTest;
@@ -203,21 +252,17 @@ TEST_F(ListCameraFolderTest, ListsCameraPhotoNamesOfOneFolderOnly) {
     EXPECT_EQ(Sorted(names), Sorted({"DSC00001.JPG", "clip.mpg", "anim.GIF", ".hidden.jpg", "100_JPG"}));
 }
 
-TEST_F(ListCameraFolderTest, KeepsTheFileSystemOrder) {
-    for (const char* name : {"DSC00001.JPG", "notes.txt", "DSC00002.JPG", "MVI_0003.MPG", "DSC00004.JPG",
-                             "anim.gif", "DSC00005.JPG", "IMG.Jpg", "DSC00006.JPG"})
+TEST_F(ListCameraFolderTest, ListsInTheOneListingOrder) {
+    for (const char* name : {"DSC00002.JPG", "notes.txt", "dsc00001.jpg", "MVI_0003.MPG", "b.jpg", "B.jpg",
+                             ".hidden.jpg", "anim.gif", "IMG.Jpg"})
         Write(name);
+    MakeFolder("100_JPG");
 
-    std::vector<std::string> expected;
-    for (const fs::directory_entry& entry : fs::directory_iterator(m_folder.Path())) {
-        const std::string name = entry.path().filename().string();
-        if (IsCameraPhotoName(name))
-            expected.push_back(name);
-    }
     std::vector<std::string> names;
     for (const CameraFolderEntry& entry : ListCameraFolder(Root()))
         names.push_back(entry.name);
-    EXPECT_EQ(names, expected);
+    EXPECT_EQ(names, std::vector<std::string>({"100_JPG", ".hidden.jpg", "anim.gif", "B.jpg", "b.jpg",
+                                               "dsc00001.jpg", "DSC00002.JPG", "MVI_0003.MPG"}));
 }
 
 TEST_F(ListCameraFolderTest, AFolderThatCannotBeListedYieldsNothing) {
