@@ -235,9 +235,9 @@ private:
         const FileDescriptor root = OpenFile(m_folders.front().path, O_RDONLY | O_DIRECTORY, error);
         if (error)
             return {error, m_folders.front().reported};
+        // Bits and times that a file system cannot keep (a FAT card's) do not spoil the copy.
         for (auto folder = m_folders.rbegin(); folder != m_folders.rend(); ++folder) {
-            if (::chmod(folder->path.c_str(), folder->source.st_mode & 07777) != 0)
-                return {LastError(), folder->reported};
+            ::chmod(folder->path.c_str(), folder->source.st_mode & 07777);
             const struct timespec times[2] = {folder->source.st_atim, folder->source.st_mtim};
             ::utimensat(AT_FDCWD, folder->path.c_str(), times, 0);
         }

@@ -15,7 +15,8 @@ namespace snapkeep::files {
 //   system, each file is read back from the disk past the page cache and must hash the same as
 //   the bytes read, and only then is it given its name;
 // - a symbolic link is copied as a link, never followed;
-// - a folder gets its permission bits and times once its entries are in, and is flushed then;
+// - a folder gets its permission bits and times (where its file system keeps them) once its
+//   entries are in, and is flushed then;
 // - anything else (a pipe, device or socket) fails with FileError::NotRegularFile.
 //
 // On failure or cancellation (std::errc::operation_canceled, checked before each entry) whatever

@@ -58,7 +58,7 @@ std::map<std::string, Entry> Snapshot(const fs::path& root) {
             entry.kind = 'f';
             entry.content = ReadWholeFile(path);
         }
-        entries[path == root ? "." : fs::relative(path, root).string()] = entry;
+        entries[path == root ? "." : path.lexically_relative(root).string()] = entry;
     };
     add(root);
     if (fs::is_directory(fs::symlink_status(root)))
