@@ -6,18 +6,13 @@
 #include <QGuiApplication>
 #include <QLocale>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <system_error>
 
-#include "core/files/file_descriptor.h"
-#include "core/files/read_write.h"
 #include "core/files/staged_file.h"
 #include "core/files/trash.h"
+#include "core/files/tree_transfer.h"
 #include "platform/long_work.h"
 #include "platform/user_dialogs.h"
 #include "platform/volume_root.h"
@@ -108,86 +103,6 @@ FileOperationResult Fail(QWidget* owner, const QString& caption, const QString& 
     return Fail(owner, caption, what + QLatin1Char('\n') + ReasonText(error));
 }
 
-// A hidden name beside target that nothing uses, for building a copy before it takes its real name.
-fs::path StagingPathFor(const fs::path& target) {
-    return fs::path(files::TemporaryPathBeside(target.string()));
-}
-
-// Copies a regular file into a staged file beside target, keeping its permission bits and times,
-// and flushes it to the disk; placing it is the caller's step.
-bool StageFileCopy(const fs::path& source, const fs::path& target, files::StagedFile& staged, std::error_code& error) {
-    const files::FileDescriptor in = files::OpenFile(source.string(), O_RDONLY | O_NONBLOCK, error);
-    struct stat status {};
-    if (error || ::fstat(in.Get(), &status) != 0) {
-        if (!error)
-            error = files::LastError();
-        return false;
-    }
-    off_t copied = 0;
-    error = staged.Create(target.string());
-    if (!error)
-        error = files::CopyAll(in.Get(), staged.Descriptor(), copied);
-    if (!error && copied != status.st_size)
-        error = std::make_error_code(std::errc::io_error);
-    if (!error && ::fchmod(staged.Descriptor(), status.st_mode & 07777) != 0)
-        error = files::LastError();
-    if (error)
-        return false;
-    // A time that cannot be kept does not spoil the copy.
-    const struct timespec times[2] = {status.st_atim, status.st_mtim};
-    ::futimens(staged.Descriptor(), times);
-    error = staged.Finish();
-    return !error;
-}
-
-void RemoveQuietly(const fs::path& path) {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-}
-
-// Copies a file, a symbolic link or a whole folder, keeping modification times; stops with
-// operation_canceled before the next entry once cancel is set.
-bool CopyEntry(const fs::path& source, const fs::path& target, std::error_code& error, const std::atomic<bool>& cancel) {
-    if (cancel) {
-        error = std::make_error_code(std::errc::operation_canceled);
-        return false;
-    }
-    const fs::file_status status = fs::symlink_status(source, error);
-    if (error)
-        return false;
-    if (fs::is_symlink(status)) {
-        fs::copy_symlink(source, target, error);
-        return !error;
-    }
-    if (fs::is_directory(status)) {
-        if (!fs::create_directory(target, error)) {
-            if (!error)
-                error = std::make_error_code(std::errc::file_exists);
-            return false;
-        }
-        for (fs::directory_iterator entry(source, error), end; !error && entry != end; entry.increment(error)) {
-            if (!CopyEntry(entry->path(), target / entry->path().filename(), error, cancel))
-                return false;
-        }
-        if (error)
-            return false;
-    } else {
-        if (!fs::copy_file(source, target, fs::copy_options::none, error))
-            return false;
-        if (fs::file_size(source, error) != fs::file_size(target, error) || error) {
-            if (!error)
-                error = std::make_error_code(std::errc::io_error);
-            return false;
-        }
-    }
-    const fs::file_time_type modified = fs::last_write_time(source, error);
-    if (!error)
-        fs::last_write_time(target, modified, error);
-    // A time that cannot be kept does not spoil the copy.
-    error.clear();
-    return true;
-}
-
 // Renames without ever replacing an entry that appeared at the destination meanwhile.
 bool RenameNoReplace(const fs::path& source, const fs::path& destination, std::error_code& error) {
     error = files::RenameWithoutReplacing(source.string(), destination.string());
@@ -203,8 +118,22 @@ QString DescribeFile(const fs::path& path) {
              modified.toString(QStringLiteral("yyyy/MM/dd HH:mm")));
 }
 
+// Why a transfer was refused, in the same words for both verbs.
+QString TransferReasonText(const std::error_code& error, const QString& verb) {
+    if (error == files::TransferError::DestinationNotFolder)
+        return QStringLiteral("%1先のフォルダが見つかりません。").arg(verb);
+    if (error == files::TransferError::SameEntry)
+        return QStringLiteral("%1元と%1先が同じです。").arg(verb);
+    if (error == files::TransferError::IntoItself)
+        return QStringLiteral("%1先のフォルダは、%1元のフォルダの中にあります。").arg(verb);
+    if (error == files::TransferError::FolderNameTaken)
+        return QStringLiteral("%1先に同じ名前のフォルダまたはファイルがあります。").arg(verb);
+    return ReasonText(error);
+}
+
 enum class Transfer { Move, Copy };
 
+// The questions and messages of a move or copy; the core's tree transfer does the work.
 FileOperationResult TransferPath(QWidget* owner, const QString& sourceText, const QString& folderText, Transfer kind) {
     const bool move = kind == Transfer::Move;
     const QString caption = move ? kMoveErrorCaption : kCopyErrorCaption;
@@ -212,117 +141,39 @@ FileOperationResult TransferPath(QWidget* owner, const QString& sourceText, cons
     const fs::path folder = NormalPathOf(folderText);
     const QString verb = move ? QStringLiteral("移動") : QStringLiteral("コピー");
     const QString what = QStringLiteral("「%1」を%2できません。").arg(NameOf(source), verb);
+    const auto fail = [&](const std::error_code& error) {
+        return Fail(owner, caption, what + QLatin1Char('\n') + TransferReasonText(error, verb));
+    };
 
-    std::error_code error;
-    if (!Exists(source))
-        return Fail(owner, caption, what, std::make_error_code(std::errc::no_such_file_or_directory));
-    if (!fs::is_directory(folder, error))
-        return Fail(owner, caption, what + QLatin1Char('\n') +
-                                        QStringLiteral("%1先のフォルダが見つかりません。").arg(verb));
-    const fs::path target = folder / source.filename();
-    if (SameEntry(source, target))
-        return Fail(owner, caption, what + QLatin1Char('\n') + QStringLiteral("%1元と%1先が同じです。").arg(verb));
-    if (move && IsVolumeRoot(TextOf(source)))
+    if (move && Exists(source) && IsVolumeRoot(TextOf(source)))
         return Fail(owner, caption, what + QLatin1Char('\n') + kVolumeRefused);
-    if (IsRealFolder(source)) {
-        const fs::path realSource = fs::canonical(source, error);
-        const fs::path realFolder = error ? fs::path() : fs::canonical(folder, error);
-        if (error)
-            return Fail(owner, caption, what, error);
-        const auto [end, rest] = std::mismatch(realSource.begin(), realSource.end(), realFolder.begin(), realFolder.end());
-        if (end == realSource.end())
-            return Fail(owner, caption, what + QLatin1Char('\n') +
-                                            QStringLiteral("%1先のフォルダは、%1元のフォルダの中にあります。").arg(verb));
-    }
-
-    const bool replacing = Exists(target);
-    if (replacing) {
-        if (IsRealFolder(target) || IsRealFolder(source))
-            return Fail(owner, caption, what + QLatin1Char('\n') +
-                                            QStringLiteral("%1先に同じ名前のフォルダまたはファイルがあります。").arg(verb));
+    const files::TransferResult check = files::CheckTransfer(source.string(), folder.string());
+    files::NameTaken whenTaken = files::NameTaken::Refuse;
+    if (check.error == std::errc::file_exists) {
+        const fs::path target = check.path;
         const QString question =
             QStringLiteral("この場所には既に「%1」という名前のファイルがあります。\n\n既存のファイル（%2）を\n%3するファイル（%4）で置き換えますか？")
                 .arg(NameOf(target), DescribeFile(target), verb, DescribeFile(source));
         if (MessageBox(owner, question, QStringLiteral("ファイルの置き換えの確認"), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return FileOperationResult::Cancelled;
+        whenTaken = files::NameTaken::Replace;
+    } else if (check.error) {
+        return fail(check.error);
     }
 
-    if (move) {
-        // Within one file system a rename moves everything at once, replacing a file atomically.
-        if (replacing ? (fs::rename(source, target, error), !error) : RenameNoReplace(source, target, error))
-            return FileOperationResult::Done;
-        if (error != std::errc::cross_device_link)
-            return Fail(owner, caption, what, error);
-        error.clear();
-    }
-
-    // Build the copy under a hidden name first, so a failure never leaves a partial file under
-    // the real name and the file being replaced stays until the new one is complete. A single
-    // file goes through a staged write, flushed to the disk before it takes the name.
-    const bool singleFile = fs::is_regular_file(fs::symlink_status(source, error));
-    error.clear();
-    files::StagedFile stagedFile;
-    fs::path staging;
-    const QString doing = QStringLiteral("「%1」を%2しています…").arg(NameOf(source), verb);
-    const bool copied = RunLongWork(owner, doing, Cancellable::Yes, [&](const std::atomic<bool>& cancel) {
-        if (singleFile) {
-            if (cancel) {
-                error = std::make_error_code(std::errc::operation_canceled);
-                return false;
-            }
-            return StageFileCopy(source, target, stagedFile, error);
-        }
-        staging = StagingPathFor(target);
-        return CopyEntry(source, staging, error, cancel);
-    });
-    if (!copied) {
-        if (!staging.empty())
-            RemoveQuietly(staging);
-        if (error == std::errc::operation_canceled)
-            return FileOperationResult::Cancelled;
-        return Fail(owner, caption, what, error);
-    }
-    fs::path backup;
-    if (replacing) {
-        backup = StagingPathFor(target);
-        if (!RenameNoReplace(target, backup, error)) {
-            if (!staging.empty())
-                RemoveQuietly(staging);
-            return Fail(owner, caption, what, error);
-        }
-    }
-    const bool placed = singleFile ? !(error = stagedFile.Place(target.string(), files::Placement::NeverReplace))
-                                   : RenameNoReplace(staging, target, error);
-    if (!placed) {
-        if (!staging.empty())
-            RemoveQuietly(staging);
-        std::error_code ignored;
-        if (!backup.empty())
-            RenameNoReplace(backup, target, ignored);
-        return Fail(owner, caption, what, error);
-    }
-    if (move) {
-        RunLongWork(owner, doing, Cancellable::No, [&](const std::atomic<bool>&) {
-            fs::remove_all(source, error);
-            return !error;
-        });
-        if (error) {
-            if (!IsRealFolder(target)) {
-                // A single file is still whole at the source: undo the copy, restore what it replaced.
-                std::error_code ignored;
-                // The copy is ours: the file it replaced takes its name back in one step.
-                if (!backup.empty())
-                    fs::rename(backup, target, ignored);
-                else
-                    fs::remove(target, ignored);
-                return Fail(owner, caption, what, error);
-            }
-            // A folder partly removed at the source: keep the complete copy at the target.
-            return Fail(owner, caption, what + QLatin1Char('\n') + QStringLiteral("移動元の一部を削除できませんでした。"));
-        }
-    }
-    if (!backup.empty())
-        RemoveQuietly(backup);
+    files::TransferResult result;
+    RunLongWork(owner, QStringLiteral("「%1」を%2しています…").arg(NameOf(source), verb), Cancellable::Yes,
+                [&](const std::atomic<bool>& cancel) {
+                    result = move ? files::MoveTree(source.string(), folder.string(), whenTaken, &cancel)
+                                  : files::CopyTree(source.string(), folder.string(), whenTaken, &cancel);
+                    return !result.error;
+                });
+    if (result.error == std::errc::operation_canceled)
+        return FileOperationResult::Cancelled;
+    if (result.sourcePartlyRemoved)
+        return Fail(owner, caption, what + QLatin1Char('\n') + QStringLiteral("移動元の一部を削除できませんでした。"));
+    if (result.error)
+        return fail(result.error);
     return FileOperationResult::Done;
 }
 

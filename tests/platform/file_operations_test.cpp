@@ -185,21 +185,33 @@ TEST_F(FileOperations, ImpossibleMovesAndCopiesChangeNothing) {
     Write("other/album/x.jpg", "x");
     const fs::path plainFile = Write("plain", "file");
     const fs::path album = folder.Path() / "album";
+    // Each reason is the last line of the box, %1 the verb.
     const struct {
         const char* name;
         fs::path source;
         fs::path destination;
+        QString reason;
     } cases[] = {
-        {"into itself", album, album},
-        {"into its own sub-folder", album, album / "inner"},
-        {"onto itself", album / "inner" / "a.jpg", album / "inner"},
-        {"onto a folder of the same name", album, folder.Path() / "other"},
-        {"into a file", album, plainFile},
-        {"from nowhere", folder.Path() / "missing", folder.Path() / "other"},
+        {"into itself", album, album, QStringLiteral("%1先のフォルダは、%1元のフォルダの中にあります。")},
+        {"into its own sub-folder", album, album / "inner", QStringLiteral("%1先のフォルダは、%1元のフォルダの中にあります。")},
+        {"onto itself", album / "inner" / "a.jpg", album / "inner", QStringLiteral("%1元と%1先が同じです。")},
+        {"onto a folder of the same name", album, folder.Path() / "other",
+         QStringLiteral("%1先に同じ名前のフォルダまたはファイルがあります。")},
+        {"into a file", album, plainFile, QStringLiteral("%1先のフォルダが見つかりません。")},
+        {"from nowhere", folder.Path() / "missing", folder.Path() / "other", QStringLiteral("ファイルまたはフォルダが見つかりません。")},
+    };
+    const auto lastLine = [](const QString& reason, const char* verb) {
+        return QLatin1Char('\n') + QString(reason).replace(QStringLiteral("%1"), QString::fromUtf8(verb));
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MovePath(nullptr, Q(c.source), Q(c.destination)), Result::Failed) << c.name;
         EXPECT_EQ(CopyPath(nullptr, Q(c.source), Q(c.destination)), Result::Failed) << c.name;
+        const std::size_t shown = dialogs.MessageBoxes().size();
+        ASSERT_GE(shown, 2u);
+        EXPECT_TRUE(dialogs.MessageBoxes()[shown - 2].text.endsWith(lastLine(c.reason, "移動")))
+            << c.name << ": " << dialogs.MessageBoxes()[shown - 2].text.toStdString();
+        EXPECT_TRUE(dialogs.MessageBoxes()[shown - 1].text.endsWith(lastLine(c.reason, "コピー")))
+            << c.name << ": " << dialogs.MessageBoxes()[shown - 1].text.toStdString();
     }
     EXPECT_EQ(dialogs.MessageBoxes().size(), 12u);
     EXPECT_EQ(dialogs.MessageBoxes()[0].caption, QStringLiteral("移動エラー"));
