@@ -18,6 +18,7 @@
 #include "pads/pad_controls.h"
 #include "pads/pad_window.h"
 #include "platform/clipboard_text.h"
+#include "platform/control_name.h"
 #include "platform/dialog_units.h"
 
 namespace snapkeep {
