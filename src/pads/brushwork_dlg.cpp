@@ -281,7 +281,7 @@ void CBrushworkDlg::OnSliderReleased(int index) {
     SetEffectParams();
     Row& row = m_rows[static_cast<std::size_t>(index)];
     row.value = row.position;
-    if (const pads::IntegerSetting setting = shape->rows[static_cast<std::size_t>(index)].setting)
+    if (const IntegerSetting setting = shape->rows[static_cast<std::size_t>(index)].setting)
         Settings().*setting = row.position;
     if (shape->modMode == EffectGlass)
         m_picture.SetGlassDepth(row.position);
