@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "core/image/photo_image.h"
+#include "core/jobs/shrink_photos.h"
 #include "generated_photos.h"
 #include "pads/brushwork_preview.h"
-#include "pads/pad_jobs.h"
 #include "shared_figures.h"
 #include "support/temporary_folder.h"
 
@@ -59,7 +59,7 @@ void RemoveOutputs() {
 }
 
 void BM_ShrinkPadDrop(benchmark::State& state) {
-    pads::ShrinkRequest request;
+    ShrinkRequest request;
     request.denominator = 2;
     request.quality = 60;
     if (state.range(0) != 0)
@@ -70,9 +70,10 @@ void BM_ShrinkPadDrop(benchmark::State& state) {
         state.PauseTiming();
         RemoveOutputs();
         state.ResumeTiming();
-        for (const pads::PadOutcome& outcome : pads::ShrinkPhotos(g_set->photos, request))
-            if (outcome.error)
+        ShrinkPhotos(g_set->photos, request, [&state](PhotoJobResult&& result) {
+            if (result.error)
                 state.SkipWithError("a photo was not shrunk");
+        });
     }
     ReportPerPhoto(state, CpuSeconds(RUSAGE_SELF) - cpuBefore);
 }

@@ -12,27 +12,19 @@
 
 #include "app/snapkeep_app.h"
 #include "app/dialog_font.h"
+#include "app/settings_dlg_controls.h"
+#include "platform/control_name.h"
 #include "platform/dialog_units.h"
 #include "platform/user_dialogs.h"
 
 namespace snapkeep {
 namespace {
 
-constexpr int kBasePathEdit = 1000;
-constexpr int kRateEdit = 1001;
-constexpr int kCameraPathEdit = 1002;
-constexpr int kBasePathBrowse = 1003;
-constexpr int kCameraPathBrowse = 1004;
-constexpr int kCompressPathEdit = 1005;
-constexpr int kCompressPathBrowse = 1006;
-constexpr int kIntervalEdit = 1007;
+namespace ids = settings_controls;
+
 constexpr int kMinimumInterval = 1;
 constexpr int kMaximumInterval = 10;
 constexpr QSize kTemplateSize(255, 89);
-
-QString ControlName(int id) {
-    return QStringLiteral("Control%1").arg(id);
-}
 
 // The interval as typed, or nothing when it is not a whole number. A number too large for an int
 // is still a number: it comes back clamped, so the range check refuses it, not the number check.
@@ -79,19 +71,19 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QDialog(parent) {
         grid->addWidget(new QLabel(label, this), row, 0);
         grid->addWidget(edit, row, 1);
         auto* browse = new QPushButton(QStringLiteral("パス"), this);
-        browse->setObjectName(ControlName(browseId));
+        browse->setObjectName(platform::ControlName(browseId));
         browse->setAutoDefault(false);
         browse->setFixedWidth(units(28, 0).width());
         grid->addWidget(browse, row, 2);
     };
-    m_cameraPathEdit = AddEdit(kCameraPathEdit);
-    m_basePathEdit = AddEdit(kBasePathEdit);
-    m_compressPathEdit = AddEdit(kCompressPathEdit);
-    m_rateEdit = AddEdit(kRateEdit);
-    m_intervalEdit = AddEdit(kIntervalEdit);
-    addPathRow(0, QStringLiteral("カメラパス"), m_cameraPathEdit, kCameraPathBrowse);
-    addPathRow(1, QStringLiteral("保存パス"), m_basePathEdit, kBasePathBrowse);
-    addPathRow(2, QStringLiteral("縮小パス"), m_compressPathEdit, kCompressPathBrowse);
+    m_cameraPathEdit = AddEdit(ids::kCameraPathEdit);
+    m_basePathEdit = AddEdit(ids::kBasePathEdit);
+    m_compressPathEdit = AddEdit(ids::kCompressPathEdit);
+    m_rateEdit = AddEdit(ids::kRateEdit);
+    m_intervalEdit = AddEdit(ids::kIntervalEdit);
+    addPathRow(0, QStringLiteral("カメラパス"), m_cameraPathEdit, ids::kCameraPathBrowse);
+    addPathRow(1, QStringLiteral("保存パス"), m_basePathEdit, ids::kBasePathBrowse);
+    addPathRow(2, QStringLiteral("縮小パス"), m_compressPathEdit, ids::kCompressPathBrowse);
 
     // The two short boxes below the paths, with OK and Cancel at the bottom right beside them.
     QPushButton* ok = new QPushButton(QStringLiteral("OK"), this);
@@ -119,22 +111,22 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QDialog(parent) {
     connect(ok, &QPushButton::clicked, this, &CSettingsDlg::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
-    connect(static_cast<QPushButton*>(Control(kBasePathBrowse)), &QPushButton::clicked, this,
+    connect(static_cast<QPushButton*>(Control(ids::kBasePathBrowse)), &QPushButton::clicked, this,
             [this] { Browse(m_basePath); });
-    connect(static_cast<QPushButton*>(Control(kCameraPathBrowse)), &QPushButton::clicked, this,
+    connect(static_cast<QPushButton*>(Control(ids::kCameraPathBrowse)), &QPushButton::clicked, this,
             [this] { Browse(m_cameraPath); });
-    connect(static_cast<QPushButton*>(Control(kCompressPathBrowse)), &QPushButton::clicked, this,
+    connect(static_cast<QPushButton*>(Control(ids::kCompressPathBrowse)), &QPushButton::clicked, this,
             [this] { Browse(m_compressPath); });
 }
 
 QLineEdit* CSettingsDlg::AddEdit(int id) {
     auto* edit = new QLineEdit(this);
-    edit->setObjectName(ControlName(id));
+    edit->setObjectName(platform::ControlName(id));
     return edit;
 }
 
 QWidget* CSettingsDlg::Control(int id) const {
-    return findChild<QWidget*>(ControlName(id));
+    return findChild<QWidget*>(platform::ControlName(id));
 }
 
 int CSettingsDlg::DoModal() {

@@ -5,20 +5,14 @@
 #include <QPushButton>
 
 #include "app/dialog_font.h"
+#include "browser/rename_dlg_controls.h"
+#include "platform/control_name.h"
 #include "platform/dialog_units.h"
 
 namespace snapkeep {
 namespace {
 
-constexpr int kOkButton = 1;
-constexpr int kCancelButton = 2;
-constexpr int kNewBaseEdit = 1022;
-constexpr int kOldBaseText = 1027;
 constexpr QSize kTemplateSize(171, 35);
-
-QString ControlName(int id) {
-    return QStringLiteral("Control%1").arg(id);
-}
 
 }  // namespace
 
@@ -30,20 +24,20 @@ CRenameDlg::CRenameDlg(QWidget* parent) : QDialog(parent) {
                    Qt::WindowCloseButtonHint);
     setFixedSize(platform::DialogUnitsToPixels(kTemplateSize, font()));
     const auto place = [this](QWidget* control, int id, int x, int y, int width, int height) {
-        control->setObjectName(ControlName(id));
+        control->setObjectName(platform::ControlName(id));
         control->setGeometry(platform::DialogUnitsToPixels(QRect(x, y, width, height), font()));
     };
 
     // Created in the template's order, which is also the order of the focus chain.
     m_newBaseEdit = new QLineEdit(this);
-    place(m_newBaseEdit, kNewBaseEdit, 1, 19, 126, 12);
+    place(m_newBaseEdit, rename_controls::kNewBaseEdit, 1, 19, 126, 12);
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
     ok->setDefault(true);
-    place(ok, kOkButton, 129, 2, 41, 14);
+    place(ok, platform::kIdOk, 129, 2, 41, 14);
     m_oldBaseLabel = new QLabel(QStringLiteral("Static"), this);
-    place(m_oldBaseLabel, kOldBaseText, 2, 3, 125, 12);
+    place(m_oldBaseLabel, rename_controls::kOldBaseText, 2, 3, 125, 12);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    place(cancel, kCancelButton, 129, 19, 41, 13);
+    place(cancel, platform::kIdCancel, 129, 19, 41, 13);
     connect(ok, &QPushButton::clicked, this, &CRenameDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CRenameDlg::reject);
 }

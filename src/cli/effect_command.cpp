@@ -13,6 +13,8 @@ namespace {
 
 constexpr const char* kName = "snapkeep-cli effect: ";
 
+using S = VivudivovaSettings;
+
 const std::map<std::string, int>& Kinds() {
     static const std::map<std::string, int> kinds = {
         {"sharpen", EffectSharpen}, {"pencil", EffectPencil},       {"soft", EffectSoft},   {"hsv", EffectHsv},
@@ -37,30 +39,30 @@ bool SetParameters(CPhotoImage& picture, int kind, const ParsedArguments& parsed
     switch (kind) {
     case EffectSharpen:
         // a strengthens the centre, b the pull of the four neighbours.
-        if (!IntegerOption(parsed, "--a", 0, 100, settings.Sharp, a, error) ||
+        if (!SettingOption(parsed, "--a", SettingRangeOf(&S::Sharp), settings, a, error) ||
             !IntegerOption(parsed, "--b", 0, 100, 0, b, error))
             return false;
         break;
     case EffectPencil:
-        if (!IntegerOption(parsed, "--a", 0, 100, settings.Edge, a, error) ||
-            !IntegerOption(parsed, "--b", 0, 100, settings.Depth, b, error))
+        if (!SettingOption(parsed, "--a", SettingRangeOf(&S::Edge), settings, a, error) ||
+            !SettingOption(parsed, "--b", SettingRangeOf(&S::Depth), settings, b, error))
             return false;
         break;
     case EffectHsv:
         // The whole slider ranges of the retouch window, negative hues included.
-        if (!IntegerOption(parsed, "--a", -180, 180, settings.Hue, a, error) ||
-            !IntegerOption(parsed, "--b", -100, 100, settings.Saturation, b, error) ||
-            !IntegerOption(parsed, "--c", -100, 100, settings.Value, c, error))
+        if (!SettingOption(parsed, "--a", SettingRangeOf(&S::Hue), settings, a, error) ||
+            !SettingOption(parsed, "--b", SettingRangeOf(&S::Saturation), settings, b, error) ||
+            !SettingOption(parsed, "--c", SettingRangeOf(&S::Value), settings, c, error))
             return false;
         break;
     case EffectFrame:
-        if (!IntegerOption(parsed, "--frame", 0, 7, settings.FrameMode, a, error))
+        if (!SettingOption(parsed, "--frame", SettingRangeOf(&S::FrameMode), settings, a, error))
             return false;
         picture.SetFrameKind(a);
         return true;
     case EffectGlass:
-        if (!IntegerOption(parsed, "--glass", 0, 2, settings.MosaicMode, a, error) ||
-            !IntegerOption(parsed, "--depth", 0, 100, settings.MosaicRate, b, error))
+        if (!SettingOption(parsed, "--glass", SettingRangeOf(&S::MosaicMode), settings, a, error) ||
+            !SettingOption(parsed, "--depth", SettingRangeOf(&S::MosaicRate), settings, b, error))
             return false;
         picture.SetGlassKind(a);
         picture.SetGlassDepth(b);

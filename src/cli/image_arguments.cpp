@@ -55,6 +55,11 @@ bool IntegerOption(const ParsedArguments& parsed, const std::string& name, int l
     return true;
 }
 
+bool SettingOption(const ParsedArguments& parsed, const std::string& name, const SettingRange& range,
+                   const VivudivovaSettings& settings, int& value, std::string& error) {
+    return IntegerOption(parsed, name, range.lowest, range.highest, settings.*range.field, value, error);
+}
+
 void KeepFreedMemoryForReuse() {
     constexpr int kLargestHeapAllocation = 32 << 20;  // the most glibc takes for this setting
     constexpr int kKeptFreeMemory = 512 << 20;
@@ -66,6 +71,32 @@ void ReportMovedToTrash(std::ostream& err, const std::string& commandPrefix, con
                         const std::string& trashedPath) {
     if (!trashedPath.empty())
         err << commandPrefix << output << " was there already; moved it to the trash as " << trashedPath << "\n";
+}
+
+bool TellPhotoResult(std::ostream& out, std::ostream& err, const std::string& commandPrefix,
+                     const PhotoJobResult& result) {
+    switch (result.status) {
+    case PhotoJobStatus::NoOutputName:
+        err << commandPrefix << result.input << ": the file name has no extension to replace\n";
+        return false;
+    case PhotoJobStatus::NotRead:
+        err << commandPrefix << result.input << ": " << DescribeError(result.error) << "\n";
+        return false;
+    case PhotoJobStatus::NotWritten:
+        err << commandPrefix << result.input << ": cannot write " << result.output << ": "
+            << DescribeError(result.error) << "\n";
+        return false;
+    case PhotoJobStatus::Written:
+    case PhotoJobStatus::WrittenInPart:
+        break;
+    }
+    ReportMovedToTrash(err, commandPrefix, result.output, result.trashedPath);
+    const bool whole = result.status == PhotoJobStatus::Written;
+    if (!whole)
+        err << commandPrefix << result.input << ": " << DescribeError(result.error)
+            << "; written as far as it could be read\n";
+    out << result.output << "\n";
+    return whole;
 }
 
 std::string DescribeError(const std::error_code& error) {

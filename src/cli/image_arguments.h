@@ -7,6 +7,9 @@
 #include <system_error>
 #include <vector>
 
+#include "core/jobs/photo_job_result.h"
+#include "core/settings/setting_ranges.h"
+
 namespace snapkeep::cli {
 
 // The options of one call: "--name value" pairs, bare "--flag"s and the remaining arguments.
@@ -26,6 +29,10 @@ bool ParseArguments(const std::vector<std::string>& arguments, const std::set<st
 bool IntegerOption(const ParsedArguments& parsed, const std::string& name, int lowest, int highest, int fallback,
                    int& value, std::string& error);
 
+// The option's value within the range of a setting, or the setting's own value when it is not given.
+bool SettingOption(const ParsedArguments& parsed, const std::string& name, const SettingRange& range,
+                   const VivudivovaSettings& settings, int& value, std::string& error);
+
 // For a batch of photos: keeps memory the process frees for the next photo instead of giving it
 // back. A batch allocates and frees buffers of the same large sizes photo after photo (the
 // picture, the codec's coefficient arrays, the encoded file), and by default each is mapped fresh
@@ -37,6 +44,12 @@ void KeepFreedMemoryForReuse();
 // Tells on `err` that a file that had an output's name was moved to the trash, and where.
 void ReportMovedToTrash(std::ostream& err, const std::string& commandPrefix, const std::string& output,
                         const std::string& trashedPath);
+
+// Tells one photo's result of a job over many photos: its output on `out`, and on `err` why it
+// failed, a file that had the output's name moved to the trash, or a damaged photo written as far
+// as it could be read. False when the photo failed or was written only in part.
+bool TellPhotoResult(std::ostream& out, std::ostream& err, const std::string& commandPrefix,
+                     const PhotoJobResult& result);
 
 // A failure's reason in the words of the tool's messages ("no such file", "not a JPEG file, or
 // damaged", "no space left on the disk").

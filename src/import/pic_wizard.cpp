@@ -27,6 +27,7 @@
 #include "core/import/folder_photo_source.h"
 #include "import/camera_cleanup.h"
 #include "import/copy_worker.h"
+#include "platform/control_name.h"
 #include "platform/copy_progress.h"
 #include "platform/user_dialogs.h"
 
@@ -34,8 +35,6 @@ namespace snapkeep {
 namespace {
 
 const QString kNotice = QStringLiteral("通知");
-
-QString ControlName(int id) { return QString::number(id); }
 
 QString ApplicationTitle() { return QString::fromUtf8(kApplicationTitle); }
 
@@ -56,34 +55,34 @@ CPicWizard1::CPicWizard1(CPicWizard* sheet, std::time_t now) : m_sheet(sheet) {
                       0, 0, 1, 3);
     layout->addWidget(new QLabel(QStringLiteral("カメラパス")), 1, 0);
     m_cameraPathBox = new QLineEdit(QString::fromStdString(settings.CameraPath));
-    m_cameraPathBox->setObjectName(ControlName(kCameraPathBox));
+    m_cameraPathBox->setObjectName(platform::ControlName(kCameraPathBox));
     layout->addWidget(m_cameraPathBox, 1, 1);
     auto* chooseCamera = new QPushButton(QStringLiteral("変更"));
-    chooseCamera->setObjectName(ControlName(kChooseCameraPath));
+    chooseCamera->setObjectName(platform::ControlName(kChooseCameraPath));
     layout->addWidget(chooseCamera, 1, 2);
     layout->addWidget(new QLabel(QStringLiteral("保存パス")), 2, 0);
     m_savePathBox = new QLineEdit(QString::fromStdString(settings.BasePath));
-    m_savePathBox->setObjectName(ControlName(kSavePathBox));
+    m_savePathBox->setObjectName(platform::ControlName(kSavePathBox));
     layout->addWidget(m_savePathBox, 2, 1);
     auto* chooseSave = new QPushButton(QStringLiteral("変更"));
-    chooseSave->setObjectName(ControlName(kChooseSavePath));
+    chooseSave->setObjectName(platform::ControlName(kChooseSavePath));
     layout->addWidget(chooseSave, 2, 2);
     m_deleteBox = new QCheckBox(QStringLiteral("取込後に写真を消去する。"));
-    m_deleteBox->setObjectName(ControlName(kDeleteBox));
+    m_deleteBox->setObjectName(platform::ControlName(kDeleteBox));
     layout->addWidget(m_deleteBox, 3, 1, 1, 2);
     m_byImportDate = new QRadioButton(QStringLiteral("取込日付毎にフォルダを作成する。"));
-    m_byImportDate->setObjectName(ControlName(kByImportDate));
+    m_byImportDate->setObjectName(platform::ControlName(kByImportDate));
     layout->addWidget(m_byImportDate, 4, 1, 1, 2);
     m_byShootingDate = new QRadioButton(QStringLiteral("撮影日付毎にフォルダを作成する。"));
-    m_byShootingDate->setObjectName(ControlName(kByShootingDate));
+    m_byShootingDate->setObjectName(platform::ControlName(kByShootingDate));
     layout->addWidget(m_byShootingDate, 5, 1, 1, 2);
     layout->addWidget(new QLabel(QStringLiteral("保存の日付")), 6, 0);
     m_dateLabel = new QLabel(QString::fromStdString(GetTodayText(now)));
-    m_dateLabel->setObjectName(ControlName(kDateLabel));
+    m_dateLabel->setObjectName(platform::ControlName(kDateLabel));
     layout->addWidget(m_dateLabel, 6, 1, 1, 2);
     layout->addWidget(new QLabel(QStringLiteral("写真は以下のパスに保存されます。よろしいですか？")), 7, 0, 1, 3);
     m_destinationLabel = new QLabel(QString::fromStdString(GetTodayFolder(settings.BasePath, now)));
-    m_destinationLabel->setObjectName(ControlName(kDestinationLabel));
+    m_destinationLabel->setObjectName(platform::ControlName(kDestinationLabel));
     layout->addWidget(m_destinationLabel, 8, 1, 1, 2);
     layout->setRowStretch(9, 1);
 
@@ -178,14 +177,14 @@ CPicWizard2::CPicWizard2(CPicWizard* sheet) : m_sheet(sheet) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("コピーリストの確認です。この画像でよろしければコピーを開始します。")));
     m_list = new QTreeWidget;
-    m_list->setObjectName(ControlName(kList));
+    m_list->setObjectName(platform::ControlName(kList));
     m_list->setRootIsDecorated(false);
     m_list->setAllColumnsShowFocus(true);
     layout->addWidget(m_list, 1);
     auto* countRow = new QHBoxLayout;
     countRow->addWidget(new QLabel(QStringLiteral("写真の枚数")));
     m_countText = new QLabel;
-    m_countText->setObjectName(ControlName(kCountText));
+    m_countText->setObjectName(platform::ControlName(kCountText));
     countRow->addWidget(m_countText);
     countRow->addStretch(1);
     layout->addLayout(countRow);
@@ -230,7 +229,7 @@ CPicWizard3::CPicWizard3(CPicWizard* sheet) : m_sheet(sheet) {
     bar->setMinimumHeight(24);
     layout->addWidget(bar);
     m_status = new QLabel;
-    m_status->setObjectName(ControlName(kStatusText));
+    m_status->setObjectName(platform::ControlName(kStatusText));
     layout->addWidget(m_status);
     layout->addStretch(1);
 }

@@ -16,6 +16,7 @@
 #include "app/dialog_font.h"
 #include "import/wia_device_dlg.h"
 #include "platform/camera_gphoto.h"
+#include "platform/control_name.h"
 #include "platform/copy_progress.h"
 #include "platform/user_dialogs.h"
 
@@ -24,11 +25,9 @@ namespace {
 
 const QString kCaption = QStringLiteral("通知");
 
-QString ControlName(int id) { return QString::number(id); }
-
 QPushButton* HiddenButton(QWidget* parent, int id, const QString& text) {
     auto* button = new QPushButton(text, parent);
-    button->setObjectName(ControlName(id));
+    button->setObjectName(platform::ControlName(id));
     button->hide();
     return button;
 }
@@ -50,14 +49,14 @@ CWiaCopyDlg::CWiaCopyDlg(QWidget* owner, std::unique_ptr<platform::CameraSystem>
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("コピー元のファイルリストです。")));
     m_list = new QTreeWidget;
-    m_list->setObjectName(ControlName(kPictureList));
+    m_list->setObjectName(platform::ControlName(kPictureList));
     m_list->setRootIsDecorated(false);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(m_list, 1);
 
     auto* countRow = new QHBoxLayout;
     m_countText = new QLabel(QStringLiteral("スタティック"));
-    m_countText->setObjectName(ControlName(kCountText));
+    m_countText->setObjectName(platform::ControlName(kCountText));
     m_countText->setAlignment(Qt::AlignCenter);
     m_countText->setMinimumWidth(QFontMetrics(font()).horizontalAdvance(QStringLiteral("00000")));
     countRow->addWidget(m_countText);
@@ -67,18 +66,18 @@ CWiaCopyDlg::CWiaCopyDlg(QWidget* owner, std::unique_ptr<platform::CameraSystem>
 
     layout->addWidget(new QLabel(QStringLiteral("コピーの進行状況")));
     auto* bar = new CCopyProgressBar;
-    bar->setObjectName(ControlName(kProgressBar));
+    bar->setObjectName(platform::ControlName(kProgressBar));
     bar->setMinimumHeight(QFontMetrics(font()).height() + 8);
     layout->addWidget(bar);
 
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch(1);
     m_transferButton = new QPushButton(QStringLiteral("読み込み"));
-    m_transferButton->setObjectName(ControlName(kTransfer));
+    m_transferButton->setObjectName(platform::ControlName(kTransfer));
     m_transferButton->setDefault(true);
     buttonRow->addWidget(m_transferButton);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"));
-    cancel->setObjectName(ControlName(2));
+    cancel->setObjectName(platform::ControlName(platform::kIdCancel));
     buttonRow->addWidget(cancel);
     layout->addLayout(buttonRow);
 

@@ -22,10 +22,12 @@
 #include "app/window_messages.h"
 #include "browser/left_view.h"
 #include "core/files/output_names.h"
+#include "core/jobs/jpeg_files.h"
 #include "pads/brushwork_effects.h"
 #include "pads/brushwork_preview.h"
-#include "pads/pad_jobs.h"
+#include "pads/pad_controls.h"
 #include "pads/pad_window.h"
+#include "platform/control_name.h"
 #include "platform/dialog_units.h"
 #include "platform/user_dialogs.h"
 
@@ -34,9 +36,6 @@ namespace {
 
 constexpr QSize kTemplateSize(347, 338);
 constexpr int kDialogFontPoints = 8;
-constexpr int kSliderIds[3] = {1023, 1024, 1025};
-constexpr int kEditIds[3] = {1022, 1026, 1027};
-constexpr int kLabelIds[3] = {1035, 1036, 1037};
 
 int LeadingNumber(const QString& text) {
     return std::atoi(text.toStdString().c_str());
@@ -62,7 +61,7 @@ CBrushworkDlg::CBrushworkDlg(QWidget* parent) : QDialog(parent, Qt::Tool) {
     };
 
     m_preview = new pads::PreviewFrame(this);
-    m_preview->setObjectName(pads::ControlName(1038));
+    m_preview->setObjectName(platform::ControlName(pad_controls::brushwork::kPreview));
     place(m_preview, 0, 0, 347, 260);
 
     m_effectButtons = new QButtonGroup(this);
@@ -70,7 +69,7 @@ CBrushworkDlg::CBrushworkDlg(QWidget* parent) : QDialog(parent, Qt::Tool) {
     int x = 4;
     for (const pads::EffectShape& shape : pads::EffectShapes()) {
         auto* button = new QPushButton(QString::fromUtf8(shape.buttonText), this);
-        button->setObjectName(pads::ControlName(shape.buttonId));
+        button->setObjectName(platform::ControlName(shape.buttonId));
         button->setCheckable(true);
         button->setAutoDefault(false);
         place(button, x, 264, 44, 15);
@@ -84,15 +83,15 @@ CBrushworkDlg::CBrushworkDlg(QWidget* parent) : QDialog(parent, Qt::Tool) {
         const int y = 284 + index * 17;
         row.text = QStringLiteral("深度");
         row.label = new QLabel(row.text, this);
-        row.label->setObjectName(pads::ControlName(kLabelIds[index]));
+        row.label->setObjectName(platform::ControlName(pad_controls::brushwork::kRowLabels[index]));
         place(row.label, 4, y + 2, 30, 10);
         row.slider = new QSlider(Qt::Horizontal, this);
-        row.slider->setObjectName(pads::ControlName(kSliderIds[index]));
+        row.slider->setObjectName(platform::ControlName(pad_controls::brushwork::kRowSliders[index]));
         row.slider->setRange(0, 100);
         row.slider->setValue(row.position);
         place(row.slider, 36, y, 150, 14);
         row.edit = new QLineEdit(this);
-        row.edit->setObjectName(pads::ControlName(kEditIds[index]));
+        row.edit->setObjectName(platform::ControlName(pad_controls::brushwork::kRowEdits[index]));
         place(row.edit, 190, y, 30, 13);
         connect(row.slider, &QSlider::sliderReleased, this, [this, index] { OnSliderReleased(index); });
         // A click beside the handle or a key moves the slider without a drag: the value is
@@ -105,7 +104,7 @@ CBrushworkDlg::CBrushworkDlg(QWidget* parent) : QDialog(parent, Qt::Tool) {
     }
 
     m_list = new QListWidget(this);
-    m_list->setObjectName(pads::ControlName(1005));
+    m_list->setObjectName(platform::ControlName(pad_controls::brushwork::kKindList));
     place(m_list, 36, 284, 184, 50);
     m_list->hide();
     connect(m_list, &QListWidget::currentRowChanged, this, &CBrushworkDlg::ListSelectionChanged);
@@ -113,7 +112,7 @@ CBrushworkDlg::CBrushworkDlg(QWidget* parent) : QDialog(parent, Qt::Tool) {
     auto* qualityLabel = new QLabel(QStringLiteral("画質"), this);
     place(qualityLabel, 228, 286, 22, 10);
     m_qualityBox = new QComboBox(this);
-    m_qualityBox->setObjectName(pads::ControlName(1013));
+    m_qualityBox->setObjectName(platform::ControlName(pad_controls::brushwork::kQualityBox));
     m_qualityBox->setEditable(true);
     m_qualityBox->setInsertPolicy(QComboBox::NoInsert);
     place(m_qualityBox, 252, 284, 40, 14);
@@ -122,18 +121,18 @@ CBrushworkDlg::CBrushworkDlg(QWidget* parent) : QDialog(parent, Qt::Tool) {
     auto* scaleLabel = new QLabel(QStringLiteral("縮小"), this);
     place(scaleLabel, 228, 303, 22, 10);
     m_scaleBox = new QComboBox(this);
-    m_scaleBox->setObjectName(pads::ControlName(1014));
+    m_scaleBox->setObjectName(platform::ControlName(pad_controls::brushwork::kScaleBox));
     m_scaleBox->addItems({QStringLiteral("1/1 "), QStringLiteral("1/2 "), QStringLiteral("1/4 "), QStringLiteral("1/8 ")});
     place(m_scaleBox, 252, 301, 40, 14);
     connect(m_scaleBox, &QComboBox::activated, this, &CBrushworkDlg::ScaleChanged);
 
     auto* save = new QPushButton(QStringLiteral("保存"), this);
-    save->setObjectName(pads::ControlName(1));
+    save->setObjectName(platform::ControlName(platform::kIdOk));
     save->setDefault(true);
     place(save, 298, 284, 44, 15);
     connect(save, &QPushButton::clicked, this, &CBrushworkDlg::Save);
     auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    cancel->setObjectName(pads::ControlName(2));
+    cancel->setObjectName(platform::ControlName(platform::kIdCancel));
     cancel->setAutoDefault(false);
     place(cancel, 298, 302, 44, 15);
     connect(cancel, &QPushButton::clicked, this, &CBrushworkDlg::reject);
@@ -282,7 +281,7 @@ void CBrushworkDlg::OnSliderReleased(int index) {
     SetEffectParams();
     Row& row = m_rows[static_cast<std::size_t>(index)];
     row.value = row.position;
-    if (const pads::IntegerSetting setting = shape->rows[static_cast<std::size_t>(index)].setting)
+    if (const IntegerSetting setting = shape->rows[static_cast<std::size_t>(index)].setting)
         Settings().*setting = row.position;
     if (shape->modMode == EffectGlass)
         m_picture.SetGlassDepth(row.position);
@@ -336,7 +335,7 @@ void CBrushworkDlg::QualityChanged() {
 
 void CBrushworkDlg::OnDropFiles(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
-        if (!pads::IsJpegFile(path))
+        if (!IsJpegFile(path))
             continue;
         m_droppedFile = QString::fromStdString(path);
         // A photo that cannot be decoded leaves no picture; a damaged one is shown as far as it goes.

@@ -1,39 +1,47 @@
 #include "pads/brushwork_effects.h"
 
 #include "core/image/photo_image.h"
+#include "pads/pad_controls.h"
 
 namespace snapkeep::pads {
 namespace {
 
 using S = VivudivovaSettings;
+namespace ids = pad_controls::brushwork;
 
 constexpr EffectRow kHidden{};
+
+// A row shown for a setting, over the setting's whole range.
+consteval EffectRow Shown(const char* label, IntegerSetting setting) {
+    const SettingRange range = SettingRangeOf(setting);
+    return {true, label, range.lowest, range.highest, setting};
+}
 
 }  // namespace
 
 const std::array<EffectShape, 7>& EffectShapes() {
     static const std::array<EffectShape, 7> shapes = {{
-        {EffectSharpen, 1019, "シャープ", {{{true, "深度", 0, 100, &S::Sharp}, kHidden, kHidden}}, {}, 0, nullptr},
+        {EffectSharpen, ids::kSharpenButton, "シャープ", {{Shown("深度", &S::Sharp), kHidden, kHidden}}, {}, 0, nullptr},
         {EffectPencil,
-         1020,
+         ids::kPencilButton,
          "鉛筆画",
-         {{{true, "縁取り", 0, 100, &S::Edge}, {true, "濃さ", 0, 100, &S::Depth}, kHidden}},
+         {{Shown("縁取り", &S::Edge), Shown("濃さ", &S::Depth), kHidden}},
          {},
          0,
          nullptr},
-        {EffectSoft, 1033, "ソフト", {{kHidden, kHidden, kHidden}}, {}, 0, nullptr},
+        {EffectSoft, ids::kSoftButton, "ソフト", {{kHidden, kHidden, kHidden}}, {}, 0, nullptr},
         {EffectHsv,
-         1034,
+         ids::kHsvButton,
          "彩度",
-         {{{true, "色相", -180, 180, &S::Hue},
-           {true, "彩度", -100, 100, &S::Saturation},
-           {true, "明度", -100, 100, &S::Value}}},
+         {{Shown("色相", &S::Hue),
+           Shown("彩度", &S::Saturation),
+           Shown("明度", &S::Value)}},
          {},
          0,
          nullptr},
-        {EffectAutoLevel, 1039, "自動補正", {{kHidden, kHidden, kHidden}}, {}, 0, nullptr},
+        {EffectAutoLevel, ids::kAutoLevelButton, "自動補正", {{kHidden, kHidden, kHidden}}, {}, 0, nullptr},
         {EffectFrame,
-         1040,
+         ids::kFrameButton,
          "額縁",
          {{kHidden, kHidden, kHidden}},
          {"ほそい額縁", "中くらい額縁", "ふとい額縁", "こまかいギザギザ額縁", "あらいギザギザ額縁", "まるい額縁",
@@ -41,9 +49,9 @@ const std::array<EffectShape, 7>& EffectShapes() {
          6,
          &S::FrameMode},
         {EffectGlass,
-         1041,
+         ids::kGlassButton,
          "グラス",
-         {{kHidden, kHidden, {true, "深度", 0, 100, &S::MosaicRate}}},
+         {{kHidden, kHidden, Shown("深度", &S::MosaicRate)}},
          {"細かいグラス", "中くらいのグラス", "あらいグラス"},
          4,
          &S::MosaicMode},

@@ -4,19 +4,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/settings/vivudivova_settings.h"
+#include "core/settings/setting_ranges.h"
 
 // Which controls of the retouch window each of its seven effects shows, and which settings they
 // feed: the table the window is built from, by the ModMode number of the effect.
 namespace snapkeep::pads {
 
-using IntegerSetting = std::int32_t VivudivovaSettings::*;
-
 // One row of label, slider and edit.
 struct EffectRow {
     bool shown = false;
     const char* label = nullptr;
-    int lowest = 0;
+    int lowest = 0;  // the setting's range
     int highest = 100;
     IntegerSetting setting = nullptr;  // where the slider's position is kept, and read on entry
 };

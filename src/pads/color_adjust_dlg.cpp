@@ -10,7 +10,10 @@
 #include "app/app_settings.h"
 #include "app/dialog_font.h"
 #include "app/snapkeep_app.h"
+#include "core/settings/setting_ranges.h"
+#include "pads/pad_controls.h"
 #include "pads/pad_window.h"
+#include "platform/control_name.h"
 #include "platform/dialog_units.h"
 #include "platform/user_dialogs.h"
 
@@ -25,14 +28,18 @@ struct RowTemplate {
     int sliderId;
     int editId;
     const char* unit;
-    int lowest;
-    int highest;
+    SettingRange range;
 };
 
+namespace ids = pad_controls::colour_adjust;
+using S = VivudivovaSettings;
+
 constexpr RowTemplate kRowTemplates[3] = {
-    {"　色相　（色合いを示します。度数で-180～180で指定)", 1023, 1022, "度", -180, 180},
-    {"　彩度　(色の鮮やかさを-100%～100%で指定）", 1024, 1026, "％", -100, 100},
-    {"　明度　（明るさを-100%～100%で指定）", 1025, 1027, "％", -100, 100},
+    {"　色相　（色合いを示します。度数で-180～180で指定)", ids::kHueSlider, ids::kHueEdit, "度",
+     SettingRangeOf(&S::Hue)},
+    {"　彩度　(色の鮮やかさを-100%～100%で指定）", ids::kSaturationSlider, ids::kSaturationEdit, "％",
+     SettingRangeOf(&S::Saturation)},
+    {"　明度　（明るさを-100%～100%で指定）", ids::kValueSlider, ids::kValueEdit, "％", SettingRangeOf(&S::Value)},
 };
 
 QLabel* BlueLabel(const QString& text, QWidget* parent) {
@@ -57,14 +64,14 @@ CColorAdjustDlg::CColorAdjustDlg(QWidget* parent) : QDialog(parent) {
         RowControls& controls = m_rows[static_cast<std::size_t>(row)];
         grid->addWidget(BlueLabel(QString::fromUtf8(shape.label), this), row * 2, 0, 1, 3);
         controls.slider = new QSlider(Qt::Horizontal, this);
-        controls.slider->setObjectName(pads::ControlName(shape.sliderId));
+        controls.slider->setObjectName(platform::ControlName(shape.sliderId));
         controls.slider->setTickPosition(row == SaturationRow ? QSlider::TicksBothSides : QSlider::NoTicks);
         // As the slider control does, a new range starts at position 1 until the position is set.
-        controls.slider->setRange(shape.lowest, shape.highest);
+        controls.slider->setRange(shape.range.lowest, shape.range.highest);
         controls.slider->setValue(1);
         controls.slider->setValue(start[row]);
         controls.edit = new QLineEdit(this);
-        controls.edit->setObjectName(pads::ControlName(shape.editId));
+        controls.edit->setObjectName(platform::ControlName(shape.editId));
         controls.edit->setMaximumWidth(platform::DialogUnitsToPixels(QSize(30, 12), font()).width());
         controls.value = start[row];
         grid->addWidget(controls.slider, row * 2 + 1, 0);
@@ -76,10 +83,10 @@ CColorAdjustDlg::CColorAdjustDlg(QWidget* parent) : QDialog(parent) {
     }
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
-    ok->setObjectName(pads::ControlName(1));
+    ok->setObjectName(platform::ControlName(platform::kIdOk));
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), this);
-    cancel->setObjectName(pads::ControlName(2));
+    cancel->setObjectName(platform::ControlName(platform::kIdCancel));
     connect(ok, &QPushButton::clicked, this, &CColorAdjustDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CColorAdjustDlg::reject);
     auto* buttons = new QVBoxLayout;

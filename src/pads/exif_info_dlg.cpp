@@ -15,8 +15,10 @@
 #include "app/snapkeep_app.h"
 #include "app/window_messages.h"
 #include "browser/left_view.h"
+#include "pads/pad_controls.h"
 #include "pads/pad_window.h"
 #include "platform/clipboard_text.h"
+#include "platform/control_name.h"
 #include "platform/dialog_units.h"
 
 namespace snapkeep {
@@ -60,7 +62,7 @@ CExifInfoDlg::CExifInfoDlg(QWidget* parent) : QDialog(parent, Qt::Tool) {
     setFixedSize(platform::DialogUnitsToPixels(kTemplateSize, font()));
 
     m_list = new QTableWidget(0, 3, this);
-    m_list->setObjectName(pads::ControlName(1005));
+    m_list->setObjectName(platform::ControlName(pad_controls::exif_info::kEntryList));
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->setShowGrid(true);
@@ -77,7 +79,7 @@ CExifInfoDlg::CExifInfoDlg(QWidget* parent) : QDialog(parent, Qt::Tool) {
     m_list->horizontalHeader()->setStretchLastSection(false);
 
     m_copyButton = new QPushButton(QStringLiteral("コピー"), this);
-    m_copyButton->setObjectName(pads::ControlName(1011));
+    m_copyButton->setObjectName(platform::ControlName(pad_controls::exif_info::kCopyButton));
     m_copyButton->setAutoDefault(false);
     connect(m_copyButton, &QPushButton::clicked, this, &CExifInfoDlg::Copy);
 

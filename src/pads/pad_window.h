@@ -35,7 +35,4 @@ void SetTextColour(QWidget& widget, const QColor& colour);
 // It is left alone while the user goes on typing, rather than refused at every key.
 bool IsUnfinishedNumber(const QString& text);
 
-// The object name under which tests and other windows find a control: its number.
-inline QString ControlName(int id) { return QString::number(id); }
-
 }  // namespace snapkeep::pads

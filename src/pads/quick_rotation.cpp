@@ -8,7 +8,7 @@
 #include "browser/snapkeep_view.h"
 #include "core/files/output_names.h"
 #include "core/image/jpeg_transformer.h"
-#include "pads/pad_jobs.h"
+#include "core/jobs/jpeg_files.h"
 #include "platform/messaging.h"
 
 namespace snapkeep {
@@ -40,7 +40,7 @@ void QuickRotate(int code) {
             return;
     }
     const std::optional<QuickRotationPlan> plan = PlanQuickRotation(path);
-    if (!plan || !pads::IsJpegFile(plan->path))
+    if (!plan || !IsJpegFile(plan->path))
         return;
     CJpegTransformer transformer;
     transformer.SetKeepOriginal(plan->keepOriginal);

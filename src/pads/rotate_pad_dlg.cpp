@@ -14,8 +14,11 @@
 #include "app/dialog_font.h"
 #include "app/snapkeep_app.h"
 #include "core/image/jpeg_transformer.h"
-#include "pads/pad_jobs.h"
+#include "core/jobs/jpeg_files.h"
+#include "core/jobs/transform_photos.h"
+#include "pads/pad_controls.h"
 #include "pads/pad_window.h"
+#include "platform/control_name.h"
 #include "platform/dialog_units.h"
 
 namespace snapkeep {
@@ -54,11 +57,11 @@ CRotatePadDlg::CRotatePadDlg(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::W
     setAcceptDrops(true);
 
     m_transformBox = new QComboBox(this);
-    m_transformBox->setObjectName(pads::ControlName(1013));
+    m_transformBox->setObjectName(platform::ControlName(pad_controls::rotate_pad::kTransformBox));
     for (const TransformEntry& entry : kTransforms)
         m_transformBox->addItem(QString::fromUtf8(entry.text));
     m_keepBox = new QComboBox(this);
-    m_keepBox->setObjectName(pads::ControlName(1014));
+    m_keepBox->setObjectName(platform::ControlName(pad_controls::rotate_pad::kKeepBox));
     m_keepBox->addItems({QStringLiteral("元の写真を変更する"), QStringLiteral("元の写真を残す")});
 
     auto* group = new QGroupBox(this);
@@ -110,7 +113,7 @@ void CRotatePadDlg::OnDropFiles(const std::vector<std::string>& paths) {
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Results are not told: a photo that could not be turned stays as it was.
-    pads::TransformPhotos(paths, code, m_keepChoice == 1);
+    TransformPhotos(JpegFilesOf(paths), code, m_keepChoice == 1, [](PhotoJobResult&&) {});
     QApplication::restoreOverrideCursor();
 }
 

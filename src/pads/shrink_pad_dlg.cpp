@@ -20,8 +20,12 @@
 #include "app/app_settings.h"
 #include "app/dialog_font.h"
 #include "app/snapkeep_app.h"
+#include "core/jobs/jpeg_files.h"
+#include "core/jobs/shrink_photos.h"
 #include "pads/color_adjust_dlg.h"
+#include "pads/pad_controls.h"
 #include "pads/pad_window.h"
+#include "platform/control_name.h"
 #include "platform/desktop_launcher.h"
 #include "platform/dialog_units.h"
 #include "platform/folder_path.h"
@@ -52,7 +56,7 @@ CShrinkPadDlg::CShrinkPadDlg(QWidget* parent) : QDialog(parent, Qt::Tool) {
     auto* dropGroup = new QGroupBox(this);
     auto* dropLayout = new QVBoxLayout(dropGroup);
     auto* dropText = new QLabel(QStringLiteral("縮小したいファイルをここに\n\nドラッグアンドドロップしてください"), dropGroup);
-    dropText->setObjectName(pads::ControlName(1015));
+    dropText->setObjectName(platform::ControlName(pad_controls::shrink_pad::kDropText));
     dropText->setAlignment(Qt::AlignCenter);
     pads::SetTextColour(*dropText, QColor(200, 0, 0));
     dropLayout->addWidget(dropText);
@@ -60,18 +64,18 @@ CShrinkPadDlg::CShrinkPadDlg(QWidget* parent) : QDialog(parent, Qt::Tool) {
     auto* settingsGroup = new QGroupBox(QStringLiteral("変換の設定"), this);
     auto* grid = new QGridLayout(settingsGroup);
     m_sameFolderCheck = new QCheckBox(QStringLiteral("同じフォルダに作成"), settingsGroup);
-    m_sameFolderCheck->setObjectName(pads::ControlName(1021));
+    m_sameFolderCheck->setObjectName(platform::ControlName(pad_controls::shrink_pad::kSameFolderCheck));
     m_colourCheck = new QCheckBox(QStringLiteral("色相・彩度"), settingsGroup);
-    m_colourCheck->setObjectName(pads::ControlName(1022));
+    m_colourCheck->setObjectName(platform::ControlName(pad_controls::shrink_pad::kColourCheck));
     m_colourButton = new QPushButton(QStringLiteral("詳細設定"), settingsGroup);
-    m_colourButton->setObjectName(pads::ControlName(1024));
+    m_colourButton->setObjectName(platform::ControlName(pad_controls::shrink_pad::kColourButton));
     m_colourButton->setAutoDefault(false);
     m_colourButton->setEnabled(false);
     m_scaleBox = new QComboBox(settingsGroup);
-    m_scaleBox->setObjectName(pads::ControlName(1013));
+    m_scaleBox->setObjectName(platform::ControlName(pad_controls::shrink_pad::kScaleBox));
     m_scaleBox->addItems({QStringLiteral("1/1"), QStringLiteral("1/2"), QStringLiteral("1/4"), QStringLiteral("1/8")});
     m_qualityBox = new QComboBox(settingsGroup);
-    m_qualityBox->setObjectName(pads::ControlName(1014));
+    m_qualityBox->setObjectName(platform::ControlName(pad_controls::shrink_pad::kQualityBox));
     m_qualityBox->setEditable(true);
     m_qualityBox->setInsertPolicy(QComboBox::NoInsert);
     for (int quality = 10; quality <= 100; quality += 10)
@@ -93,7 +97,7 @@ CShrinkPadDlg::CShrinkPadDlg(QWidget* parent) : QDialog(parent, Qt::Tool) {
     connect(m_colourButton, &QPushButton::clicked, this, &CShrinkPadDlg::RunColourDialog);
 
     m_searchTimer = new QTimer(this);
-    m_searchTimer->setObjectName(pads::ControlName(kOutputFolderTimer));
+    m_searchTimer->setObjectName(platform::ControlName(kOutputFolderTimer));
     m_searchTimer->setSingleShot(true);
     m_searchTimer->setInterval(kOutputFolderSearchDelayMs);
     connect(m_searchTimer, &QTimer::timeout, this, &CShrinkPadDlg::SearchOutputFolder);
@@ -200,7 +204,7 @@ void CShrinkPadDlg::CloseOutputFolder() {
 void CShrinkPadDlg::OnDropFiles(const std::vector<std::string>& paths) {
     TakeValues();
     const VivudivovaSettings& settings = Settings();
-    pads::ShrinkRequest request;
+    ShrinkRequest request;
     request.denominator = settings.CompressDenom;
     request.quality = settings.CompressRate;
     if (settings.Color == 1)
@@ -212,7 +216,8 @@ void CShrinkPadDlg::OnDropFiles(const std::vector<std::string>& paths) {
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // Failures are not told: a photo that could not be read or written has no copy.
-    m_lastOutcomes = pads::ShrinkPhotos(paths, request);
+    m_lastOutcomes.clear();
+    ShrinkPhotos(JpegFilesOf(paths), request, CollectInto(m_lastOutcomes));
     QApplication::restoreOverrideCursor();
     if (settings.SameFolder == 0)
         ShowOutputFolder();

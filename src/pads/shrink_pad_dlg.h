@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pads/pad_jobs.h"
+#include "core/jobs/photo_job_result.h"
 #include "platform/top_level_windows.h"
 
 class QCheckBox;
@@ -37,7 +37,7 @@ public:
     // The drop: every JPEG of the list, in order, with the pad's values of this moment.
     void OnDropFiles(const std::vector<std::string>& paths);
     // The outcomes of the last drop, in the drop's order (skipped items are not among them).
-    const std::vector<pads::PadOutcome>& LastOutcomes() const { return m_lastOutcomes; }
+    const std::vector<PhotoJobResult>& LastOutcomes() const { return m_lastOutcomes; }
 
     // Takes the boxes' values into CompressDenom, CompressRate, SameFolder and Color. A quality of
     // more than three characters is told, except while the program ends.
@@ -79,7 +79,7 @@ private:
     int m_colour = 0;
     platform::WindowId m_outputFolderWindow = 0;
     bool m_created = false;
-    std::vector<pads::PadOutcome> m_lastOutcomes;
+    std::vector<PhotoJobResult> m_lastOutcomes;
 };
 
 }  // namespace snapkeep

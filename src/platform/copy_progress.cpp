@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "platform/control_name.h"
+
 namespace snapkeep {
 namespace {
 
@@ -13,7 +15,7 @@ QColor Inverted(const QColor& colour) { return QColor(255 - colour.red(), 255 - 
 }  // namespace
 
 CCopyProgressBar::CCopyProgressBar(QWidget* parent) : QFrame(parent) {
-    setObjectName(QStringLiteral("1006"));
+    setObjectName(platform::ControlName(kCopyProgressBar));
     setFrameShape(QFrame::Box);
 }
 
@@ -53,7 +55,7 @@ void CCopyProgressBar::paintEvent(QPaintEvent* event) {
 void DrawCopyProgress(QWidget* page, int done, int total) {
     if (total <= 0 || page == nullptr)
         return;
-    auto* bar = page->findChild<CCopyProgressBar*>(QStringLiteral("1006"));
+    auto* bar = page->findChild<CCopyProgressBar*>(platform::ControlName(kCopyProgressBar));
     if (bar == nullptr)
         return;
     bar->SetProgress(done, total);

@@ -4,7 +4,10 @@
 
 namespace snapkeep {
 
-// The copy progress bar of a copy page (control 1006): blue, with the share done as "% 3d ％" in
+// The control number of every copy page's progress bar.
+inline constexpr int kCopyProgressBar = 1006;
+
+// The copy progress bar of a copy page (control kCopyProgressBar): blue, with the share done as "% 3d ％" in
 // white, and the finished part in inverted colours.
 class CCopyProgressBar : public QFrame {
     Q_OBJECT
@@ -25,7 +28,7 @@ private:
     int m_total = 0;
 };
 
-// Shows done of total on the page's progress bar (its child named "1006") and repaints it at
+// Shows done of total on the page's progress bar (its child kCopyProgressBar) and repaints it at
 // once. Nothing happens when total is 0 or less, or the page has no bar.
 void DrawCopyProgress(QWidget* page, int done, int total);
 

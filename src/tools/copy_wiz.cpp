@@ -17,8 +17,10 @@
 #include "app/snapkeep_app.h"
 #include "browser/left_view.h"
 #include "import/camera_cleanup.h"
+#include "platform/control_name.h"
 #include "platform/user_dialogs.h"
 #include "platform/copy_progress.h"
+#include "tools/tool_controls.h"
 
 namespace snapkeep {
 namespace {
@@ -28,8 +30,6 @@ const QString kCaption = QStringLiteral("通知");
 // the group it is filing.
 constexpr CopyGroupLimits kStepGroup{32, std::uint64_t{16} << 20};
 constexpr unsigned kInformation = platform::MB_OK | platform::MB_ICONINFORMATION;
-
-QString ControlName(int id) { return QString::number(id); }
 
 // The completion message, with how many photos were not filed when some were not.
 QString CompletionText(const QString& message, int failed) {
@@ -51,19 +51,19 @@ CCopyWiz1::CCopyWiz1(CCopyWiz0* sheet)
     layout->addWidget(intro, 0, 0, 1, 3);
     layout->addWidget(new QLabel(QStringLiteral("元フォルダ")), 1, 0);
     m_sourceEdit = new QLineEdit(m_source);
-    m_sourceEdit->setObjectName(ControlName(1028));
+    m_sourceEdit->setObjectName(platform::ControlName(tool_controls::organize::kSourceEdit));
     layout->addWidget(m_sourceEdit, 1, 1);
     auto* choose = new QPushButton(QStringLiteral("変更"));
-    choose->setObjectName(ControlName(kChooseSource));
+    choose->setObjectName(platform::ControlName(kChooseSource));
     layout->addWidget(choose, 1, 2);
     layout->addWidget(new QLabel(QStringLiteral("保存フォルダ")), 2, 0);
     m_savePathEdit = new QLineEdit(m_savePath);
-    m_savePathEdit->setObjectName(ControlName(1009));
+    m_savePathEdit->setObjectName(platform::ControlName(tool_controls::organize::kSavePathEdit));
     m_savePathEdit->setReadOnly(true);
     layout->addWidget(m_savePathEdit, 2, 1, 1, 2);
     layout->addWidget(new QLabel(QStringLiteral("進行状況")), 3, 0);
     m_progress = new QLabel;
-    m_progress->setObjectName(ControlName(1030));
+    m_progress->setObjectName(platform::ControlName(tool_controls::organize::kProgressText));
     layout->addWidget(m_progress, 3, 1, 1, 2);
     layout->setRowStretch(4, 1);
     connect(choose, &QPushButton::clicked, this, [this] { OnCommand(kChooseSource); });
@@ -113,13 +113,13 @@ CCopyWiz2::CCopyWiz2(CCopyWiz0* sheet) : m_sheet(sheet) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("コピー元のファイルリストです。")));
     m_list = new QTreeWidget;
-    m_list->setObjectName(ControlName(1005));
+    m_list->setObjectName(platform::ControlName(tool_controls::organize::kFileList));
     m_list->setRootIsDecorated(false);
     m_list->setAllColumnsShowFocus(true);
     layout->addWidget(m_list, 1);
     auto* countRow = new QHBoxLayout;
     m_countText = new QLabel;
-    m_countText->setObjectName(ControlName(1016));
+    m_countText->setObjectName(platform::ControlName(tool_controls::organize::kCountText));
     countRow->addWidget(m_countText);
     countRow->addWidget(new QLabel(QStringLiteral("枚の写真が見つかりました。")));
     countRow->addStretch(1);

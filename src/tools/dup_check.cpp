@@ -16,14 +16,14 @@
 #include "app/app_settings.h"
 #include "core/library/duplicate_deletion.h"
 #include "core/photos/folder_scanner.h"
+#include "platform/control_name.h"
 #include "platform/user_dialogs.h"
+#include "tools/tool_controls.h"
 
 namespace snapkeep {
 namespace {
 
 const QString kCaption = QStringLiteral("通知");
-
-QString ControlName(int id) { return QString::number(id); }
 
 // The pages' texts are blue.
 QLabel* BlueText(const QString& text) {
@@ -45,20 +45,20 @@ CDupCheck1::CDupCheck1(CDupCheck* sheet) : m_folder(QString::fromStdString(Setti
         0, 0, 1, 3);
     layout->addWidget(BlueText(QStringLiteral("チェックするパス")), 1, 0);
     m_folderEdit = new QLineEdit(m_folder);
-    m_folderEdit->setObjectName(ControlName(1009));
+    m_folderEdit->setObjectName(platform::ControlName(tool_controls::duplicate_check::kFolderEdit));
     layout->addWidget(m_folderEdit, 1, 1);
     auto* choose = new QPushButton(QStringLiteral("変更"));
-    choose->setObjectName(ControlName(1003));
+    choose->setObjectName(platform::ControlName(tool_controls::duplicate_check::kChooseFolder));
     layout->addWidget(choose, 1, 2);
     layout->addWidget(BlueText(QStringLiteral("重複のチェック条件を指定します。")), 2, 0, 1, 3);
     m_byName = new QRadioButton(QStringLiteral("ファイル名の比較のみ"));
-    m_byName->setObjectName(ControlName(1019));
+    m_byName->setObjectName(platform::ControlName(tool_controls::duplicate_check::kByName));
     layout->addWidget(m_byName, 3, 0, 1, 3);
     layout->addWidget(BlueText(QStringLiteral(
                           "ファイル名だけで比較します。写真の番号を常に通し連番にしてる方はこれで十分です。")),
                       4, 0, 1, 3);
     m_byNameAndExif = new QRadioButton(QStringLiteral("ファイル名とExif情報の比較"));
-    m_byNameAndExif->setObjectName(ControlName(1020));
+    m_byNameAndExif->setObjectName(platform::ControlName(tool_controls::duplicate_check::kByNameAndExif));
     layout->addWidget(m_byNameAndExif, 5, 0, 1, 3);
     layout->addWidget(BlueText(QStringLiteral("ファイル名とExif情報という写真の詳細情報で比較します。写真の番号を通し"
                                               "連番にしない方はこちらにしてください。")),
@@ -99,20 +99,20 @@ CDupCheck2::CDupCheck2(CDupCheck* sheet) : m_sheet(sheet) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BlueText(QStringLiteral("重複した写真のリストです。")));
     m_list = new QTreeWidget;
-    m_list->setObjectName(ControlName(1005));
+    m_list->setObjectName(platform::ControlName(tool_controls::duplicate_check::kFileList));
     m_list->setRootIsDecorated(false);
     layout->addWidget(m_list, 1);
     auto* countRow = new QHBoxLayout;
     m_countText = BlueText({});
     m_countText->setWordWrap(false);
-    m_countText->setObjectName(ControlName(1016));
+    m_countText->setObjectName(platform::ControlName(tool_controls::duplicate_check::kCountText));
     countRow->addWidget(m_countText);
     auto* countLabel = BlueText(QStringLiteral("枚の写真が重複しています。"));
     countLabel->setWordWrap(false);
     countRow->addWidget(countLabel);
     countRow->addStretch(1);
     auto* deleteAll = new QPushButton(QStringLiteral("全部を消去"));
-    deleteAll->setObjectName(ControlName(1020));
+    deleteAll->setObjectName(platform::ControlName(tool_controls::duplicate_check::kDeleteAll));
     countRow->addWidget(deleteAll);
     layout->addLayout(countRow);
     connect(deleteAll, &QPushButton::clicked, this, &CDupCheck2::DeleteAll);

@@ -13,6 +13,7 @@
 #include "app/app_settings.h"
 #include "app/settings_command.h"
 #include "app/settings_dlg.h"
+#include "app/settings_dlg_controls.h"
 #include "app/snapkeep_app.h"
 #include "app_fixture.h"
 #include "browser/left_view.h"
@@ -24,6 +25,7 @@ namespace snapkeep::testing {
 namespace {
 
 namespace fs = std::filesystem;
+namespace ids = settings_controls;
 
 QLineEdit* Edit(QDialog& dialog, int id) {
     auto* edit = qobject_cast<QLineEdit*>(static_cast<CSettingsDlg&>(dialog).Control(id));
@@ -74,7 +76,8 @@ TEST_F(SettingsDialogTest, OpeningReloadsEverySettingFromTheProfileAndShowsThem)
     bool activeWhileOpen = false;
     RunWith([&](QDialog& dialog) {
         activeWhileOpen = App().ActiveSettingsDialog().Get() == &dialog;
-        for (int id : {1002, 1000, 1005, 1001, 1007})
+        for (int id : {ids::kCameraPathEdit, ids::kBasePathEdit, ids::kCompressPathEdit, ids::kRateEdit,
+                       ids::kIntervalEdit})
             shown << Edit(dialog, id)->text();
         return int(QDialog::Rejected);
     });
@@ -94,11 +97,11 @@ TEST_F(SettingsDialogTest, OkTakesTheFiveValuesSavesThemAllAndShowsThisMonthsFol
     fs::create_directories(month);
     Settings().Hue = 77;  // dropped by the reload, so the stored value is saved again
     RunWith([&](QDialog& dialog) {
-        Edit(dialog, 1000)->setText(QString::fromStdString(base.string()));
-        Edit(dialog, 1002)->setText(QStringLiteral("/media/カメラ/DCIM/100MSDCF"));
-        Edit(dialog, 1005)->setText(QStringLiteral("/tmp/縮小"));
-        Edit(dialog, 1001)->setText(QStringLiteral("0.80"));
-        Edit(dialog, 1007)->setText(QStringLiteral("10"));
+        Edit(dialog, ids::kBasePathEdit)->setText(QString::fromStdString(base.string()));
+        Edit(dialog, ids::kCameraPathEdit)->setText(QStringLiteral("/media/カメラ/DCIM/100MSDCF"));
+        Edit(dialog, ids::kCompressPathEdit)->setText(QStringLiteral("/tmp/縮小"));
+        Edit(dialog, ids::kRateEdit)->setText(QStringLiteral("0.80"));
+        Edit(dialog, ids::kIntervalEdit)->setText(QStringLiteral("10"));
         return PressOk(dialog);
     });
     EXPECT_EQ(m_dialogs.ModalDialogs()[0].result, QDialog::Accepted);
@@ -124,8 +127,8 @@ TEST_F(SettingsDialogTest, OkWithoutThisMonthsFolderSelectsNothing) {
 
 TEST_F(SettingsDialogTest, CancelKeepsTheProfileAsItWas) {
     RunWith([](QDialog& dialog) {
-        Edit(dialog, 1001)->setText(QStringLiteral("4.00"));
-        Edit(dialog, 1000)->setText(QStringLiteral("/elsewhere"));
+        Edit(dialog, ids::kRateEdit)->setText(QStringLiteral("4.00"));
+        Edit(dialog, ids::kBasePathEdit)->setText(QStringLiteral("/elsewhere"));
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(Settings(), m_stored);
@@ -149,8 +152,11 @@ TEST_F(SettingsDialogTest, RowsAreCameraSaveShrinkZoomAndIntervalWithTheirLabels
         const char* label;
         int browse;  // 0: none
     } rows[] = {
-        {1002, "カメラパス", 1004}, {1000, "保存パス", 1003}, {1005, "縮小パス", 1006},
-        {1001, "拡大/縮小率", 0},   {1007, "表示間隔", 0},
+        {ids::kCameraPathEdit, "カメラパス", ids::kCameraPathBrowse},
+        {ids::kBasePathEdit, "保存パス", ids::kBasePathBrowse},
+        {ids::kCompressPathEdit, "縮小パス", ids::kCompressPathBrowse},
+        {ids::kRateEdit, "拡大/縮小率", 0},
+        {ids::kIntervalEdit, "表示間隔", 0},
     };
     RunWith([&](QDialog& dialog) {
         auto& settings = static_cast<CSettingsDlg&>(dialog);
@@ -252,10 +258,10 @@ TEST_F(SettingsDialogTest, IntervalMustBeAnIntegerFromOneToTen) {
         bool stayedOpen = false;
         bool focusOnInterval = false;
         dialogs.DriveModalDialog([&](QDialog& dialog) {
-            Edit(dialog, 1007)->setText(QString::fromUtf8(interval.typed));
+            Edit(dialog, ids::kIntervalEdit)->setText(QString::fromUtf8(interval.typed));
             const int result = PressOk(dialog);
             stayedOpen = result == -1;
-            focusOnInterval = dialog.focusWidget() == Edit(dialog, 1007);
+            focusOnInterval = dialog.focusWidget() == Edit(dialog, ids::kIntervalEdit);
             return stayedOpen ? int(QDialog::Rejected) : result;
         });
         RunSettingsCommand(m_frame.get(), m_now);
@@ -278,12 +284,12 @@ TEST_F(SettingsDialogTest, BrowsingPutsTheChosenFolderInAndShowsTheOtherValuesAg
     QString rateAfter;
     QString cameraAfter;
     RunWith([&](QDialog& dialog) {
-        Edit(dialog, 1001)->setText(QStringLiteral("9.9"));      // typed, not taken
-        Edit(dialog, 1002)->setText(QStringLiteral("/typed"));   // typed into the row browsed
+        Edit(dialog, ids::kRateEdit)->setText(QStringLiteral("9.9"));           // typed, not taken
+        Edit(dialog, ids::kCameraPathEdit)->setText(QStringLiteral("/typed"));  // typed into the row browsed
         m_dialogs.AnswerFolderChooser(camera);
-        Click(dialog, 1004);
-        rateAfter = Edit(dialog, 1001)->text();
-        cameraAfter = Edit(dialog, 1002)->text();
+        Click(dialog, ids::kCameraPathBrowse);
+        rateAfter = Edit(dialog, ids::kRateEdit)->text();
+        cameraAfter = Edit(dialog, ids::kCameraPathEdit)->text();
         return PressOk(dialog);
     });
     ASSERT_EQ(m_dialogs.FolderChoosers().size(), 1u);
@@ -300,21 +306,25 @@ TEST_F(SettingsDialogTest, EachBrowseButtonFillsItsOwnRowAndCancellingChangesNot
     const struct {
         int button;
         int edit;
-    } rows[] = {{1003, 1000}, {1004, 1002}, {1006, 1005}};
+    } rows[] = {{ids::kBasePathBrowse, ids::kBasePathEdit},
+                {ids::kCameraPathBrowse, ids::kCameraPathEdit},
+                {ids::kCompressPathBrowse, ids::kCompressPathEdit}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.button);
         platform::ScriptedDialogs dialogs;
         QStringList afterCancel;
         QStringList afterChoice;
         dialogs.DriveModalDialog([&](QDialog& dialog) {
-            Edit(dialog, 1001)->setText(QStringLiteral("typed"));
+            Edit(dialog, ids::kRateEdit)->setText(QStringLiteral("typed"));
             dialogs.AnswerFolderChooser(QString());
             Click(dialog, row.button);
-            for (int id : {1000, 1001, 1002, 1005, 1007})
+            for (int id :
+                 {ids::kBasePathEdit, ids::kRateEdit, ids::kCameraPathEdit, ids::kCompressPathEdit, ids::kIntervalEdit})
                 afterCancel << Edit(dialog, id)->text();
             dialogs.AnswerFolderChooser(QStringLiteral("/chosen"));
             Click(dialog, row.button);
-            for (int id : {1000, 1001, 1002, 1005, 1007})
+            for (int id :
+                 {ids::kBasePathEdit, ids::kRateEdit, ids::kCameraPathEdit, ids::kCompressPathEdit, ids::kIntervalEdit})
                 afterChoice << Edit(dialog, id)->text();
             return int(QDialog::Rejected);
         });
@@ -323,7 +333,7 @@ TEST_F(SettingsDialogTest, EachBrowseButtonFillsItsOwnRowAndCancellingChangesNot
         QStringList expected = {QString::fromStdString(m_stored.BasePath), "1.25",
                                 QString::fromStdString(m_stored.CameraPath),
                                 QString::fromStdString(m_stored.CompressPath), "5"};
-        const int index = row.edit == 1000 ? 0 : row.edit == 1002 ? 2 : 3;
+        const int index = row.edit == ids::kBasePathEdit ? 0 : row.edit == ids::kCameraPathEdit ? 2 : 3;
         expected[index] = QStringLiteral("/chosen");
         EXPECT_EQ(afterChoice, expected);
     }
@@ -334,12 +344,12 @@ TEST_F(SettingsDialogTest, AFailedOkKeepsTheTextsTakenSoFar) {
     // afterwards shows them again.
     QString rateAfterBrowse;
     RunWith([&](QDialog& dialog) {
-        Edit(dialog, 1001)->setText(QStringLiteral("2.00"));
-        Edit(dialog, 1007)->setText(QStringLiteral("0"));
+        Edit(dialog, ids::kRateEdit)->setText(QStringLiteral("2.00"));
+        Edit(dialog, ids::kIntervalEdit)->setText(QStringLiteral("0"));
         EXPECT_EQ(PressOk(dialog), -1);
         m_dialogs.AnswerFolderChooser(QStringLiteral("/chosen"));
-        Click(dialog, 1003);
-        rateAfterBrowse = Edit(dialog, 1001)->text();
+        Click(dialog, ids::kBasePathBrowse);
+        rateAfterBrowse = Edit(dialog, ids::kRateEdit)->text();
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(rateAfterBrowse, QStringLiteral("2.00"));

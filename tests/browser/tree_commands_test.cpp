@@ -11,7 +11,9 @@
 #include "app/app_settings.h"
 #include "app/command_ids.h"
 #include "browser/rename_dlg.h"
+#include "browser/rename_dlg_controls.h"
 #include "browser/tree_keys.h"
+#include "platform/control_name.h"
 #include "platform/user_dialogs.h"
 #include "support/trash_home.h"
 #include "tree_fixture.h"
@@ -341,8 +343,10 @@ TEST(RenameDialog, HasItsControlsInTheTemplatesOrder) {
     for (QObject* child : dialog.children())
         if (child->isWidgetType())
             names.append(child->objectName());
-    EXPECT_EQ(names, (QStringList{"Control1022", "Control1", "Control1027", "Control2"}));
-    const auto* cancel = dialog.findChild<QWidget*>("Control2");
+    using platform::ControlName;
+    EXPECT_EQ(names, (QStringList{ControlName(rename_controls::kNewBaseEdit), ControlName(platform::kIdOk),
+                                  ControlName(rename_controls::kOldBaseText), ControlName(platform::kIdCancel)}));
+    const auto* cancel = dialog.findChild<QWidget*>(ControlName(platform::kIdCancel));
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->property("text").toString(), QStringLiteral("キャンセル"));
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli_command_fixture.h"
+#include "core/settings/setting_ranges.h"
 #include "support/jpeg_fixture.h"
 
 namespace snapkeep::testing {
@@ -128,6 +129,39 @@ TEST_F(CliEffect, BadArgumentsAreUsageErrors) {
         EXPECT_NE(result.err.find("usage: snapkeep-cli effect"), std::string::npos) << result.err;
     }
     EXPECT_FALSE(fs::exists(PathOf("o.jpg")));
+}
+
+// Each option takes the whole range the retouch window offers for its setting, and nothing beyond.
+TEST_F(CliEffect, EachOptionTakesTheRangeOfItsSetting) {
+    using S = VivudivovaSettings;
+    const std::string photo = m_photos.WriteFile("a.jpg", EncodeJpeg(PhotoLikePicture(32, 32))).string();
+    const struct {
+        const char* effect;
+        const char* option;
+        SettingRange range;
+    } cases[] = {
+        {"sharpen", "--a", SettingRangeOf(&S::Sharp)},    {"pencil", "--a", SettingRangeOf(&S::Edge)},
+        {"pencil", "--b", SettingRangeOf(&S::Depth)},     {"hsv", "--a", SettingRangeOf(&S::Hue)},
+        {"hsv", "--b", SettingRangeOf(&S::Saturation)},   {"hsv", "--c", SettingRangeOf(&S::Value)},
+        {"frame", "--frame", SettingRangeOf(&S::FrameMode)}, {"glass", "--glass", SettingRangeOf(&S::MosaicMode)},
+        {"glass", "--depth", SettingRangeOf(&S::MosaicRate)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.effect) + " " + c.option);
+        for (const int value : {c.range.lowest, c.range.highest}) {
+            const ProcessResult taken = Run({c.effect, c.option, std::to_string(value), photo, PathOf("o.jpg")});
+            EXPECT_EQ(taken.status, 0) << value << ": " << taken.err;
+        }
+        for (const int value : {c.range.lowest - 1, c.range.highest + 1}) {
+            const ProcessResult refused = Run({c.effect, c.option, std::to_string(value), photo, PathOf("o.jpg")});
+            EXPECT_EQ(refused.status, 2) << value;
+            EXPECT_NE(refused.err.find(std::string(c.option) + " takes a whole number from " +
+                                       std::to_string(c.range.lowest) + " to " + std::to_string(c.range.highest) +
+                                       ", not '" + std::to_string(value) + "'"),
+                      std::string::npos)
+                << refused.err;
+        }
+    }
 }
 
 }  // namespace

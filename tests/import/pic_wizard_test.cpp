@@ -15,6 +15,7 @@
 #include "app/command_ids.h"
 #include "import/pic_wizard.h"
 #include "import_fixture.h"
+#include "platform/control_name.h"
 #include "platform/copy_progress.h"
 #include "platform/messaging.h"
 #include "support/file_times.h"
@@ -38,11 +39,11 @@ public:
 
 template <typename Widget>
 Widget* Control(QWidget* page, int id) {
-    return page->findChild<Widget*>(QString::number(id));
+    return page->findChild<Widget*>(platform::ControlName(id));
 }
 
 QString BarText(const CPicWizard& wizard) {
-    return wizard.Page3()->findChild<CCopyProgressBar*>(QStringLiteral("1006"))->Text();
+    return wizard.Page3()->findChild<CCopyProgressBar*>(platform::ControlName(kCopyProgressBar))->Text();
 }
 
 class PicWizardTest : public ImportTest {
@@ -78,22 +79,22 @@ TEST_F(PicWizardTest, PageOneShowsTheSettingsAndTodaysFolder) {
     EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Wizard"));
     EXPECT_EQ(wizard.Page1()->title(), QStringLiteral("画像取込ウィザード（１／３）"));
     QWidget* page = wizard.Page1();
-    EXPECT_EQ(Control<QLineEdit>(page, 1008)->text(), QPathOf("card/DCIM/100ABCDE"));
-    EXPECT_EQ(Control<QLineEdit>(page, 1009)->text(), QPathOf("Snapkeep"));
-    EXPECT_EQ(Control<QLabel>(page, 1011)->text(), QStringLiteral("2004年07月12日"));
-    EXPECT_EQ(Control<QLabel>(page, 1010)->text(), QPathOf("Snapkeep/2004年/07月/12日"));
-    EXPECT_TRUE(Control<QCheckBox>(page, 1021)->isChecked());
-    EXPECT_TRUE(Control<QRadioButton>(page, 1020)->isChecked());
-    EXPECT_FALSE(Control<QLabel>(page, 1011)->isEnabled());
+    EXPECT_EQ(Control<QLineEdit>(page, CPicWizard1::kCameraPathBox)->text(), QPathOf("card/DCIM/100ABCDE"));
+    EXPECT_EQ(Control<QLineEdit>(page, CPicWizard1::kSavePathBox)->text(), QPathOf("Snapkeep"));
+    EXPECT_EQ(Control<QLabel>(page, CPicWizard1::kDateLabel)->text(), QStringLiteral("2004年07月12日"));
+    EXPECT_EQ(Control<QLabel>(page, CPicWizard1::kDestinationLabel)->text(), QPathOf("Snapkeep/2004年/07月/12日"));
+    EXPECT_TRUE(Control<QCheckBox>(page, CPicWizard1::kDeleteBox)->isChecked());
+    EXPECT_TRUE(Control<QRadioButton>(page, CPicWizard1::kByShootingDate)->isChecked());
+    EXPECT_FALSE(Control<QLabel>(page, CPicWizard1::kDateLabel)->isEnabled());
 
-    Control<QRadioButton>(page, 1019)->click();
+    Control<QRadioButton>(page, CPicWizard1::kByImportDate)->click();
     EXPECT_EQ(Settings().CopyMode, 0);
-    EXPECT_TRUE(Control<QLabel>(page, 1010)->isEnabled());
+    EXPECT_TRUE(Control<QLabel>(page, CPicWizard1::kDestinationLabel)->isEnabled());
     m_dialogs.AnswerFolderChooser(QPathOf("Other"));
-    Control<QAbstractButton>(page, 1003)->click();
+    Control<QAbstractButton>(page, CPicWizard1::kChooseSavePath)->click();
     EXPECT_EQ(Settings().BasePath, PathOf("Other"));
     EXPECT_EQ(m_dialogs.FolderChoosers().back().title, QStringLiteral("保存パス選択"));
-    Control<QCheckBox>(page, 1021)->click();
+    Control<QCheckBox>(page, CPicWizard1::kDeleteBox)->click();
 }
 
 TEST_F(PicWizardTest, PageOneChecksInTheirOrder) {
@@ -119,8 +120,9 @@ TEST_F(PicWizardTest, PageOneChecksInTheirOrder) {
         platform::ScriptedDialogs dialogs;
         CPicWizard wizard(&m_owner);
         wizard.show();
-        Control<QLineEdit>(wizard.Page1(), 1008)->setText(QString::fromStdString(testCase.camera));
-        Control<QLineEdit>(wizard.Page1(), 1009)->setText(QString::fromStdString(testCase.save));
+        Control<QLineEdit>(wizard.Page1(), CPicWizard1::kCameraPathBox)
+            ->setText(QString::fromStdString(testCase.camera));
+        Control<QLineEdit>(wizard.Page1(), CPicWizard1::kSavePathBox)->setText(QString::fromStdString(testCase.save));
         wizard.next();
         if (testCase.message.isEmpty()) {
             EXPECT_TRUE(dialogs.MessageTexts().isEmpty());
@@ -144,7 +146,7 @@ TEST_F(PicWizardTest, PageTwoListsThePhotosOfTheCameraFolderWithTheirTimes) {
     wizard.show();
     wizard.next();
     ASSERT_EQ(wizard.currentPage(), wizard.Page2());
-    auto* list = Control<QTreeWidget>(wizard.Page2(), 1005);
+    auto* list = Control<QTreeWidget>(wizard.Page2(), CPicWizard2::kList);
     EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("ファイル名"));
     EXPECT_EQ(list->headerItem()->text(1), QStringLiteral("日付"));
     EXPECT_EQ(list->headerItem()->text(2), QStringLiteral("パス"));
@@ -159,7 +161,7 @@ TEST_F(PicWizardTest, PageTwoListsThePhotosOfTheCameraFolderWithTheirTimes) {
     EXPECT_TRUE(rows[0][1].endsWith(QStringLiteral("秒")));
     EXPECT_EQ(rows[0][2], QPathOf("card/DCIM/100ABCDE/DSC00001.JPG"));
     EXPECT_EQ(rows[1][0], QStringLiteral("MOV00002.MPG"));
-    EXPECT_EQ(Control<QLabel>(wizard.Page2(), 1012)->text(), QStringLiteral("2 枚"));
+    EXPECT_EQ(Control<QLabel>(wizard.Page2(), CPicWizard2::kCountText)->text(), QStringLiteral("2 枚"));
     EXPECT_EQ(wizard.Page2()->Count(), 2);
 
     // Built once: back and forward again does not list anew.
@@ -217,7 +219,7 @@ TEST_F(PicWizardTest, OnePhotoShowsNothingDoneThenAllDoneBeforeTheRunEnds) {
     Settings().Delete = 0;
     BarTexts bar;
     RunImport(*frame, [&](CPicWizard& wizard) {
-        wizard.Page3()->findChild<CCopyProgressBar*>(QStringLiteral("1006"))->installEventFilter(&bar);
+        wizard.Page3()->findChild<CCopyProgressBar*>(platform::ControlName(kCopyProgressBar))->installEventFilter(&bar);
         CopyAll(wizard);
     });
     // Empty until the first progress step.
@@ -317,8 +319,8 @@ TEST_F(PicWizardTest, ACameraWithoutADriveHandsOverToItsOwnWindow) {
     App().SetCameraCount(1);
     CPicWizard wizard(&m_owner);
     wizard.show();
-    EXPECT_FALSE(Control<QLineEdit>(wizard.Page1(), 1008)->isEnabled());
-    EXPECT_FALSE(Control<QAbstractButton>(wizard.Page1(), 1004)->isEnabled());
+    EXPECT_FALSE(Control<QLineEdit>(wizard.Page1(), CPicWizard1::kCameraPathBox)->isEnabled());
+    EXPECT_FALSE(Control<QAbstractButton>(wizard.Page1(), CPicWizard1::kChooseCameraPath)->isEnabled());
     wizard.next();
     QCoreApplication::processEvents();
     EXPECT_EQ(m_owner.commands, std::vector<int>{commands::WiaImport});

@@ -16,6 +16,7 @@
 #include "import/wia_copy_dlg.h"
 #include "import/wia_device_dlg.h"
 #include "platform/camera_folder_fixture.h"
+#include "platform/control_name.h"
 #include "platform/copy_progress.h"
 #include "platform/messaging.h"
 #include "support/temporary_folder.h"
@@ -61,7 +62,7 @@ protected:
         return item == nullptr ? QStringList() : QStringList{item->text(0), item->text(1)};
     }
     static QString CountText(const CWiaCopyDlg& dialog) {
-        return dialog.findChild<QLabel*>(QStringLiteral("1016"))->text();
+        return dialog.findChild<QLabel*>(platform::ControlName(CWiaCopyDlg::kCountText))->text();
     }
     bool WaitForMessage() {
         return QTest::qWaitFor([this] { return !m_dialogs.MessageBoxes().empty(); }, 20000);
@@ -78,19 +79,20 @@ TEST_F(WiaCopyDlgTest, OpeningListsThePicturesWithTheirTimes) {
     auto dialog = OpenDialog(m_camera);
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Dialog"));
     EXPECT_EQ(dialog->ListedCount(), 2);
-    EXPECT_EQ(CountText(*dialog), QStringLiteral("2"));
+    EXPECT_EQ(CountText(*dialog), platform::ControlName(platform::kIdCancel));
     QTreeWidgetItem* header = dialog->PictureList()->headerItem();
     EXPECT_EQ(header->text(0), QStringLiteral("ファイル名"));
     EXPECT_EQ(header->text(1), QStringLiteral("日付"));
     EXPECT_EQ(Row(*dialog, 0), (QStringList{"IMG_0001.JPG", "2004/07/12 21:00:00"}));
     EXPECT_EQ(Row(*dialog, 1), (QStringList{"IMG_0002.JPG", "2004/07/13 08:09:10"}));
-    auto* transfer = dialog->findChild<QPushButton*>(QStringLiteral("1044"));
+    auto* transfer = dialog->findChild<QPushButton*>(platform::ControlName(CWiaCopyDlg::kTransfer));
     ASSERT_NE(transfer, nullptr);
     EXPECT_EQ(transfer->text(), QStringLiteral("読み込み"));
     EXPECT_TRUE(transfer->isDefault());
-    EXPECT_EQ(dialog->findChild<QPushButton*>(QStringLiteral("2"))->text(), QStringLiteral("キャンセル"));
-    for (const char* hidden : {"1", "1011", "1012"})
-        EXPECT_TRUE(dialog->findChild<QPushButton*>(QString::fromLatin1(hidden))->isHidden()) << hidden;
+    EXPECT_EQ(dialog->findChild<QPushButton*>(platform::ControlName(platform::kIdCancel))->text(),
+              QStringLiteral("キャンセル"));
+    for (const int hidden : {platform::kIdOk, CWiaCopyDlg::kStep, CWiaCopyDlg::kNothing})
+        EXPECT_TRUE(dialog->findChild<QPushButton*>(platform::ControlName(hidden))->isHidden()) << hidden;
     EXPECT_TRUE(m_dialogs.MessageBoxes().empty());
 }
 
@@ -109,7 +111,7 @@ TEST_F(WiaCopyDlgTest, ReadingTransfersEveryPictureOnceDrawsTheProgressAndComple
     m_camera.AddPhoto("DCIM/100TEST/IMG_0002.JPG", PhotoBytes(2), LocalTime(2004, 7, 12, 22, 0, 0));
     Settings().Delete = 1;
     auto dialog = OpenDialog(m_camera);
-    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("1044")), Qt::LeftButton);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(platform::ControlName(CWiaCopyDlg::kTransfer)), Qt::LeftButton);
     EXPECT_TRUE(dialog->Transferring());
     // A second press while the pictures are being transferred starts nothing more.
     dialog->OnCommand(CWiaCopyDlg::kTransfer);
@@ -118,7 +120,7 @@ TEST_F(WiaCopyDlgTest, ReadingTransfersEveryPictureOnceDrawsTheProgressAndComple
     EXPECT_EQ(m_dialogs.MessageBoxes()[0].text, kCompleted);
     EXPECT_EQ(m_dialogs.MessageBoxes()[0].flags, platform::MB_OK | platform::MB_ICONINFORMATION);
     EXPECT_EQ(dialog->DoneCount(), 2);
-    auto* bar = dialog->findChild<CCopyProgressBar*>(QStringLiteral("1006"));
+    auto* bar = dialog->findChild<CCopyProgressBar*>(platform::ControlName(CWiaCopyDlg::kProgressBar));
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->Done(), 2);
     EXPECT_EQ(bar->Total(), 2);

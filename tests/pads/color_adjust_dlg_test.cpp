@@ -9,6 +9,8 @@
 #include "app/app_settings.h"
 #include "app_fixture.h"
 #include "pads/color_adjust_dlg.h"
+#include "pads/pad_controls.h"
+#include "platform/control_name.h"
 
 namespace snapkeep::testing {
 namespace {
@@ -29,24 +31,25 @@ protected:
 };
 
 using Row = CColorAdjustDlg::Row;
+namespace ids = pad_controls::colour_adjust;
 
 TEST_F(ColorAdjustDlgTest, OpensWithTheSettingsInSlidersAndEditsAndTheRowsRanges) {
     CColorAdjustDlg dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("色相・彩度"));
     const struct {
         Row row;
-        const char* slider;
-        const char* edit;
+        int slider;
+        int edit;
         int value;
         int lowest;
         int highest;
-    } rows[] = {{Row::HueRow, "1023", "1022", 0, -180, 180},
-                {Row::SaturationRow, "1024", "1026", 40, -100, 100},
-                {Row::LightnessRow, "1025", "1027", 10, -100, 100}};
+    } rows[] = {{Row::HueRow, ids::kHueSlider, ids::kHueEdit, 0, -180, 180},
+                {Row::SaturationRow, ids::kSaturationSlider, ids::kSaturationEdit, 40, -100, 100},
+                {Row::LightnessRow, ids::kValueSlider, ids::kValueEdit, 10, -100, 100}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.slider);
-        EXPECT_EQ(dialog.Slider(row.row)->objectName(), QString::fromUtf8(row.slider));
-        EXPECT_EQ(dialog.Edit(row.row)->objectName(), QString::fromUtf8(row.edit));
+        EXPECT_EQ(dialog.Slider(row.row)->objectName(), platform::ControlName(row.slider));
+        EXPECT_EQ(dialog.Edit(row.row)->objectName(), platform::ControlName(row.edit));
         EXPECT_EQ(dialog.Slider(row.row)->value(), row.value);
         EXPECT_EQ(dialog.Edit(row.row)->text(), QString::number(row.value));
         EXPECT_EQ(dialog.Slider(row.row)->minimum(), row.lowest);
@@ -78,7 +81,7 @@ TEST_F(ColorAdjustDlgTest, TypingBeyondTheRangeMovesTheSliderToItsEndAndOkStores
     EXPECT_EQ(dialog.Slider(Row::LightnessRow)->value(), 25);
     EXPECT_TRUE(m_dialogs.MessageBoxes().empty());
 
-    dialog.findChild<QPushButton*>(QStringLiteral("1"))->click();
+    dialog.findChild<QPushButton*>(platform::ControlName(platform::kIdOk))->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(Settings().Hue, 180);
     EXPECT_EQ(Settings().Saturation, 40);
@@ -103,7 +106,7 @@ TEST_F(ColorAdjustDlgTest, CancelAfterMovingSlidersChangesNoSetting) {
     dialog.Slider(Row::HueRow)->setValue(-90);
     dialog.Slider(Row::SaturationRow)->setValue(-100);
     Type(dialog.Edit(Row::LightnessRow), QStringLiteral("77"));
-    dialog.findChild<QPushButton*>(QStringLiteral("2"))->click();
+    dialog.findChild<QPushButton*>(platform::ControlName(platform::kIdCancel))->click();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
     EXPECT_EQ(Settings().Hue, 0);
     EXPECT_EQ(Settings().Saturation, 40);

@@ -16,7 +16,9 @@
 #include "browser/left_view.h"
 #include "core/exif/exif_reader.h"
 #include "pads/exif_info_dlg.h"
+#include "pads/pad_controls.h"
 #include "platform/clipboard_text.h"
+#include "platform/control_name.h"
 #include "platform/messaging.h"
 #include "support/jpeg_fixture.h"
 
@@ -49,7 +51,7 @@ TEST_F(ExifInfoDlgTest, ListsTheLinesInThreeColumnsWithTheCodeColumnHidden) {
     window.SetPhotoPath(QString::fromStdString(photo));
     window.Reload();
     const QTableWidget& list = *window.List();
-    EXPECT_EQ(list.objectName(), QStringLiteral("1005"));
+    EXPECT_EQ(list.objectName(), platform::ControlName(pad_controls::exif_info::kEntryList));
     ASSERT_EQ(list.columnCount(), 3);
     EXPECT_EQ(list.horizontalHeaderItem(0)->text(), QStringLiteral("項目名"));
     EXPECT_EQ(list.horizontalHeaderItem(1)->text(), QStringLiteral("　値　"));
@@ -102,7 +104,7 @@ TEST_F(ExifInfoDlgTest, CopiesEveryLineEndingInReturnAndNewLine) {
     window.SetPhotoPath(QString::fromStdString(photo));
     window.Reload();
     platform::SetClipboardText(QStringLiteral("before"));
-    window.findChild<QPushButton*>(QStringLiteral("1011"))->click();
+    window.findChild<QPushButton*>(platform::ControlName(pad_controls::exif_info::kCopyButton))->click();
     EXPECT_EQ(platform::ClipboardText(), expected);
     EXPECT_TRUE(expected.startsWith(QStringLiteral("画像ファイル：")));
     EXPECT_EQ(expected.count(QStringLiteral("\r\n")), static_cast<qsizetype>(reader.GetLines().size()));

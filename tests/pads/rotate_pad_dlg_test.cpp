@@ -9,20 +9,23 @@
 #include "app/command_ids.h"
 #include "app_fixture.h"
 #include "core/image/jpeg_transformer.h"
+#include "pads/pad_controls.h"
 #include "pads/rotate_pad_dlg.h"
+#include "platform/control_name.h"
 #include "support/jpeg_fixture.h"
 
 namespace snapkeep::testing {
 namespace {
 
 namespace fs = std::filesystem;
+namespace ids = pad_controls::rotate_pad;
 
 class RotatePadDlgTest : public AppTest {
 protected:
     std::string PhotoAt(const std::string& name) {
         return m_folder.WriteFile(name, EncodeExifFirstJpeg(PhotoLikePicture(64, 48), 90)).string();
     }
-    static QComboBox* Box(CRotatePadDlg& pad, int id) { return pad.findChild<QComboBox*>(QString::number(id)); }
+    static QComboBox* Box(CRotatePadDlg& pad, int id) { return pad.findChild<QComboBox*>(platform::ControlName(id)); }
 };
 
 TEST_F(RotatePadDlgTest, OpensWithNinetyDegreesAndKeepChosenAtTheRightEdgeAboveTheMiddle) {
@@ -32,10 +35,10 @@ TEST_F(RotatePadDlgTest, OpensWithNinetyDegreesAndKeepChosenAtTheRightEdgeAboveT
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->windowTitle(), QStringLiteral("回転パッド"));
     EXPECT_TRUE(pad->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(Box(*pad, 1013)->currentText(), QStringLiteral("９０度"));
-    EXPECT_EQ(Box(*pad, 1014)->currentText(), QStringLiteral("元の写真を残す"));
-    EXPECT_EQ(Box(*pad, 1013)->count(), 7);
-    EXPECT_EQ(Box(*pad, 1013)->itemText(6), QStringLiteral("トランスリバース"));
+    EXPECT_EQ(Box(*pad, ids::kTransformBox)->currentText(), QStringLiteral("９０度"));
+    EXPECT_EQ(Box(*pad, ids::kKeepBox)->currentText(), QStringLiteral("元の写真を残す"));
+    EXPECT_EQ(Box(*pad, ids::kTransformBox)->count(), 7);
+    EXPECT_EQ(Box(*pad, ids::kTransformBox)->itemText(6), QStringLiteral("トランスリバース"));
     const QRect screen = pad->screen()->geometry();
     EXPECT_EQ(pad->frameGeometry().right(), screen.right());
     EXPECT_EQ(pad->frameGeometry().bottom() + 1, screen.height() / 2);
@@ -44,12 +47,12 @@ TEST_F(RotatePadDlgTest, OpensWithNinetyDegreesAndKeepChosenAtTheRightEdgeAboveT
     EXPECT_EQ(text->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 
     // Hidden by closing, shown again with the choices as they were.
-    Box(*pad, 1013)->setCurrentIndex(4);
+    Box(*pad, ids::kTransformBox)->setCurrentIndex(4);
     pad->reject();
     EXPECT_FALSE(pad->isVisible());
     frame->OnCommand(commands::RotatePad);
     EXPECT_TRUE(pad->isVisible());
-    EXPECT_EQ(Box(*pad, 1013)->currentIndex(), 4);
+    EXPECT_EQ(Box(*pad, ids::kTransformBox)->currentIndex(), 4);
 }
 
 // Each entry of the transform box with each entry of the keep box, on a dropped photo.
@@ -67,8 +70,8 @@ TEST_F(RotatePadDlgTest, EveryTransformChoiceWithEveryKeepChoice) {
             const std::string original = ReadWholeFile(photo);
             std::string expected;
             ASSERT_FALSE(TransformJpegData(expectedCodes[choice], original, expected));
-            Box(pad, 1013)->setCurrentIndex(choice);
-            Box(pad, 1014)->setCurrentIndex(keep);
+            Box(pad, ids::kTransformBox)->setCurrentIndex(choice);
+            Box(pad, ids::kKeepBox)->setCurrentIndex(keep);
             pad.OnDropFiles({photo});
             EXPECT_EQ(pad.TransformChoice(), choice);
             EXPECT_EQ(pad.KeepChoice(), keep);
@@ -87,7 +90,7 @@ TEST_F(RotatePadDlgTest, EveryTransformChoiceWithEveryKeepChoice) {
 TEST_F(RotatePadDlgTest, ADropOfThreePhotosHandlesAllWithTheSameChoicesAndSkipsFolders) {
     CRotatePadDlg pad;
     pad.Open();
-    Box(pad, 1013)->setCurrentIndex(2);
+    Box(pad, ids::kTransformBox)->setCurrentIndex(2);
     const std::string a = PhotoAt("a.jpg");
     const std::string b = PhotoAt("b.jpg");
     const std::string c = PhotoAt("c.jpg");

@@ -18,13 +18,17 @@
 #include "platform/messaging.h"
 #include "support/exif_builder.h"
 #include "support/file_times.h"
+#include "platform/control_name.h"
 #include "platform/copy_progress.h"
 #include "tools/copy_wiz.h"
+#include "tools/tool_controls.h"
 
 namespace snapkeep::testing {
 namespace {
 
 namespace fs = std::filesystem;
+namespace ids = tool_controls::organize;
+using platform::ControlName;
 
 // Stands in for the main frame: records the commands the wizard sends it.
 class OwnerStandIn : public QWidget, public platform::CommandTarget {
@@ -69,10 +73,10 @@ protected:
     }
 
     static QString Source(const CCopyWiz0& wizard) {
-        return wizard.Page1()->findChild<QLineEdit*>(QStringLiteral("1028"))->text();
+        return wizard.Page1()->findChild<QLineEdit*>(ControlName(ids::kSourceEdit))->text();
     }
     static std::vector<QStringList> Rows(const CCopyWiz0& wizard) {
-        const auto* list = wizard.Page2()->findChild<QTreeWidget*>(QStringLiteral("1005"));
+        const auto* list = wizard.Page2()->findChild<QTreeWidget*>(ControlName(ids::kFileList));
         std::vector<QStringList> rows;
         for (int index = 0; index < list->topLevelItemCount(); ++index) {
             const QTreeWidgetItem* item = list->topLevelItem(index);
@@ -82,7 +86,7 @@ protected:
         return rows;
     }
     static QString CountText(const CCopyWiz0& wizard) {
-        return wizard.Page2()->findChild<QLabel*>(QStringLiteral("1016"))->text();
+        return wizard.Page2()->findChild<QLabel*>(ControlName(ids::kCountText))->text();
     }
     // Presses Next on the copy page and waits until the chain of steps has stopped.
     static void CopyAll(CCopyWiz0& wizard) {
@@ -104,7 +108,8 @@ TEST_F(CopyWizTest, ListsTheExamplePhotosAndFilesThemByShootingDate) {
 
     wizard->next();
     ASSERT_EQ(wizard->currentPage(), wizard->Page2());
-    EXPECT_EQ(wizard->Page1()->findChild<QLabel*>(QStringLiteral("1030"))->text(), QStringLiteral("解析を開始しました。"));
+    EXPECT_EQ(wizard->Page1()->findChild<QLabel*>(ControlName(ids::kProgressText))->text(),
+              QStringLiteral("解析を開始しました。"));
     EXPECT_EQ(Rows(*wizard), (std::vector<QStringList>{
                                  {QPathOf("card/IMG_0001.JPG"), "2004:07:12", "Exif"},
                                  {QPathOf("card/scan.tif"), "2005:03:03", "File"},
@@ -117,7 +122,8 @@ TEST_F(CopyWizTest, ListsTheExamplePhotosAndFilesThemByShootingDate) {
     EXPECT_TRUE(fs::exists(PathOf("Snapkeep/2004年/07月/12日/IMG_0001.JPG")));
     EXPECT_TRUE(fs::exists(PathOf("Snapkeep/2005年/03月/03日/scan.tif")));
     EXPECT_TRUE(fs::exists(PathOf("card/IMG_0001.JPG")));
-    EXPECT_EQ(wizard->Page2()->findChild<CCopyProgressBar*>(QStringLiteral("1006"))->Text(), QStringLiteral(" 100 ％"));
+    EXPECT_EQ(wizard->Page2()->findChild<CCopyProgressBar*>(ControlName(kCopyProgressBar))->Text(),
+              QStringLiteral(" 100 ％"));
     EXPECT_TRUE(wizard->button(QWizard::FinishButton)->isVisible());
     EXPECT_TRUE(m_owner.commands.empty());
 

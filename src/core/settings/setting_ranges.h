@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -14,13 +15,49 @@ enum class SettingRule {
     ScaleDenominator,  // the decoder's own rule for 1/2/4/8 (see SupportedScaleDenominator)
 };
 
+using IntegerSetting = std::int32_t VivudivovaSettings::*;
+
 struct SettingRange {
     const char* key;
-    std::int32_t VivudivovaSettings::*field;
+    IntegerSetting field;
     SettingRule rule;
     std::int32_t lowest;
     std::int32_t highest;
 };
+
+// The values each window or dialog lets the user choose, in the stored order of the keys. The
+// settings' clamp, the windows' sliders and edits and the command-line tool's options all read
+// their bounds here.
+inline constexpr SettingRange kIntegerSettingRanges[] = {
+    {"DspTime", &VivudivovaSettings::DspTime, SettingRule::Between, 1, 10},
+    {"CompressDenom", &VivudivovaSettings::CompressDenom, SettingRule::ScaleDenominator, 1, 8},
+    {"CompressRate", &VivudivovaSettings::CompressRate, SettingRule::Between, 0, 100},
+    {"SameFolder", &VivudivovaSettings::SameFolder, SettingRule::Switch, 0, 1},
+    {"ExifCheck", &VivudivovaSettings::ExifCheck, SettingRule::Switch, 0, 1},
+    {"Hue", &VivudivovaSettings::Hue, SettingRule::Between, -180, 180},
+    {"Saturation", &VivudivovaSettings::Saturation, SettingRule::Between, -100, 100},
+    {"Value", &VivudivovaSettings::Value, SettingRule::Between, -100, 100},
+    {"Color", &VivudivovaSettings::Color, SettingRule::Switch, 0, 1},
+    {"PicWindow", &VivudivovaSettings::PicWindow, SettingRule::Switch, 0, 1},
+    {"Delete", &VivudivovaSettings::Delete, SettingRule::Switch, 0, 1},
+    {"Edge", &VivudivovaSettings::Edge, SettingRule::Between, 0, 100},
+    {"Depth", &VivudivovaSettings::Depth, SettingRule::Between, 0, 100},
+    {"Sharp", &VivudivovaSettings::Sharp, SettingRule::Between, 0, 100},
+    {"ModMode", &VivudivovaSettings::ModMode, SettingRule::Between, 1, 7},
+    {"CopyMode", &VivudivovaSettings::CopyMode, SettingRule::Switch, 0, 1},
+    {"FrameMode", &VivudivovaSettings::FrameMode, SettingRule::Between, 0, 7},
+    {"MosaicMode", &VivudivovaSettings::MosaicMode, SettingRule::Between, 0, 2},
+    {"MosaicRate", &VivudivovaSettings::MosaicRate, SettingRule::Between, 0, 100},
+};
+
+// The range of one integer setting, looked up while compiling: a setting missing from the table
+// does not compile.
+consteval SettingRange SettingRangeOf(IntegerSetting field) {
+    std::size_t index = 0;
+    while (kIntegerSettingRanges[index].field != field)
+        ++index;
+    return kIntegerSettingRanges[index];
+}
 
 // The range of every integer setting, in the stored order of the keys.
 std::span<const SettingRange> IntegerSettingRanges();

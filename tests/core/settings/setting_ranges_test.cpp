@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/settings/setting_ranges.h"
@@ -37,6 +38,41 @@ TEST(SettingRanges, CoverEveryIntegerKeyInStoredOrder) {
         "Value", "Color", "PicWindow", "Delete", "Edge", "Depth", "Sharp", "ModMode", "CopyMode",
         "FrameMode", "MosaicMode", "MosaicRate"};
     EXPECT_EQ(keys, integerKeys);
+}
+
+// The effect parameters' bounds, which the retouch window, the colour dialog and the command-line
+// tool's options take from the table, and the clamp holds the stored values to.
+TEST(SettingRanges, EffectParametersSpanWhatTheWindowsOfferAndTheClampHoldsThem) {
+    using S = VivudivovaSettings;
+    const struct {
+        SettingRange range;
+        const char* key;
+        std::int32_t lowest;
+        std::int32_t highest;
+    } cases[] = {
+        {SettingRangeOf(&S::Sharp), "Sharp", 0, 100},
+        {SettingRangeOf(&S::Edge), "Edge", 0, 100},
+        {SettingRangeOf(&S::Depth), "Depth", 0, 100},
+        {SettingRangeOf(&S::Hue), "Hue", -180, 180},
+        {SettingRangeOf(&S::Saturation), "Saturation", -100, 100},
+        {SettingRangeOf(&S::Value), "Value", -100, 100},
+        {SettingRangeOf(&S::FrameMode), "FrameMode", 0, 7},     // eight frames
+        {SettingRangeOf(&S::MosaicMode), "MosaicMode", 0, 2},   // three glasses
+        {SettingRangeOf(&S::MosaicRate), "MosaicRate", 0, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_STREQ(c.range.key, c.key);
+        EXPECT_EQ(c.range.rule, SettingRule::Between);
+        EXPECT_EQ(c.range.lowest, c.lowest);
+        EXPECT_EQ(c.range.highest, c.highest);
+        for (const auto& [stored, clamped] : {std::pair{c.lowest - 1, c.lowest}, std::pair{c.highest + 1, c.highest}}) {
+            VivudivovaSettings settings = DefaultSettings("/p");
+            settings.*c.range.field = stored;
+            ClampSettings(settings);
+            EXPECT_EQ(settings.*c.range.field, clamped) << stored;
+        }
+    }
 }
 
 TEST(ClampSettings, BringsOutOfRangeStoredValuesIntoTheirRanges) {

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "core/image/image_error.h"
 #include "core/image/jpeg_transformer.h"
-#include "pads/pad_jobs.h"
+#include "core/jobs/jpeg_files.h"
+#include "core/jobs/shrink_photos.h"
+#include "core/jobs/transform_photos.h"
 #include "support/jpeg_fixture.h"
 #include "support/temporary_folder.h"
 #include "support/trash_home.h"
@@ -19,9 +22,23 @@ std::string Photo(int width = 64, int height = 48, unsigned seed = 1) {
     return EncodeExifFirstJpeg(PhotoLikePicture(width, height, seed));
 }
 
-std::vector<std::string> Outputs(const std::vector<pads::PadOutcome>& outcomes) {
+// What a pad does with a drop: the JPEG files among the paths, shrunk or turned.
+std::vector<PhotoJobResult> Shrink(const std::vector<std::string>& paths, const ShrinkRequest& request,
+                                   const BatchOptions& options = {}) {
+    std::vector<PhotoJobResult> results;
+    ShrinkPhotos(JpegFilesOf(paths), request, CollectInto(results), options);
+    return results;
+}
+
+std::vector<PhotoJobResult> Transform(const std::vector<std::string>& paths, int code, bool keepOriginal) {
+    std::vector<PhotoJobResult> results;
+    TransformPhotos(JpegFilesOf(paths), code, keepOriginal, CollectInto(results));
+    return results;
+}
+
+std::vector<std::string> Outputs(const std::vector<PhotoJobResult>& outcomes) {
     std::vector<std::string> outputs;
-    for (const pads::PadOutcome& outcome : outcomes)
+    for (const PhotoJobResult& outcome : outcomes)
         outputs.push_back(outcome.output);
     return outputs;
 }
@@ -34,14 +51,14 @@ TEST(ShrinkPhotos, WritesEachCopyBesideItsPhotoOrInTheOutputFolderNamedByTheLast
     const std::string noPeriod = folder.WriteFile("in/2004.07/photo", Photo()).string();
 
     const std::vector<std::string> drop = {photo, dotted, noPeriod, inDottedFolder};
-    pads::ShrinkRequest beside;
+    ShrinkRequest beside;
     beside.denominator = 2;
-    const std::vector<pads::PadOutcome> besideOutcomes = pads::ShrinkPhotos(drop, beside);
+    const std::vector<PhotoJobResult> besideOutcomes = Shrink(drop, beside);
     EXPECT_EQ(Outputs(besideOutcomes),
               (std::vector<std::string>{(folder.Path() / "in/IMG_0001s.jpg").string(),
                                         (folder.Path() / "in/a.bs.jpg").string(), "",
                                         (folder.Path() / "in/2004.07/IMG_0002s.jpg").string()}));
-    for (const pads::PadOutcome& outcome : besideOutcomes)
+    for (const PhotoJobResult& outcome : besideOutcomes)
         EXPECT_FALSE(outcome.error) << outcome.input << ": " << outcome.error.message();
     const RgbPicture half = DecodeJpeg(ReadWholeFile(folder.Path() / "in/IMG_0001s.jpg"));
     EXPECT_EQ(half.width, 32);
@@ -49,11 +66,11 @@ TEST(ShrinkPhotos, WritesEachCopyBesideItsPhotoOrInTheOutputFolderNamedByTheLast
     // The file without an extension got no copy of its own and nothing beside it.
     EXPECT_EQ(NamesIn(folder.Path() / "in/2004.07"), (std::vector<std::string>{"IMG_0002.JPG", "IMG_0002s.jpg", "photo"}));
 
-    pads::ShrinkRequest intoFolder;
+    ShrinkRequest intoFolder;
     intoFolder.denominator = 4;
     intoFolder.outputFolder = (folder.Path() / "縮小画像フォルダ").string();
     fs::create_directories(intoFolder.outputFolder);
-    EXPECT_EQ(Outputs(pads::ShrinkPhotos({photo}, intoFolder)),
+    EXPECT_EQ(Outputs(Shrink({photo}, intoFolder)),
               (std::vector<std::string>{(folder.Path() / "縮小画像フォルダ/IMG_0001s.jpg").string()}));
     EXPECT_EQ(DecodeJpeg(ReadWholeFile(folder.Path() / "縮小画像フォルダ/IMG_0001s.jpg")).width, 16);
 }
@@ -66,7 +83,7 @@ TEST(ShrinkPhotos, SkipsFoldersAndFilesThatAreNotJpegWithoutTouchingThem) {
     fs::create_directories(folder.Path() / "in/DCIM.jpg");
     const std::string directory = (folder.Path() / "in/DCIM.jpg").string();
 
-    const std::vector<pads::PadOutcome> outcomes = pads::ShrinkPhotos({text, directory, photo, empty}, {});
+    const std::vector<PhotoJobResult> outcomes = Shrink({text, directory, photo, empty}, {});
     EXPECT_EQ(Outputs(outcomes), (std::vector<std::string>{(folder.Path() / "in/IMG_0001s.jpg").string()}));
     EXPECT_EQ(NamesIn(folder.Path() / "in"),
               (std::vector<std::string>{"DCIM.jpg", "IMG_0001.JPG", "IMG_0001s.jpg", "empty.jpg", "notes.jpg"}));
@@ -77,13 +94,13 @@ TEST(ShrinkPhotos, SkipsFoldersAndFilesThatAreNotJpegWithoutTouchingThem) {
 TEST(ShrinkPhotos, AppliesTheColourAdjustmentOnlyWhenAsked) {
     TemporaryFolder folder;
     const std::string photo = folder.WriteFile("grey.jpg", EncodeJpeg(FlatPicture(32, 32, 128, 128, 128))).string();
-    pads::ShrinkRequest request;
+    ShrinkRequest request;
     request.denominator = 1;
     request.quality = 90;
-    pads::ShrinkPhotos({photo}, request);
+    Shrink({photo}, request);
     const RgbPicture plain = DecodeJpeg(ReadWholeFile(folder.Path() / "greys.jpg"));
     request.colour = ColorAdjustment{0, 0, 50};
-    pads::ShrinkPhotos({photo}, request);
+    Shrink({photo}, request);
     const RgbPicture lighter = DecodeJpeg(ReadWholeFile(folder.Path() / "greys.jpg"));
     EXPECT_NEAR(plain.At(16, 16)[0], 128, 3);
     EXPECT_GT(lighter.At(16, 16)[0], plain.At(16, 16)[0] + 40);
@@ -101,12 +118,12 @@ TEST(ShrinkPhotos, ManyPhotosOnAllProcessorsWriteWhatOneAfterTheOtherWrites) {
                                             Photo(48 + index * 8, 40, static_cast<unsigned>(index)))
                                .string());
         }
-        pads::ShrinkRequest request;
+        ShrinkRequest request;
         request.outputFolder = (folder.Path() / "out").string();
         fs::create_directories(request.outputFolder);
         BatchOptions options;
         options.workers = workers;
-        const std::vector<pads::PadOutcome> outcomes = pads::ShrinkPhotos(drop, request, options);
+        const std::vector<PhotoJobResult> outcomes = Shrink(drop, request, options);
         EXPECT_EQ(outcomes.size(), drop.size());
         for (const std::string& name : NamesIn(folder.Path() / "out"))
             written.emplace_back(name, ReadWholeFile(folder.Path() / "out" / name));
@@ -126,7 +143,7 @@ TEST(ShrinkPhotos, AFileAtTheOutputNameGoesToTheTrashAndALinkThereIsNotWrittenTh
     ScopedTrashHome trash(folder.Path() / "data");
     const std::string photo = folder.WriteFile("in/IMG_0001.JPG", Photo()).string();
     folder.WriteFile("in/IMG_0001s.jpg", "an older copy");
-    const std::vector<pads::PadOutcome> outcomes = pads::ShrinkPhotos({photo}, {});
+    const std::vector<PhotoJobResult> outcomes = Shrink({photo}, {});
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_FALSE(outcomes[0].error);
     EXPECT_EQ(ReadWholeFile(outcomes[0].trashedPath), "an older copy");
@@ -135,7 +152,7 @@ TEST(ShrinkPhotos, AFileAtTheOutputNameGoesToTheTrashAndALinkThereIsNotWrittenTh
     const std::string target = folder.WriteFile("elsewhere/kept.jpg", "someone else's file").string();
     const std::string second = folder.WriteFile("in/IMG_0002.JPG", Photo()).string();
     fs::create_symlink(target, folder.Path() / "in/IMG_0002s.jpg");
-    ASSERT_EQ(pads::ShrinkPhotos({second}, {}).size(), 1u);
+    ASSERT_EQ(Shrink({second}, {}).size(), 1u);
     EXPECT_EQ(ReadWholeFile(target), "someone else's file");
     EXPECT_FALSE(fs::is_symlink(folder.Path() / "in/IMG_0002s.jpg"));
 }
@@ -152,7 +169,7 @@ TEST(TransformPhotos, EveryChoiceWithAndWithoutKeepingThePhoto) {
             std::string expected;
             ASSERT_FALSE(TransformJpegData(code, original, expected));
 
-            const std::vector<pads::PadOutcome> outcomes = pads::TransformPhotos({photo}, code, keep);
+            const std::vector<PhotoJobResult> outcomes = Transform({photo}, code, keep);
             ASSERT_EQ(outcomes.size(), 1u);
             EXPECT_FALSE(outcomes[0].error);
             if (keep) {
@@ -176,11 +193,67 @@ TEST(TransformPhotos, HandlesEveryPhotoOfTheDropInOrderAndSkipsTheRest) {
     drop.insert(drop.begin() + 1, folder.WriteFile("readme.txt", "text").string());
     fs::create_directories(folder.Path() / "sub");
     drop.push_back((folder.Path() / "sub").string());
-    const std::vector<pads::PadOutcome> outcomes = pads::TransformPhotos(drop, TransformRotate180, true);
+    const std::vector<PhotoJobResult> outcomes = Transform(drop, TransformRotate180, true);
     EXPECT_EQ(Outputs(outcomes),
               (std::vector<std::string>{(folder.Path() / "cr.jpg").string(), (folder.Path() / "ar.jpg").string(),
                                         (folder.Path() / "br.jpg").string()}));
     EXPECT_EQ(ReadWholeFile(folder.Path() / "readme.txt"), "text");
+}
+
+// Each way a photo can end, as the command-line tool tells it: the photos are taken as given.
+TEST(PhotoJobs, TellHowEachPhotoEnded) {
+    TemporaryFolder folder;
+    const std::string good = EncodeJpeg(PhotoLikePicture(64, 256));
+    const std::string photo = folder.WriteFile("in/good.jpg", good).string();
+    const std::string cut = folder.WriteFile("in/cut.jpg", good.substr(0, good.size() / 2) + "\xFF\xD9").string();
+    const std::string text = folder.WriteFile("in/notes.jpg", "not a photo").string();
+    const std::string noExtension = folder.WriteFile("in/photo", good).string();
+    const std::string missing = (folder.Path() / "in/gone.jpg").string();
+    const std::string inFolder = (folder.Path() / "out/goods.jpg").string();
+
+    const struct {
+        const char* job;
+        std::string photo;
+        std::string outputFolder;  // for the shrinking: one that is not there cannot be written
+        PhotoJobStatus status;
+        std::string output;
+        bool outputWritten;
+    } cases[] = {
+        {"shrink", photo, "", PhotoJobStatus::Written, (folder.Path() / "in/goods.jpg").string(), true},
+        {"shrink", cut, "", PhotoJobStatus::WrittenInPart, (folder.Path() / "in/cuts.jpg").string(), true},
+        {"shrink", text, "", PhotoJobStatus::NotRead, (folder.Path() / "in/notess.jpg").string(), false},
+        {"shrink", missing, "", PhotoJobStatus::NotRead, (folder.Path() / "in/gones.jpg").string(), false},
+        {"shrink", noExtension, "", PhotoJobStatus::NoOutputName, "", false},
+        {"shrink", photo, (folder.Path() / "out").string(), PhotoJobStatus::NotWritten, inFolder, false},
+        {"turn", photo, "", PhotoJobStatus::Written, (folder.Path() / "in/goodr.jpg").string(), true},
+        {"turn", text, "", PhotoJobStatus::NotRead, (folder.Path() / "in/notesr.jpg").string(), false},
+        {"turn", noExtension, "", PhotoJobStatus::NoOutputName, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.job) + " " + c.photo);
+        std::vector<PhotoJobResult> results;
+        if (std::string(c.job) == "shrink") {
+            ShrinkRequest request;
+            request.denominator = 1;
+            request.outputFolder = c.outputFolder;
+            ShrinkPhotos({c.photo}, request, CollectInto(results));
+        } else {
+            TransformPhotos({c.photo}, TransformRotate90, true, CollectInto(results));
+        }
+        ASSERT_EQ(results.size(), 1u);
+        const PhotoJobResult& result = results[0];
+        EXPECT_EQ(result.input, c.photo);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.output, c.output);
+        const bool failed = c.status != PhotoJobStatus::Written && c.status != PhotoJobStatus::NoOutputName;
+        EXPECT_EQ(static_cast<bool>(result.error), failed) << result.error.message();
+        if (c.status == PhotoJobStatus::WrittenInPart) {
+            EXPECT_EQ(result.error, ImageError::Damaged);
+        }
+        EXPECT_EQ(!c.output.empty() && fs::exists(c.output), c.outputWritten);
+        if (c.outputWritten)
+            fs::remove(c.output);
+    }
 }
 
 }  // namespace
