@@ -169,8 +169,9 @@ TEST_F(BrushworkDlgTest, ReleasedSlidersWriteTheirSettingsAndEditsOnlyMoveTheSli
         window.OnSliderReleased(item.row);
         EXPECT_EQ(Settings().*item.setting, item.position);
         EXPECT_EQ(edit->text(), QString::number(item.position));
-        if (item.modMode == 7)
+        if (item.modMode == 7) {
             EXPECT_EQ(window.Picture().GlassDepth(), item.position);
+        }
         EXPECT_TRUE(m_dialogs.MessageBoxes().empty());
     }
 }
