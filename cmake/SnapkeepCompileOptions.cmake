@@ -39,3 +39,11 @@ if(SNAPKEEP_MOLD)
 else()
   add_link_options(-fuse-ld=gold)
 endif()
+
+# snapkeep_test_program_options(target): the test programs' own code is compiled at -O1 with line
+# tables only (-g1) in the optimised builds: it halves their compile time, the bulk of the build,
+# while the code under test keeps the build's own flags and backtraces still name file and line.
+function(snapkeep_test_program_options target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>
+                                           $<$<CONFIG:RelWithDebInfo>:-g1>)
+endfunction()
