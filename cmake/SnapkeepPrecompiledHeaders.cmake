@@ -1,10 +1,10 @@
 # Precompiled headers for the headers that most of our sources include and that cost the most to
 # parse: GoogleTest's in every test, Qt's widgets in the windowed libraries and their tests. Each
 # kind is compiled once, by the first target that asks for it, and the others of that kind reuse
-# it; all of them share the compiler flags that a reused header needs (and when a target's flags
-# do not fit, the compiler reads the headers themselves, so the build stays correct, only slower).
-# The headers are force-included, so a source that forgets an include of its own still builds;
-# the build without them (SNAPKEEP_PRECOMPILED_HEADERS=OFF) is the check for that.
+# it. A reused header needs the same compiler flags and every macro it was compiled with, so the
+# first target of a kind must have the fewest Qt modules (gcc's -Winvalid-pch, an error under
+# -Werror, says when that no longer holds). The headers are force-included, so a source that
+# forgets an include of its own still builds here; SNAPKEEP_PRECOMPILED_HEADERS=OFF shows it.
 
 option(SNAPKEEP_PRECOMPILED_HEADERS "Precompile GoogleTest's and Qt's headers" ON)
 
