@@ -1,10 +1,11 @@
 # Precompiled headers for the headers that most of our sources include and that cost the most to
-# parse: GoogleTest's in every test, Qt's widgets in the windowed libraries and their tests. Each
-# kind is compiled once, by the first target that asks for it, and the others of that kind reuse
-# it. A reused header needs the same compiler flags and every macro it was compiled with, so the
-# first target of a kind must have the fewest Qt modules (gcc's -Winvalid-pch, an error under
-# -Werror, says when that no longer holds). The headers are force-included, so a source that
-# forgets an include of its own still builds here; SNAPKEEP_PRECOMPILED_HEADERS=OFF shows it.
+# parse: GoogleTest's in every test, Qt's widgets in the windowed libraries and their tests. The
+# tests' header is compiled once by the first test that asks for it and the windowed libraries'
+# once for all of them; the others reuse it. A reused header needs the same compiler flags and every macro it was compiled with (gcc's
+# -Winvalid-pch, an error under -Werror, says when that no longer holds). The windowed libraries
+# depend on each other, so theirs is compiled by a library of its own, with only the Qt modules
+# that all of them use. The headers are force-included, so a source that forgets an include of
+# its own still builds here; SNAPKEEP_PRECOMPILED_HEADERS=OFF shows it.
 
 option(SNAPKEEP_PRECOMPILED_HEADERS "Precompile GoogleTest's and Qt's headers" ON)
 
@@ -21,8 +22,20 @@ function(snapkeep_precompile_headers kind)
     return()
   endif()
   get_property(host GLOBAL PROPERTY SNAPKEEP_PCH_HOST_${kind})
+  if(NOT host AND kind STREQUAL "QT")
+    set(source ${CMAKE_BINARY_DIR}/snapkeep_qt_headers.cpp)
+    file(CONFIGURE OUTPUT ${source} CONTENT "// Only compiles the windowed libraries' precompiled header.\n")
+    add_library(snapkeep_qt_headers STATIC ${source})
+    set_target_properties(snapkeep_qt_headers PROPERTIES AUTOMOC OFF)
+    target_link_libraries(snapkeep_qt_headers PRIVATE Qt6::Widgets Qt6::Svg Qt6::Concurrent)
+    target_precompile_headers(snapkeep_qt_headers PRIVATE ${SNAPKEEP_PCH_QT})
+    set(host snapkeep_qt_headers)
+    set_property(GLOBAL PROPERTY SNAPKEEP_PCH_HOST_${kind} ${host})
+  endif()
   foreach(target ${ARGN})
-    if(host)
+    # Qt's test module gives every program its own folders as macros, so the tests of windows
+    # cannot share one header: each compiles its own.
+    if(host AND NOT kind STREQUAL "QT_TEST")
       target_precompile_headers(${target} REUSE_FROM ${host})
     else()
       target_precompile_headers(${target} PRIVATE ${SNAPKEEP_PCH_${kind}})
