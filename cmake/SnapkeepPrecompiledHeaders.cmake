@@ -15,8 +15,8 @@ set(SNAPKEEP_PCH_QT
 set(SNAPKEEP_PCH_GTEST <gtest/gtest.h> <gmock/gmock.h>)
 set(SNAPKEEP_PCH_QT_TEST ${SNAPKEEP_PCH_GTEST} ${SNAPKEEP_PCH_QT} <QSignalSpy> <QTest>)
 
-# snapkeep_precompile_headers(KIND target...): KIND is QT (windowed libraries), GTEST (tests
-# without windows) or QT_TEST (tests of windows).
+# snapkeep_precompile_headers(KIND target...): the header of KIND, shared. KIND is QT (windowed
+# libraries) or GTEST (tests of the core alone).
 function(snapkeep_precompile_headers kind)
   if(NOT SNAPKEEP_PRECOMPILED_HEADERS)
     return()
@@ -33,9 +33,7 @@ function(snapkeep_precompile_headers kind)
     set_property(GLOBAL PROPERTY SNAPKEEP_PCH_HOST_${kind} ${host})
   endif()
   foreach(target ${ARGN})
-    # Qt's test module gives every program its own folders as macros, so the tests of windows
-    # cannot share one header: each compiles its own.
-    if(host AND NOT kind STREQUAL "QT_TEST")
+    if(host)
       target_precompile_headers(${target} REUSE_FROM ${host})
     else()
       target_precompile_headers(${target} PRIVATE ${SNAPKEEP_PCH_${kind}})
@@ -43,4 +41,14 @@ function(snapkeep_precompile_headers kind)
       set_property(GLOBAL PROPERTY SNAPKEEP_PCH_HOST_${kind} ${host})
     endif()
   endforeach()
+endfunction()
+
+# snapkeep_precompile_own_headers(KIND target): the header of KIND, for this target alone. KIND is
+# GTEST or QT_TEST (tests of windows). For test programs that link more than the core: Qt's test
+# module gives every program its own folders as macros, and Qt asks for -fPIC where the core's
+# tests have -fPIE, so their headers cannot be shared.
+function(snapkeep_precompile_own_headers kind target)
+  if(SNAPKEEP_PRECOMPILED_HEADERS)
+    target_precompile_headers(${target} PRIVATE ${SNAPKEEP_PCH_${kind}})
+  endif()
 endfunction()
