@@ -42,4 +42,4 @@ fuzz:
 	@echo "Fuzzers are in build-fuzz/bin; run e.g. build-fuzz/bin/fuzz_jpeg -max_total_time=300 CORPUS"
 
 clean:
-	rm -rf $(BUILD_DIR) build-asan build-fuzz
+	rm -rf $(BUILD_DIR) build-asan build-tsan build-fuzz

@@ -101,8 +101,9 @@ TEST_F(TreeTest, SelectPathFollowsTheLabelsAndRefusesWhatIsNotThere) {
         EXPECT_EQ(item != nullptr, c.found) << c.path.toStdString();
         EXPECT_EQ(m_tree->GetSelectedPath(), c.selected) << c.path.toStdString();
         EXPECT_EQ(App().SelectedPath(), c.selected) << c.path.toStdString();
-        if (item != nullptr)
+        if (item != nullptr) {
             EXPECT_EQ(item->isExpanded(), c.expanded) << c.path.toStdString();
+        }
     }
 
     // A folder on the way that is missing, or a path outside every volume: the selection stays.

@@ -32,8 +32,9 @@ protected:
 
 TEST_F(SlideshowTest, StartingNeedsAPhotoSelected) {
     for (const QString& path : {QString(), P("photos")}) {
-        if (!path.isEmpty())
+        if (!path.isEmpty()) {
             ASSERT_NE(m_tree->SelectPath(path, false), nullptr);
+        }
         Start(3);
         EXPECT_FALSE(m_tree->SlideshowRunning());
     }

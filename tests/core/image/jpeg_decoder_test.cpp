@@ -71,8 +71,9 @@ Dib24 DecodeFile(const std::string& path, int denominator) {
     const files::FileStream stream = files::OpenRegularFileStream(path, size, error);
     Dib24 bitmap;
     EXPECT_FALSE(error);
-    if (stream)
+    if (stream) {
         EXPECT_TRUE(Succeeded(DecodeJpegFile(stream.get(), size, denominator, bitmap)));
+    }
     return bitmap;
 }
 

@@ -35,9 +35,16 @@ TEST(DatedTree, ADateThatCannotBeFormattedGivesAnEmptyText) {
     EXPECT_EQ(GetThisMonthFolder("/save", beyondAnyYear), "/save/");
 
     // 127 bytes and the terminating zero fill the buffer exactly; one more byte does not fit.
-    const std::string fits = std::string(117, 'x') + "%Y:%m:%d";
-    EXPECT_EQ(FormatLocalTime(now, fits.c_str()), std::string(117, 'x') + "2004:07:02");
-    const std::string tooLong = std::string(118, 'x') + "%Y:%m:%d";
+    // Built by appending: gcc 12 misreads the inlined copies of std::string(n, 'x') + "tail" as
+    // overflowing.
+    const auto padded = [](std::size_t length, const char* tail) {
+        std::string text(length, 'x');
+        text += tail;
+        return text;
+    };
+    const std::string fits = padded(117, "%Y:%m:%d");
+    EXPECT_EQ(FormatLocalTime(now, fits.c_str()), padded(117, "2004:07:02"));
+    const std::string tooLong = padded(118, "%Y:%m:%d");
     EXPECT_EQ(FormatLocalTime(now, tooLong.c_str()), "");
 }
 

@@ -22,6 +22,15 @@ VivudivovaSettings LoadAndClamp(MemoryProfile& profile) {
     return settings;
 }
 
+// Where the profile keeps a setting of the program's section ("section/key"). Built by appending:
+// gcc 12 misreads the inlined copies of std::string(section) + "/" + key as overflowing.
+std::string StoredKey(const std::string& key) {
+    std::string stored = kSettingsSection;
+    stored += '/';
+    stored += key;
+    return stored;
+}
+
 const SettingRange& RangeOf(const std::string& key) {
     for (const SettingRange& range : IntegerSettingRanges())
         if (key == range.key)
@@ -118,7 +127,7 @@ TEST(ClampSettings, BringsOutOfRangeStoredValuesIntoTheirRanges) {
     };
     for (const auto& c : cases) {
         MemoryProfile profile;
-        profile.values[std::string(kSettingsSection) + "/" + c.key] = c.stored;
+        profile.values[StoredKey(c.key)] = c.stored;
         const VivudivovaSettings settings = LoadAndClamp(profile);
         EXPECT_EQ(settings.*RangeOf(c.key).field, c.expected) << c.key << "=" << c.stored;
 
@@ -138,7 +147,7 @@ TEST(ClampSettings, KeepsEveryValueTheWindowsOffer) {
             offered = {range.lowest, (range.lowest + range.highest) / 2, range.highest};
         for (const std::int32_t value : offered) {
             MemoryProfile profile;
-            profile.values[std::string(kSettingsSection) + "/" + range.key] = std::to_string(value);
+            profile.values[StoredKey(range.key)] = std::to_string(value);
             EXPECT_EQ(LoadAndClamp(profile).*range.field, value) << range.key << "=" << value;
         }
     }
