@@ -129,7 +129,8 @@ CCopyWiz2::CCopyWiz2(CCopyWiz0* sheet) : m_sheet(sheet) {
     bar->setMinimumHeight(24);
     layout->addWidget(bar);
     connect(&m_filing, &QFutureWatcher<import::FiledGroup>::finished, this, [this] {
-        for (FilingResult& result : m_filing.future().takeResult().results)
+        // Copied out rather than taken: a future whose result was taken never counts as finished.
+        for (FilingResult& result : m_filing.result().results)
             m_ready.push_back(std::move(result));
         if (m_copying)
             platform::PostCommand(this, kCopyStep);
