@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the JPEG decoder and to the lossless transform. The first byte picks
 // the transform and the scale; the rest is the file. Besides the sanitizers' checks, it stops on
-// the code's own promises: a decoded picture has the scaled size of the header, and a
-// transformed file starts with the start-of-image marker.
+// the code's own promises: a picture decoded has the scaled size of the header, a failure other
+// than damage leaves no picture, and a transformed file starts with the start-of-image marker.
 #include <turbojpeg.h>
 
 #include <cstddef>
@@ -57,11 +57,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (file) {
         snapkeep::Dib24 bitmap;
         const std::error_code result = snapkeep::DecodeJpegFile(file.get(), jpeg.size(), denominator, bitmap);
-        // A damaged picture is still decoded, as far as its data goes.
+        // A good picture is decoded whole; a damaged one as far as its data goes, which may be
+        // nothing at all (its markers broken, or a size its data cannot hold); any other failure
+        // leaves no picture.
         const bool decoded = !result || result == snapkeep::ImageError::Damaged;
-        if (decoded == bitmap.Empty())
+        if (!result && bitmap.Empty())
             __builtin_trap();
-        if (decoded && width > 0 &&
+        if (!decoded && !bitmap.Empty())
+            __builtin_trap();
+        if (!bitmap.Empty() && width > 0 &&
             (bitmap.Width() != ScaledSize(width, denominator) || bitmap.Height() != ScaledSize(height, denominator)))
             __builtin_trap();
     }

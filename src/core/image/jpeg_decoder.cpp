@@ -45,9 +45,6 @@ std::error_code DecodeJpegFile(std::FILE* file, std::uint64_t fileBytes, const D
     };
     const std::error_code result =
         DecodeJpegPixels(JpegInput::FromFile(file, fileBytes), eighthsFor, PixelOrder::Bgr, bottomUp);
-    // Damage found before a single pixel: there is no picture to show as far as it goes.
-    if (result == ImageError::Damaged && bitmap.Empty())
-        return ImageError::NotJpeg;
     if (result && result != ImageError::Damaged)
         bitmap.Release();
     return result;
@@ -66,8 +63,6 @@ std::error_code DecodeJpegRgb(const JpegInput& input, const EighthsChooser& eigh
         return {picture.rgb.data(), static_cast<std::ptrdiff_t>(width) * 3};
     };
     const std::error_code result = DecodeJpegPixels(input, eighthsFor, PixelOrder::Rgb, topDown);
-    if (result == ImageError::Damaged && picture.rgb.empty())
-        return ImageError::NotJpeg;
     if (result && result != ImageError::Damaged)
         picture = RgbImage();
     return result;

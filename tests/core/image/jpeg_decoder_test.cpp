@@ -197,38 +197,6 @@ TEST(JpegDecode, CutShortDataIsAnErrorOrADamagedPictureNeverACrash) {
     }
 }
 
-// A file whose markers are damaged before the first pixel: no picture at all, so not "damaged"
-// (which promises the picture as far as its data goes) but not a JPEG that can be read.
-TEST(JpegDecode, DamageBeforeTheFirstPixelIsNotAReadableJpeg) {
-    const std::string hex =
-        "ffd8ffe1004245786966000049492a00080000000200120103000100000006000000ffe000104a464946000101000001"
-        "00010000ffdb004300080606070605080707070909080a0c140d0c0b0b0c1912130f141d1a1f1e1d3432ffdb00430109"
-        "09090c0b0c180d0d1832211c213232323232323232323232323232323232323232323232323232323232323232323232"
-        "323232323232323232323232323232323232323232323232323232ffc0001108f807000803012200021101031101ffc4"
-        "001f0000010501010101010100000000000000000102030405060708090a0bffc400b510000201030302040305050404"
-        "0000017d01020300041105122131410000000102030405060708090a0bffc400b5110002010204040304070504040001"
-        "0277000102031104052131061241510761711322328108144291a1b1c109233352f0156272d10a163f34e125f1171819"
-        "1a262728292a35363738393a434445464748494a535455565758595a636465666768696a737475767778797a82838485"
-        "868788898a92939495969798999aa2a3a4a5a6a7a8a9aab2b3b4b5b6b7b8b9bac2c3c4c5c6c7c8c9cad2e6e7e8e9eaf2"
-        "f3f4f5f6f7f8f9faffda000c03010002110311003f00c5a2010501010101d9";
-    std::string bytes;
-    for (std::size_t index = 0; index + 1 < hex.size(); index += 2)
-        bytes.push_back(static_cast<char>(std::stoi(hex.substr(index, 2), nullptr, 16)));
-
-    RgbImage picture;
-    EXPECT_EQ(DecodeJpegRgb(JpegInput::FromBytes(bytes), [](int, int) { return 8; }, picture), ImageError::NotJpeg);
-    EXPECT_TRUE(picture.Empty());
-    TemporaryFolder folder;
-    const std::string path = folder.WriteFile("damaged.jpg", bytes).string();
-    std::uint64_t size = 0;
-    std::error_code error;
-    const files::FileStream stream = files::OpenRegularFileStream(path, size, error);
-    ASSERT_TRUE(stream);
-    Dib24 bitmap;
-    EXPECT_EQ(DecodeJpegFile(stream.get(), size, 1, bitmap), ImageError::NotJpeg);
-    EXPECT_TRUE(bitmap.Empty());
-}
-
 // Real camera files: the thumbnail path's decode from memory and the picture's from the file
 // agree to the pixel at 1/8.
 TEST(JpegDecode, CameraPhotosDecodeAlikeFromFileAndMemory) {

@@ -190,16 +190,22 @@ TEST_F(PhotoImportTest, TheDayFolderIsMadeBeforeEveryCopyOnTheDayOfThatCopy) {
     EXPECT_EQ(group[0].filedAs, Base() + "/2026年/12月/16日/A.JPG");
     EXPECT_EQ(group[1].filedAs, Base() + "/2026年/12月/17日/B.JPG");
 
-    // Groups of one: when the first is handed out the second is read already. A day folder
-    // removed then is made again for the group after.
+    // Groups of one. The day folder is removed while the last photo is read into it, after its
+    // folder was made sure of: the photo is named in the folder made again.
     FilingOptions single;
     single.limits.photos = 1;
     PhotoImport run(camera, Base(), items, single);
     run.SetClock([&] { return days[1]; });
-    ASSERT_EQ(run.FileNextGroup().results.size(), 1u);
-    fs::remove_all(Base() + "/2026年/12月/17日");
-    run.FileNextGroup();
-    const FilingResult last = run.FileNextGroup().results.at(0);
+    camera.onRead = [&](const SourceItem& item) {
+        std::error_code ignored;
+        if (item.name == "C.JPG")
+            fs::remove_all(Base() + "/2026年/12月/17日", ignored);
+    };
+    std::vector<FilingResult> results;
+    for (FiledGroup filed; !(filed = run.FileNextGroup()).results.empty();)
+        results.push_back(filed.results.at(0));
+    ASSERT_EQ(results.size(), 3u);
+    const FilingResult& last = results[2];
     EXPECT_EQ(last.outcome, FilingOutcome::Copied) << last.error.message();
     EXPECT_TRUE(last.verified);
     EXPECT_EQ(ReadWholeFile(Base() + "/2026年/12月/17日/C.JPG"), "photo c");

@@ -210,7 +210,7 @@ TEST_F(OrganizeTest, ARunFilesInGroupsAndHaltsAtADayFolderThatCannotBeMade) {
     EXPECT_EQ(ReadWholeFile(Base() + "/2004年/07月/12日/IMG_0004.JPG"), "photo 4");
 }
 
-TEST_F(OrganizeTest, ADayFolderRemovedBetweenGroupsIsMadeAgain) {
+TEST_F(OrganizeTest, ADayFolderRemovedWhileAGroupIsWrittenIsMadeAgain) {
     std::vector<OrganizeItem> items;
     for (int number = 0; number < 4; ++number) {
         const std::string name = "card/IMG_000" + std::to_string(number) + ".JPG";
@@ -218,20 +218,35 @@ TEST_F(OrganizeTest, ADayFolderRemovedBetweenGroupsIsMadeAgain) {
     }
     const std::string day = Base() + "/2004年/07月/12日";
 
-    // Groups of two: when the first is handed out, the second is written already.
+    // Groups of two. The day folder is removed while the last photo is read into it: the second
+    // group's photos, written into the folder before it went, are named in the folder made again.
+    class RemovingSource : public import::FolderPhotoSource {
+    public:
+        explicit RemovingSource(std::string day) : FolderPhotoSource(std::string()), m_day(std::move(day)) {}
+        std::error_code Read(const import::SourceItem& item, const import::ByteSink& sink) override {
+            std::error_code ignored;
+            if (item.name == "IMG_0003.JPG")
+                fs::remove_all(m_day, ignored);
+            return FolderPhotoSource::Read(item, sink);
+        }
+
+    private:
+        std::string m_day;
+    };
+    RemovingSource photos(day);
     import::FilingOptions options = OrganizeFilingOptions(CopyCheck::ReadBack);
     options.limits = CopyGroupLimits{2, 1 << 20};
-    const std::vector<FilingResult> results =
-        Organize(items, Base(), options, [&](std::size_t done) {
-            if (done == 2)
-                fs::remove_all(day);
-        });
+    import::PhotoImport run(photos, Base(), OrganizeSourceItems(items), options);
+    std::vector<FilingResult> results;
+    for (import::FiledGroup group; !(group = run.FileNextGroup()).results.empty();)
+        std::move(group.results.begin(), group.results.end(), std::back_inserter(results));
     EXPECT_EQ(OutcomesOf(results), std::vector<FilingOutcome>(4, FilingOutcome::Copied));
+    EXPECT_TRUE(results[2].verified);
     EXPECT_TRUE(results[3].verified);
-    EXPECT_EQ(testing::NamesIn(day), std::vector<std::string>({"IMG_0002.JPG", "IMG_0003.JPG"}));
+    EXPECT_EQ(ReadWholeFile(day + "/IMG_0002.JPG"), "photo 2");
+    EXPECT_EQ(ReadWholeFile(day + "/IMG_0003.JPG"), "photo 3");
 }
 
-// More photos than one group takes: the groups overlap, one named while the next is written.
 TEST_F(OrganizeTest, AWholeRunOfManyGroupsFilesEachPhotoOnceAndACancelledOneLeavesNoTemporaries) {
     constexpr std::size_t kPhotos = 1100;
     std::vector<OrganizeItem> items;
