@@ -175,6 +175,8 @@ ImportReport ImportPhotos(PhotoSource& source, const std::string& basePath, cons
     ImportReport report;
     std::vector<SourceItem> items;
     report.listError = source.List(items);
+    if (report.listError)
+        return report;
     PhotoImport run(source, basePath, std::move(items), options);
     for (FiledGroup group; !(group = run.FileNextGroup(cancel)).results.empty();) {
         std::move(group.results.begin(), group.results.end(), std::back_inserter(report.results));

@@ -103,7 +103,7 @@ private:
 
 // The outcome of every listed item, in the list's order.
 struct ImportReport {
-    std::error_code listError;  // not everything could be listed (what was listed was filed)
+    std::error_code listError;  // the source could not be listed whole: nothing was filed
     std::vector<SourceItem> items;
     std::vector<FilingResult> results;  // one per item tried; fewer than items when cancelled
 
@@ -113,7 +113,9 @@ struct ImportReport {
 // Called as each group is filed with the number of items done and the number listed.
 using ImportProgress = std::function<void(std::size_t done, std::size_t total)>;
 
-// Lists the source and files every item; stops between items when cancel becomes true.
+// Lists the source and files every item; stops between items when cancel becomes true. A source
+// that cannot be listed whole files nothing, so that a run never deletes part of a card whose
+// listing it cannot report.
 ImportReport ImportPhotos(PhotoSource& source, const std::string& basePath, const FilingOptions& options = {},
                           const ImportProgress& progress = {}, const std::atomic<bool>* cancel = nullptr);
 
