@@ -23,7 +23,7 @@
 #include "core/photos/camera_folder.h"
 #include "core/photos/dated_tree.h"
 #include "core/photos/folder_entries.h"
-#include "core/photos/local_time_text.h"
+#include "core/files/local_time_text.h"
 #include "core/import/folder_photo_source.h"
 #include "import/camera_cleanup.h"
 #include "import/copy_worker.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "core/photos/local_time_text.h"
+#include "core/files/local_time_text.h"
 #include "platform/camera_error.h"
 
 namespace snapkeep {

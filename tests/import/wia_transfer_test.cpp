@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/photos/local_time_text.h"
+#include "core/files/local_time_text.h"
 #include "core/files/file_error.h"
 #include "import/wia_transfer.h"
 #include "platform/camera_error.h"

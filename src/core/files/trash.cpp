@@ -18,7 +18,7 @@
 
 #include "core/files/file_descriptor.h"
 #include "core/files/read_write.h"
-#include "core/photos/local_time_text.h"
+#include "core/files/local_time_text.h"
 
 namespace snapkeep::files {
 namespace {

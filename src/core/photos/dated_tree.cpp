@@ -1,6 +1,6 @@
 #include "core/photos/dated_tree.h"
 
-#include "core/photos/local_time_text.h"
+#include "core/files/local_time_text.h"
 
 namespace snapkeep {
 namespace {

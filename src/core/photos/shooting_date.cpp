@@ -10,7 +10,7 @@
 #include "core/batch/batch_runner.h"
 #include "core/exif/exif_reader.h"
 #include "core/exif/exif_values.h"
-#include "core/photos/local_time_text.h"
+#include "core/files/local_time_text.h"
 
 namespace snapkeep {
 namespace {

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/image/jpeg_decoder.h"
-
 namespace snapkeep {
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/files/trash.h"
-#include "core/photos/local_time_text.h"
+#include "core/files/local_time_text.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep::files {

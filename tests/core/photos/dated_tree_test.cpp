@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/photos/dated_tree.h"
-#include "core/photos/local_time_text.h"
+#include "core/files/local_time_text.h"
 #include "support/file_times.h"
 
 namespace snapkeep {

@@ -13,7 +13,7 @@
 
 #include "core/exif/exif_reader.h"
 #include "core/exif/exif_types.h"
-#include "core/photos/local_time_text.h"
+#include "core/files/local_time_text.h"
 #include "core/photos/shooting_date.h"
 #include "shooting_date_test_helpers.h"
 #include "support/exif_builder.h"

@@ -1,4 +1,4 @@
-#include "core/photos/local_time_text.h"
+#include "core/files/local_time_text.h"
 
 namespace snapkeep {
 
