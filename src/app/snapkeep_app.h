@@ -103,6 +103,13 @@ public:
     const QString& SelectedPath() const { return m_selectedPath; }
     void SetSelectedPath(const QString& path);
 
+    // Requests that the folder tree follows, so that windows of other folders never need its
+    // class: list the volumes and folders again, select a path (expanding it when asked), take
+    // the keyboard focus. Nothing happens while there is no tree.
+    void RefreshFolderTree() { emit FolderTreeRefreshRequested(); }
+    void SelectInFolderTree(const QString& path, bool expand) { emit FolderTreeSelectionRequested(path, expand); }
+    void FocusFolderTree() { emit FolderTreeFocusRequested(); }
+
     // The number of cameras last reported by the camera watcher; WiaCameraPresent while it is
     // above zero. CameraCountChanged follows a report that differs from the last one.
     int CameraCount() const { return m_cameraCount; }
@@ -137,6 +144,9 @@ public:
 
 signals:
     void SelectionChanged(const QString& path);
+    void FolderTreeRefreshRequested();
+    void FolderTreeSelectionRequested(const QString& path, bool expand);
+    void FolderTreeFocusRequested();
     void SettingsSaved();
     void CameraCountChanged(int count);
     void ZoomRateShown(const QString& rate);

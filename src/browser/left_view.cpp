@@ -107,6 +107,7 @@ CLeftView::CLeftView(QWidget* parent)
     connect(this, &QTreeWidget::itemSelectionChanged, this, &CLeftView::OnSelectionChanged);
     connect(this, &QTreeWidget::itemExpanded, this, &CLeftView::OnItemExpanded);
     RegisterCommands();
+    FollowApplicationRequests();
 
     App().FolderTree().Set(this);
     // The volumes are listed from the event loop, once whoever made the tree has set it up.
@@ -116,6 +117,24 @@ CLeftView::CLeftView(QWidget* parent)
 CLeftView::~CLeftView() {
     m_slideTimer.stop();
     App().FolderTree().Forget(this);
+}
+
+void CLeftView::FollowApplicationRequests() {
+    CSnapkeepApp& app = App();
+    // Only the tree the application knows answers: a tree made before it (in a test) stays still.
+    const auto known = [this] { return App().FolderTree().Get() == this; };
+    connect(&app, &CSnapkeepApp::FolderTreeRefreshRequested, this, [this, known] {
+        if (known())
+            RefreshTree();
+    });
+    connect(&app, &CSnapkeepApp::FolderTreeSelectionRequested, this, [this, known](const QString& path, bool expand) {
+        if (known())
+            SelectPath(path, expand);
+    });
+    connect(&app, &CSnapkeepApp::FolderTreeFocusRequested, this, [this, known] {
+        if (known())
+            setFocus();
+    });
 }
 
 void CLeftView::RegisterCommands() {

@@ -122,6 +122,8 @@ protected:
 
 private:
     void RegisterCommands();
+    // Answers the application's requests to refresh, select and take the focus.
+    void FollowApplicationRequests();
     // A new item for path, not yet in the tree; null when the path's icons cannot be had. The
     // children flag is looked up unless the caller already knows it.
     Item* MakePathItem(const QString& label, const QString& path, std::optional<bool> hasChildren);

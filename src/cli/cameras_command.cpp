@@ -3,7 +3,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/image_arguments.h"
-#include "platform/camera_gphoto.h"
+#include "devices/camera_gphoto.h"
 
 namespace snapkeep::cli {
 namespace {
@@ -13,12 +13,12 @@ int RunCameras(CommandContext& context) {
         context.err << "snapkeep-cli cameras: takes no arguments (usage: snapkeep-cli cameras)\n";
         return 2;
     }
-    std::vector<platform::CameraInfo> cameras;
-    if (std::error_code error = platform::MakeCameraSystem()->Find(cameras)) {
+    std::vector<devices::CameraInfo> cameras;
+    if (std::error_code error = devices::MakeCameraSystem()->Find(cameras)) {
         context.err << "snapkeep-cli cameras: cannot look for cameras: " << DescribeError(error) << "\n";
         return 1;
     }
-    for (const platform::CameraInfo& camera : cameras)
+    for (const devices::CameraInfo& camera : cameras)
         context.out << camera.model << "\t" << camera.port << "\n";
     return 0;
 }

@@ -10,8 +10,8 @@
 #include "cli/user_settings.h"
 #include "core/import/folder_photo_source.h"
 #include "core/import/photo_import.h"
-#include "import/wia_transfer.h"
-#include "platform/camera_gphoto.h"
+#include "devices/camera_gphoto.h"
+#include "devices/wia_transfer.h"
 
 namespace snapkeep::cli {
 namespace {
@@ -152,7 +152,7 @@ public:
     CameraImportOwner(std::string model, bool deleteAsked, CommandContext& context)
         : m_model(std::move(model)), m_context(context), m_summary(deleteAsked, context) {}
 
-    int ChooseCamera(const std::vector<platform::CameraInfo>& cameras) override {
+    int ChooseCamera(const std::vector<devices::CameraInfo>& cameras) override {
         m_cameraPresent = true;
         if (m_model.empty()) {
             if (cameras.size() == 1)
@@ -207,7 +207,7 @@ private:
 // The camera import: the same transfer as the camera import window's.
 int RunCameraImport(CommandContext& context, const std::string& model, const std::string& base,
                     import::DayFolderRule rule, bool deleteAsked) {
-    const std::unique_ptr<platform::CameraSystem> cameras = platform::MakeCameraSystem();
+    const std::unique_ptr<devices::CameraSystem> cameras = devices::MakeCameraSystem();
     CWiaTransfer transfer(*cameras);
     CameraImportOwner owner(model, deleteAsked, context);
     transfer.SetOwner(&owner);

@@ -19,12 +19,11 @@
 #include "app/app_settings.h"
 #include "app/command_ids.h"
 #include "app/snapkeep_app.h"
-#include "browser/left_view.h"
+#include "core/files/local_time_text.h"
+#include "core/import/folder_photo_source.h"
 #include "core/photos/camera_folder.h"
 #include "core/photos/dated_tree.h"
 #include "core/photos/folder_entries.h"
-#include "core/files/local_time_text.h"
-#include "core/import/folder_photo_source.h"
 #include "import/camera_cleanup.h"
 #include "import/copy_worker.h"
 #include "platform/control_name.h"
@@ -319,8 +318,7 @@ void CPicWizard3::Finish() {
         message += QStringLiteral("\n%1 枚の写真をコピーできませんでした。").arg(m_failed);
     platform::MessageBox(this, message, kNotice, platform::MB_OK | platform::MB_ICONINFORMATION);
     m_status->setText(QStringLiteral("写真の取り込みが完了しました。"));
-    if (CLeftView* tree = app.FolderTree().Get())
-        platform::SendCommand(tree, commands::TreeRefresh);
+    app.RefreshFolderTree();
     m_status->repaint();
     if (Settings().Delete != 0) {
         // Only the photos whose copy was verified: a photo that failed stays on the camera.
@@ -374,8 +372,7 @@ void RunImportCommand(QWidget* frame) {
     }
     CPicWizard wizard(frame);
     if (platform::RunModalDialog(wizard) != QDialog::Rejected) {
-        if (CLeftView* tree = app.FolderTree().Get())
-            tree->SelectPath(QString::fromStdString(GetThisMonthFolder(Settings().BasePath, std::time(nullptr))), true);
+        app.SelectInFolderTree(QString::fromStdString(GetThisMonthFolder(Settings().BasePath, std::time(nullptr))), true);
     }
 }
 

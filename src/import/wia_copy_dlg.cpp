@@ -14,8 +14,8 @@
 #include "app/app_settings.h"
 #include "app/command_ids.h"
 #include "app/dialog_font.h"
+#include "devices/camera_gphoto.h"
 #include "import/wia_device_dlg.h"
-#include "platform/camera_gphoto.h"
 #include "platform/control_name.h"
 #include "platform/copy_progress.h"
 #include "platform/user_dialogs.h"
@@ -42,7 +42,7 @@ int TimeColumnWidth(const QFont& font) {
 
 }  // namespace
 
-CWiaCopyDlg::CWiaCopyDlg(QWidget* owner, std::unique_ptr<platform::CameraSystem> cameras)
+CWiaCopyDlg::CWiaCopyDlg(QWidget* owner, std::unique_ptr<devices::CameraSystem> cameras)
     : QDialog(owner), m_cameras(std::move(cameras)), m_transfer(*m_cameras) {
     setWindowTitle(QStringLiteral("Dialog"));
     setFont(DialogFont());
@@ -158,7 +158,7 @@ void CWiaCopyDlg::StartTransfer() {
         return;
     // The camera is chosen here, on the interface thread, as when the window opened; the worker
     // then takes the one chosen. Cancelling the choice starts nothing.
-    std::vector<platform::CameraInfo> cameras;
+    std::vector<devices::CameraInfo> cameras;
     m_cameras->Find(cameras);
     m_transferCamera.reset();
     if (!cameras.empty()) {
@@ -185,7 +185,7 @@ void CWiaCopyDlg::PictureTransferred(const import::SourceItem&, const FilingResu
     platform::PostCommand(this, kStep);
 }
 
-int CWiaCopyDlg::ChooseCamera(const std::vector<platform::CameraInfo>& cameras) {
+int CWiaCopyDlg::ChooseCamera(const std::vector<devices::CameraInfo>& cameras) {
     if (QThread::currentThread() != thread()) {
         // The transfer's own question: the camera chosen when it was started, if still there.
         const auto found = m_transferCamera ? std::find(cameras.begin(), cameras.end(), *m_transferCamera) : cameras.end();
@@ -234,7 +234,7 @@ void CWiaCopyDlg::reject() {
 }
 
 void RunWiaCopyDialog(QWidget* owner) {
-    CWiaCopyDlg dialog(owner, platform::MakeCameraSystem());
+    CWiaCopyDlg dialog(owner, devices::MakeCameraSystem());
     dialog.DoModal();
 }
 

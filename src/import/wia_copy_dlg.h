@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "import/wia_transfer.h"
+#include "devices/wia_transfer.h"
 #include "platform/messaging.h"
 
 class QLabel;
@@ -31,7 +31,7 @@ public:
     static constexpr int kCountText = 1016;
     static constexpr int kTransfer = 1044;
 
-    explicit CWiaCopyDlg(QWidget* owner, std::unique_ptr<platform::CameraSystem> cameras);
+    explicit CWiaCopyDlg(QWidget* owner, std::unique_ptr<devices::CameraSystem> cameras);
     // Stops a running transfer after its current picture and waits for it.
     ~CWiaCopyDlg() override;
 
@@ -40,7 +40,7 @@ public:
 
     void OnCommand(int id) override;
 
-    int ChooseCamera(const std::vector<platform::CameraInfo>& cameras) override;
+    int ChooseCamera(const std::vector<devices::CameraInfo>& cameras) override;
     void PictureTransferred(const import::SourceItem& picture, const FilingResult& result) override;
 
     int ListedCount() const { return m_listedCount; }
@@ -60,7 +60,7 @@ private:
     void OnTransferFinished();
     void StopTransfer();
 
-    std::unique_ptr<platform::CameraSystem> m_cameras;
+    std::unique_ptr<devices::CameraSystem> m_cameras;
     CWiaTransfer m_transfer;
     QTreeWidget* m_list = nullptr;
     QLabel* m_countText = nullptr;
@@ -72,7 +72,7 @@ private:
     std::atomic<int> m_failedCount = 0;
     std::atomic<bool> m_cancel = false;
     // The camera chosen for the running transfer; none when no camera was present.
-    std::optional<platform::CameraInfo> m_transferCamera;
+    std::optional<devices::CameraInfo> m_transferCamera;
 };
 
 // Main frame command WiaImport: runs the window over the program's cameras.

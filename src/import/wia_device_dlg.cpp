@@ -11,14 +11,14 @@
 
 namespace snapkeep {
 
-CWiaDeviceDlg::CWiaDeviceDlg(QWidget* owner, const std::vector<platform::CameraInfo>& cameras) : QDialog(owner) {
+CWiaDeviceDlg::CWiaDeviceDlg(QWidget* owner, const std::vector<devices::CameraInfo>& cameras) : QDialog(owner) {
     setWindowTitle(QStringLiteral("カメラの選択"));
     setFont(DialogFont());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("写真を読み込むカメラを選んでください。")));
     m_list = new QListWidget;
     m_list->setObjectName(QStringLiteral("CameraList"));
-    for (const platform::CameraInfo& camera : cameras)
+    for (const devices::CameraInfo& camera : cameras)
         m_list->addItem(QString::fromStdString(camera.model) + QStringLiteral("  (") +
                         QString::fromStdString(camera.port) + QStringLiteral(")"));
     m_list->setCurrentRow(0);
@@ -35,7 +35,7 @@ CWiaDeviceDlg::CWiaDeviceDlg(QWidget* owner, const std::vector<platform::CameraI
 
 int CWiaDeviceDlg::Chosen() const { return m_list->currentRow(); }
 
-int ChooseWiaDevice(QWidget* owner, const std::vector<platform::CameraInfo>& cameras) {
+int ChooseWiaDevice(QWidget* owner, const std::vector<devices::CameraInfo>& cameras) {
     CWiaDeviceDlg dialog(owner, cameras);
     return platform::RunModalDialog(dialog) == QDialog::Accepted ? dialog.Chosen() : -1;
 }

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/camera_device.h"
+#include "devices/camera_device.h"
 
 class QListWidget;
 
@@ -15,7 +15,7 @@ namespace snapkeep {
 class CWiaDeviceDlg : public QDialog {
     Q_OBJECT
 public:
-    CWiaDeviceDlg(QWidget* owner, const std::vector<platform::CameraInfo>& cameras);
+    CWiaDeviceDlg(QWidget* owner, const std::vector<devices::CameraInfo>& cameras);
 
     // The row chosen, or -1 when nothing is.
     int Chosen() const;
@@ -26,6 +26,6 @@ private:
 };
 
 // The index of the camera the user chooses, or -1 when the user cancels.
-int ChooseWiaDevice(QWidget* owner, const std::vector<platform::CameraInfo>& cameras);
+int ChooseWiaDevice(QWidget* owner, const std::vector<devices::CameraInfo>& cameras);
 
 }  // namespace snapkeep

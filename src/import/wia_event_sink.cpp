@@ -1,12 +1,12 @@
 #include "import/wia_event_sink.h"
 
 #include "app/window_messages.h"
-#include "import/wia_transfer.h"
+#include "devices/wia_transfer.h"
 #include "platform/messaging.h"
 
 namespace snapkeep {
 
-CWiaEventSink::CWiaEventSink(std::unique_ptr<platform::CameraSystem> cameras, QObject* mainFrame)
+CWiaEventSink::CWiaEventSink(std::unique_ptr<devices::CameraSystem> cameras, QObject* mainFrame)
     : m_cameras(std::move(cameras)), m_mainFrame(mainFrame) {}
 
 CWiaEventSink::~CWiaEventSink() {
@@ -32,12 +32,12 @@ void CWiaEventSink::Watch() {
     ImageEventCallback();
     for (;;) {
         switch (m_watch.Wait()) {
-            case platform::CameraWatch::Wake::Stopped:
+            case devices::CameraWatch::Wake::Stopped:
                 return;
-            case platform::CameraWatch::Wake::DeviceEvent:
+            case devices::CameraWatch::Wake::DeviceEvent:
                 ImageEventCallback();
                 break;
-            case platform::CameraWatch::Wake::DevicesChanged: {
+            case devices::CameraWatch::Wake::DevicesChanged: {
                 int count = 0;
                 CountWiaDevices(*m_cameras, count);
                 if (count != m_count.load()) {
@@ -46,7 +46,7 @@ void CWiaEventSink::Watch() {
                 }
                 break;
             }
-            case platform::CameraWatch::Wake::NothingNew:
+            case devices::CameraWatch::Wake::NothingNew:
                 break;
         }
     }

@@ -5,8 +5,8 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/camera_device.h"
-#include "platform/camera_watch.h"
+#include "devices/camera_device.h"
+#include "devices/camera_watch.h"
 
 class QObject;
 
@@ -20,7 +20,7 @@ namespace snapkeep {
 class CWiaEventSink {
 public:
     // cameras is used by the watch's thread and by whoever calls ImageEventCallback.
-    CWiaEventSink(std::unique_ptr<platform::CameraSystem> cameras, QObject* mainFrame);
+    CWiaEventSink(std::unique_ptr<devices::CameraSystem> cameras, QObject* mainFrame);
     // Ends the watch and waits for its thread.
     ~CWiaEventSink();
     CWiaEventSink(const CWiaEventSink&) = delete;
@@ -36,10 +36,10 @@ public:
 private:
     void Watch();
 
-    std::unique_ptr<platform::CameraSystem> m_cameras;
+    std::unique_ptr<devices::CameraSystem> m_cameras;
     QObject* m_mainFrame;  // owns the sink, so it is there for as long as the watch runs
     std::atomic<int> m_count = 0;
-    platform::CameraWatch m_watch;
+    devices::CameraWatch m_watch;
     std::thread m_thread;
 };
 

@@ -16,11 +16,9 @@
 #include <optional>
 
 #include "app/app_settings.h"
-#include "app/command_ids.h"
 #include "app/dialog_font.h"
 #include "app/snapkeep_app.h"
 #include "app/window_messages.h"
-#include "browser/left_view.h"
 #include "core/files/output_names.h"
 #include "core/jobs/jpeg_files.h"
 #include "pads/brushwork_effects.h"
@@ -359,10 +357,8 @@ void CBrushworkDlg::Save() {
     if (m_picture.SaveJpeg(m_outputName.toStdString(), Settings().CompressRate, m_picture.Work(), nullptr,
                            &trashedPath))
         return;
-    if (CLeftView* tree = App().FolderTree().Get()) {
-        platform::SendCommand(tree, commands::TreeRefresh);
-        tree->SelectPath(m_outputName, false);
-    }
+    App().RefreshFolderTree();
+    App().SelectInFolderTree(m_outputName, false);
 }
 
 void CBrushworkDlg::accept() {

@@ -14,7 +14,6 @@
 #include "app/dialog_font.h"
 #include "app/snapkeep_app.h"
 #include "app/window_messages.h"
-#include "browser/left_view.h"
 #include "pads/pad_controls.h"
 #include "pads/pad_window.h"
 #include "platform/clipboard_text.h"
@@ -99,8 +98,8 @@ CExifInfoDlg::~CExifInfoDlg() {
 
 void CExifInfoDlg::Open() {
     if (!m_placed) {
-        if (CLeftView* tree = App().FolderTree().Get())
-            m_photoPath = tree->GetSelectedPath();
+        if (App().FolderTree().Get() != nullptr)
+            m_photoPath = App().SelectedPath();
         pads::PlaceAtRightEdge(*this, [](const QWidget& window) {
             return pads::ScreenHeight(window) - pads::FrameHeight(window) - kBottomMargin;
         });
@@ -110,8 +109,7 @@ void CExifInfoDlg::Open() {
     } else {
         showNormal();
     }
-    if (CLeftView* tree = App().FolderTree().Get())
-        tree->setFocus();
+    App().FocusFolderTree();
 }
 
 int CExifInfoDlg::Reload() {

@@ -2,10 +2,8 @@
 
 #include "app/command_handlers.h"
 #include "app/command_ids.h"
-#include "core/image/jpeg_transformer.h"
 #include "pads/brushwork_dlg.h"
 #include "pads/exif_info_dlg.h"
-#include "pads/quick_rotation.h"
 #include "pads/rotate_pad_dlg.h"
 #include "pads/shrink_pad_dlg.h"
 
@@ -21,8 +19,6 @@ void CPadWindows::RegisterCommands(CommandHandlers& handlers) {
     handlers.Set(RotatePad, [this] { OpenRotatePad(); });
     handlers.Set(RetouchPad, [this] { OpenRetouchWindow(); });
     handlers.Set(ExifInfo, [this] { OpenExifInfo(); });
-    handlers.Set(RotateLeft, [] { QuickRotate(TransformRotate270); });
-    handlers.Set(RotateRight, [] { QuickRotate(TransformRotate90); });
 }
 
 void CPadWindows::OpenShrinkPad() {

@@ -71,13 +71,6 @@ bool IsTextFile(const QString& path) {
 
 }  // namespace
 
-QImage ReadPhoto(const QString& path) {
-    AllowCameraSizedPhotos();
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
-
 BrowserControl::BrowserControl(QWidget* parent) : QWidget(parent) {
     // Before any photo is read on a worker.
     AllowCameraSizedPhotos();

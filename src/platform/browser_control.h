@@ -135,8 +135,4 @@ private:
     FileIconCache m_icons;
 };
 
-// Reads a photo of up to 256 million pixels, turned upright as its EXIF orientation says; a null
-// image when it cannot be read.
-QImage ReadPhoto(const QString& path);
-
 }  // namespace snapkeep::platform

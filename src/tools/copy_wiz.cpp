@@ -12,14 +12,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "app/app_settings.h"
-#include "app/command_ids.h"
 #include "app/snapkeep_app.h"
-#include "browser/left_view.h"
-#include "import/camera_cleanup.h"
 #include "platform/control_name.h"
-#include "platform/user_dialogs.h"
 #include "platform/copy_progress.h"
+#include "platform/user_dialogs.h"
 #include "tools/tool_controls.h"
 
 namespace snapkeep {
@@ -250,12 +249,11 @@ void CCopyWiz2::Complete() {
         platform::MessageBox(this, CompletionText(QStringLiteral("写真の整理が完了しました。"), m_failed), kCaption,
                              kInformation);
     }
-    if (CLeftView* tree = app.FolderTree().Get())
-        platform::SendCommand(tree, commands::TreeRefresh);
+    app.RefreshFolderTree();
     m_sheet->SetWizardButtons(CCopyWiz0::Buttons::BackFinish);
 }
 
-CCopyWiz0::CCopyWiz0(QWidget* owner) : QWizard(owner), m_cameraEmptying(ClearImportedPhotos) {
+CCopyWiz0::CCopyWiz0(QWidget* owner) : QWizard(owner) {
     setWindowTitle(QStringLiteral("Wizard"));
     setWizardStyle(QWizard::ClassicStyle);
     setOption(QWizard::NoCancelButtonOnLastPage, false);
@@ -285,8 +283,9 @@ void CCopyWiz0::SetWizardButtons(Buttons buttons) {
 
 QAbstractButton* CCopyWiz0::NextOnCopyPage() const { return button(QWizard::CustomButton1); }
 
-void RunOrganizeWizard(QWidget* owner) {
+void RunOrganizeWizard(QWidget* owner, CCopyWiz0::CameraEmptying cameraEmptying) {
     CCopyWiz0 wizard(owner);
+    wizard.SetCameraEmptying(std::move(cameraEmptying));
     platform::RunModalDialog(wizard);
 }
 

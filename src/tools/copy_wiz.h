@@ -105,8 +105,9 @@ public:
     explicit CCopyWiz0(QWidget* owner = nullptr);
     ~CCopyWiz0() override;
 
-    // What offers the photos for deletion from the camera; asks the user and hands them to the
-    // deletion worker unless changed (tests record instead).
+    // What offers the photos for deletion from the camera: the camera clean-up, which asks the
+    // user and hands them to the deletion worker, as the main window sets it (tests record
+    // instead). Without it the photos stay on the camera.
     using CameraEmptying = std::function<void(QWidget* owner, std::vector<std::string> photos)>;
     void SetCameraEmptying(CameraEmptying emptying) { m_cameraEmptying = std::move(emptying); }
     const CameraEmptying& CameraEmptyingStep() const { return m_cameraEmptying; }
@@ -125,7 +126,8 @@ private:
     CameraEmptying m_cameraEmptying;
 };
 
-// The main frame's organize command: runs the wizard modally.
-void RunOrganizeWizard(QWidget* owner);
+// The main frame's organize command: runs the wizard modally, offering the photos of an import
+// run for deletion through cameraEmptying.
+void RunOrganizeWizard(QWidget* owner, CCopyWiz0::CameraEmptying cameraEmptying);
 
 }  // namespace snapkeep

@@ -13,9 +13,9 @@
 #include "app/app_settings.h"
 #include "app/command_ids.h"
 #include "app_fixture.h"
+#include "devices/camera_folder_fixture.h"
 #include "import/wia_copy_dlg.h"
 #include "import/wia_device_dlg.h"
-#include "platform/camera_folder_fixture.h"
 #include "platform/control_name.h"
 #include "platform/copy_progress.h"
 #include "platform/messaging.h"
@@ -49,7 +49,7 @@ protected:
 
     std::unique_ptr<CWiaCopyDlg> MakeDialog(std::vector<std::string> folders) {
         return std::make_unique<CWiaCopyDlg>(&m_frame,
-                                             std::make_unique<platform::GphotoCameraSystem>(std::move(folders)));
+                                             std::make_unique<devices::GphotoCameraSystem>(std::move(folders)));
     }
     // Opens the window as the frame's command does, up to the listing.
     std::unique_ptr<CWiaCopyDlg> OpenDialog(const CameraFolder& camera) {

@@ -9,8 +9,8 @@
 #include "app/command_ids.h"
 #include "app/window_messages.h"
 #include "app_fixture.h"
+#include "devices/camera_folder_fixture.h"
 #include "import/wia_event_sink.h"
-#include "platform/camera_folder_fixture.h"
 #include "platform/messaging.h"
 
 namespace snapkeep {
@@ -34,13 +34,13 @@ public:
 };
 
 // A camera system whose cameras the test connects and disconnects.
-class PluggedCameras : public platform::CameraSystem {
+class PluggedCameras : public devices::CameraSystem {
 public:
-    std::error_code Find(std::vector<platform::CameraInfo>& cameras) override {
-        cameras.assign(static_cast<std::size_t>(connected.load()), platform::CameraInfo{"Plugged", "usb:001,002"});
+    std::error_code Find(std::vector<devices::CameraInfo>& cameras) override {
+        cameras.assign(static_cast<std::size_t>(connected.load()), devices::CameraInfo{"Plugged", "usb:001,002"});
         return {};
     }
-    std::error_code Open(const platform::CameraInfo&, std::unique_ptr<platform::Camera>&) override {
+    std::error_code Open(const devices::CameraInfo&, std::unique_ptr<devices::Camera>&) override {
         return std::make_error_code(std::errc::not_supported);
     }
     std::atomic<int> connected = 0;
@@ -72,7 +72,7 @@ TEST(WiaEventSink, TheStartUpCountIsPostedOnceFromTheWatchsOwnThread) {
     MessageReceiver frame;
     CameraFolder camera;
     {
-        CWiaEventSink sink(std::make_unique<platform::GphotoCameraSystem>(std::vector<std::string>{camera.Path().string()}),
+        CWiaEventSink sink(std::make_unique<devices::GphotoCameraSystem>(std::vector<std::string>{camera.Path().string()}),
                            &frame);
         sink.Register();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.messages.empty(); }, 20000));

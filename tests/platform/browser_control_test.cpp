@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "platform/browser_control.h"
 #include "platform/folder_model.h"
@@ -148,34 +150,47 @@ TEST(PhotoPage, LayoutFollowsTheBrowserForEachTemplate) {
     }
 }
 
-TEST(ReadPhoto, CameraPhotosAreTurnedUprightAsTheirOrientationSays) {
+// What the picture pane reads for a photo shown at the width of an 800 × 600 pane.
+ShownPhoto ReadForPane(const QString& path) {
+    const std::optional<PhotoPage> page = ParsePhotoPage(FitWidthPage(path));
+    EXPECT_TRUE(page.has_value());
+    return page ? ReadPhotoForPane(*page, QSize(800, 600), 16, 1.0) : ShownPhoto{};
+}
+
+TEST(ReadPhotoForPane, CameraPhotosAreTurnedUprightAsTheirOrientationSays) {
     const fs::path cameraFolder = snapkeep::testing::CameraJpegFolder();
     if (cameraFolder.empty())
         GTEST_SKIP() << "no camera photos beside the checkout";
-    const QImage upright = ReadPhoto(Q(cameraFolder / "landscape_1.jpg"));
-    ASSERT_FALSE(upright.isNull());
-    ASSERT_GT(upright.width(), upright.height());
+    const ShownPhoto upright = ReadForPane(Q(cameraFolder / "landscape_1.jpg"));
+    ASSERT_FALSE(upright.image.isNull());
+    ASSERT_GT(upright.natural.width(), upright.natural.height());
     for (int orientation = 2; orientation <= 8; ++orientation) {
         const fs::path path = cameraFolder / ("landscape_" + std::to_string(orientation) + ".jpg");
-        EXPECT_EQ(ReadPhoto(Q(path)).size(), upright.size()) << path;
+        const ShownPhoto shown = ReadForPane(Q(path));
+        EXPECT_EQ(shown.natural, upright.natural) << path;
+        EXPECT_EQ(shown.image.size(), upright.image.size()) << path;
     }
-    EXPECT_TRUE(ReadPhoto(Q(cameraFolder / "no such photo.jpg")).isNull());
+    const ShownPhoto missing = ReadForPane(Q(cameraFolder / "no such photo.jpg"));
+    EXPECT_TRUE(missing.image.isNull());
+    EXPECT_FALSE(missing.natural.isValid());
 }
 
 // Phones and many cameras take photos of more than 33 million pixels, more than Qt decodes by
-// default (128 MB at four bytes a pixel).
-TEST(ReadPhoto, PhotosOfModernCamerasAreReadWhole) {
+// default (128 MB at four bytes a pixel). JPEGs go through our own decoder; any other picture
+// is read by Qt, whose limit the browser lifts when it is made.
+TEST(ReadPhotoForPane, LargePicturesThatAreNotJpegsAreReadWholeOnceTheBrowserIsMade) {
+    const BrowserControl browser;
     TemporaryFolder folder;
     const QSize size(8192, 4400);  // 36 million pixels, 144 MB as decoded
-    QImage photo(size, QImage::Format_RGB32);
-    photo.fill(QColor(200, 30, 30));
-    const QString path = Q(folder.Path() / "DSC00001.JPG");
-    ASSERT_TRUE(photo.save(path, "JPEG", 20));
-    photo = QImage();
-    const QImage read = ReadPhoto(path);
-    ASSERT_FALSE(read.isNull());
-    EXPECT_EQ(read.size(), size);
-    EXPECT_NEAR(QColor(read.pixel(4000, 2000)).red(), 200, 8);
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(QColor(200, 30, 30));
+    const QString path = Q(folder.Path() / "DSC00001.PNG");
+    ASSERT_TRUE(picture.save(path, "PNG", 0));
+    picture = QImage();
+    const ShownPhoto read = ReadForPane(path);
+    ASSERT_FALSE(read.image.isNull());
+    EXPECT_EQ(read.natural, size);
+    EXPECT_EQ(QColor(read.image.pixel(4000, 2000)).red(), 200);
 }
 
 class BrowserControlTest : public ::testing::Test {
