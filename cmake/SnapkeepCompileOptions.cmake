@@ -11,6 +11,10 @@ if(SNAPKEEP_SANITIZE AND SNAPKEEP_SANITIZE_THREAD)
 endif()
 
 add_compile_options(-Wall -Wextra)
+# The optimised build with debug information keeps line tables only (-g1): backtraces, debuggers
+# and sanitizer reports still name file and line, and the build takes a quarter less time than
+# with full debug information. A Debug build keeps everything for stepping through variables.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 if(SNAPKEEP_WERROR)
   add_compile_options(-Werror)
 endif()
@@ -40,10 +44,9 @@ else()
   add_link_options(-fuse-ld=gold)
 endif()
 
-# snapkeep_test_program_options(target): the test programs' own code is compiled at -O1 with line
-# tables only (-g1) in the optimised builds: it halves their compile time, the bulk of the build,
-# while the code under test keeps the build's own flags and backtraces still name file and line.
+# snapkeep_test_program_options(target): the test programs' own code is compiled at -O1 in the
+# optimised builds: it halves their compile time, the bulk of the build, while the code under test
+# keeps the build's own flags.
 function(snapkeep_test_program_options target)
-  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>
-                                           $<$<CONFIG:RelWithDebInfo>:-g1>)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
 endfunction()

@@ -21,6 +21,7 @@
 #include "platform/desktop_launcher.h"
 #include "platform/file_icons.h"
 #include "platform/file_operations.h"
+#include "platform/messaging.h"
 #include "platform/properties_dialog.h"
 #include "platform/user_dialogs.h"
 #include "platform/volume_list.h"
@@ -123,9 +124,10 @@ void CLeftView::FollowApplicationRequests() {
     CSnapkeepApp& app = App();
     // Only the tree the application knows answers: a tree made before it (in a test) stays still.
     const auto known = [this] { return App().FolderTree().Get() == this; };
+    // Through the tree's own command, as the menu's refresh goes.
     connect(&app, &CSnapkeepApp::FolderTreeRefreshRequested, this, [this, known] {
         if (known())
-            RefreshTree();
+            platform::SendCommand(this, commands::TreeRefresh);
     });
     connect(&app, &CSnapkeepApp::FolderTreeSelectionRequested, this, [this, known](const QString& path, bool expand) {
         if (known())

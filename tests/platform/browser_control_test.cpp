@@ -270,7 +270,7 @@ TEST_F(BrowserControlTest, CameraPhotoTurnedOnItsSideIsShownUpright) {
         GTEST_SKIP() << "no camera photos beside the checkout";
     const QString photo = Q(cameraFolder / "landscape_6.jpg");
     NavigateAndWait(ZoomPage(photo, QStringLiteral("1.0")));
-    const QSize upright = ReadPhoto(Q(cameraFolder / "landscape_1.jpg")).size();
+    const QSize upright = ReadForPane(Q(cameraFolder / "landscape_1.jpg")).natural;
     EXPECT_EQ(browser.PhotoPageLayout().imageRect, QRect(QPoint(8, 8), upright));
 }
 

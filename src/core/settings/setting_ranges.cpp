@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/image/jpeg_decoder.h"
+
 namespace snapkeep {
 namespace {
 
