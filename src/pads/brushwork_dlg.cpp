@@ -32,7 +32,7 @@
 namespace snapkeep {
 namespace {
 
-constexpr QSize kTemplateSize(347, 338);
+constexpr QSize kRetouchSize(347, 338);
 constexpr int kDialogFontPoints = 8;
 
 int LeadingNumber(const QString& text) {
@@ -52,7 +52,7 @@ CBrushworkDlg::CBrushworkDlg(QWidget* parent) : QDialog(parent, Qt::Tool) {
     QFont dialogFont = DialogFont();
     dialogFont.setPointSize(kDialogFontPoints);
     setFont(dialogFont);
-    setFixedSize(platform::DialogUnitsToPixels(kTemplateSize, font()));
+    setFixedSize(platform::DialogUnitsToPixels(kRetouchSize, font()));
     setAcceptDrops(true);
     const auto place = [this](QWidget* control, int x, int y, int width, int height) {
         control->setGeometry(platform::DialogUnitsToPixels(QRect(x, y, width, height), font()));

@@ -20,8 +20,8 @@
 namespace snapkeep {
 namespace {
 
-constexpr QSize kTemplateSize(270, 125);
-const QColor kTextColour(0, 0, 200);
+constexpr QSize kColourAdjustSize(270, 125);
+const QColor kLabelColour(0, 0, 200);
 
 struct RowTemplate {
     const char* label;
@@ -44,7 +44,7 @@ constexpr RowTemplate kRowTemplates[3] = {
 
 QLabel* BlueLabel(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    pads::SetTextColour(*label, kTextColour);
+    pads::SetTextColour(*label, kLabelColour);
     return label;
 }
 
@@ -54,7 +54,7 @@ CColorAdjustDlg::CColorAdjustDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("136"));
     setWindowTitle(QStringLiteral("色相・彩度"));
     setFont(DialogFont());
-    setFixedSize(platform::DialogUnitsToPixels(kTemplateSize, font()));
+    setFixedSize(platform::DialogUnitsToPixels(kColourAdjustSize, font()));
 
     const VivudivovaSettings& settings = Settings();
     const int start[3] = {settings.Hue, settings.Saturation, settings.Value};

@@ -23,14 +23,14 @@
 namespace snapkeep {
 namespace {
 
-constexpr QSize kTemplateSize(185, 473);
+constexpr QSize kExifInfoSize(185, 473);
 // A photo another program is still writing becomes readable a moment later: about a second.
 constexpr int kReadAttempts = 101;
 constexpr std::chrono::milliseconds kRetryWait(10);
 // Room left below the window for the desktop's panel.
 constexpr int kBottomMargin = 30;
 
-const QColor kTextColour(0, 0, 201);
+const QColor kEntryColour(0, 0, 201);
 const QColor kValueColour(255, 0, 0);
 const QColor kEvenRowColour(222, 255, 222);
 const QColor kOddRowColour(255, 255, 255);
@@ -58,7 +58,7 @@ CExifInfoDlg::CExifInfoDlg(QWidget* parent) : QDialog(parent, Qt::Tool) {
     setObjectName(QStringLiteral("135"));
     setWindowTitle(QStringLiteral("Exif写真情報"));
     setFont(DialogFont());
-    setFixedSize(platform::DialogUnitsToPixels(kTemplateSize, font()));
+    setFixedSize(platform::DialogUnitsToPixels(kExifInfoSize, font()));
 
     m_list = new QTableWidget(0, 3, this);
     m_list->setObjectName(platform::ControlName(pad_controls::exif_info::kEntryList));
@@ -135,7 +135,7 @@ void CExifInfoDlg::FillList() {
         const QString texts[3] = {columns.label, columns.code, columns.value};
         for (int column = 0; column < 3; ++column) {
             auto* item = new QTableWidgetItem(texts[column]);
-            item->setForeground(column == 2 ? kValueColour : kTextColour);
+            item->setForeground(column == 2 ? kValueColour : kEntryColour);
             item->setBackground(background);
             item->setTextAlignment(column == 0 ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
             m_list->setItem(row, column, item);

@@ -24,7 +24,7 @@
 namespace snapkeep {
 namespace {
 
-constexpr QSize kTemplateSize(139, 93);
+constexpr QSize kRotatePadSize(139, 93);
 
 struct TransformEntry {
     const char* text;
@@ -53,7 +53,7 @@ CRotatePadDlg::CRotatePadDlg(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::W
     setObjectName(QStringLiteral("141"));
     setWindowTitle(QStringLiteral("回転パッド"));
     setFont(DialogFont());
-    setFixedSize(platform::DialogUnitsToPixels(kTemplateSize, font()));
+    setFixedSize(platform::DialogUnitsToPixels(kRotatePadSize, font()));
     setAcceptDrops(true);
 
     m_transformBox = new QComboBox(this);

@@ -34,7 +34,7 @@
 namespace snapkeep {
 namespace {
 
-constexpr QSize kTemplateSize(135, 133);
+constexpr QSize kShrinkPadSize(135, 133);
 constexpr int kQualityMaxCharacters = 3;
 constexpr int kOutputFolderTimer = 10;
 constexpr int kOutputFolderSearchDelayMs = 200;
@@ -50,7 +50,7 @@ CShrinkPadDlg::CShrinkPadDlg(QWidget* parent) : QDialog(parent, Qt::Tool) {
     setObjectName(QStringLiteral("133"));
     setWindowTitle(QStringLiteral("縮小パッド"));
     setFont(DialogFont());
-    setFixedSize(platform::DialogUnitsToPixels(kTemplateSize, font()));
+    setFixedSize(platform::DialogUnitsToPixels(kShrinkPadSize, font()));
     setAcceptDrops(true);
 
     auto* dropGroup = new QGroupBox(this);

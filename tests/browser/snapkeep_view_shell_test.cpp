@@ -13,6 +13,7 @@
 #include "browser/snapkeep_view.h"
 #include "platform/browser_control.h"
 #include "platform/folder_model.h"
+#include "support/qt_path.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep {
@@ -20,9 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString Q(const fs::path& path) {
-    return QString::fromStdString(path.string());
-}
+using snapkeep::testing::Q;
 
 class FolderViewBridgeTest : public ::testing::Test {
 protected:

@@ -20,6 +20,7 @@
 #include "browser/thumbnail_memory_cache.h"
 #include "browser/thumbnail_scheduler.h"
 #include "support/jpeg_fixture.h"
+#include "support/qt_path.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep {
@@ -28,9 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TemporaryFolder;
 
-QString Q(const fs::path& path) {
-    return QString::fromStdString(path.string());
-}
+using snapkeep::testing::Q;
 
 QImage Flat(QSize size, QColor colour) {
     QImage image(size, QImage::Format_RGB888);

@@ -9,6 +9,7 @@
 #include "browser/tree_fill.h"
 #include "core/photos/folder_scanner.h"
 #include "platform/folder_model.h"
+#include "support/qt_path.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep {
@@ -17,9 +18,7 @@ namespace {
 using snapkeep::testing::TemporaryFolder;
 namespace fs = std::filesystem;
 
-QString Q(const fs::path& path) {
-    return QString::fromStdString(path.string());
-}
+using snapkeep::testing::Q;
 
 // The folder tree, the folder view and the scanners list one folder in one order: folders first,
 // hidden ones too, then the files that are not hidden, by name without regard to case and, for

@@ -13,13 +13,10 @@
 #include "app/snapkeep_app.h"
 #include "browser/left_view.h"
 #include "platform/scripted_dialogs.h"
+#include "support/qt_path.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep::testing {
-
-inline QString Q(const std::filesystem::path& path) {
-    return QString::fromStdString(path.string());
-}
 
 // A folder tree whose only volume is a temporary folder, with scripted dialogs and the shell's
 // open and properties requests recorded instead of carried out.

@@ -28,7 +28,7 @@ namespace snapkeep::testing {
 namespace {
 
 namespace fs = std::filesystem;
-namespace ids = pad_controls::brushwork;
+namespace brushwork_ids = pad_controls::brushwork;
 
 class BrushworkDlgTest : public AppTest {
 protected:
@@ -87,9 +87,9 @@ TEST_F(BrushworkDlgTest, EachEffectShowsItsControlsWithTheSettingsValues) {
         {6, {nullptr, nullptr, nullptr}, {}, {}, 8, 3},
         {7, {nullptr, nullptr, "深度"}, {{0, 0}, {0, 0}, {0, 100}}, {0, 0, 77}, 3, 2},
     };
-    const auto& sliders = ids::kRowSliders;
-    const auto& edits = ids::kRowEdits;
-    const auto& labels = ids::kRowLabels;
+    const auto& sliders = brushwork_ids::kRowSliders;
+    const auto& edits = brushwork_ids::kRowEdits;
+    const auto& labels = brushwork_ids::kRowLabels;
     for (const auto& item : cases) {
         SCOPED_TRACE(item.modMode);
         Settings().ModMode = item.modMode;
@@ -115,7 +115,7 @@ TEST_F(BrushworkDlgTest, EachEffectShowsItsControlsWithTheSettingsValues) {
             EXPECT_EQ(slider->value(), item.values[static_cast<std::size_t>(row)]);
             EXPECT_EQ(edit->text(), QString::number(item.values[static_cast<std::size_t>(row)]));
         }
-        auto* list = Find<QListWidget>(window, ids::kKindList);
+        auto* list = Find<QListWidget>(window, brushwork_ids::kKindList);
         EXPECT_EQ(list->isVisible(), item.listEntries > 0);
         if (item.listEntries > 0) {
             EXPECT_EQ(list->count(), item.listEntries);
@@ -154,8 +154,8 @@ TEST_F(BrushworkDlgTest, ReleasedSlidersWriteTheirSettingsAndEditsOnlyMoveTheSli
         {4, 1, -20, &VivudivovaSettings::Saturation}, {4, 2, 30, &VivudivovaSettings::Value},
         {7, 2, 12, &VivudivovaSettings::MosaicRate},
     };
-    const auto& sliders = ids::kRowSliders;
-    const auto& edits = ids::kRowEdits;
+    const auto& sliders = brushwork_ids::kRowSliders;
+    const auto& edits = brushwork_ids::kRowEdits;
     for (const auto& item : cases) {
         SCOPED_TRACE(item.modMode * 10 + item.row);
         Settings().ModMode = item.modMode;
@@ -183,11 +183,11 @@ TEST_F(BrushworkDlgTest, AnEditOutsideItsBoundsIsToldAndStillMovesTheSliderAsFar
     Settings().ModMode = 1;
     CBrushworkDlg window;
     window.Open();
-    auto* edit = Find<QLineEdit>(window, ids::kRowEdits[0]);
+    auto* edit = Find<QLineEdit>(window, brushwork_ids::kRowEdits[0]);
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("200"));
-    EXPECT_EQ(Find<QSlider>(window, ids::kRowSliders[0])->value(), 100);
+    EXPECT_EQ(Find<QSlider>(window, brushwork_ids::kRowSliders[0])->value(), 100);
     EXPECT_EQ(m_dialogs.MessageTexts().last(), QStringLiteral("0 から 100 までの整数を入力してください。"));
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("a"));
@@ -199,13 +199,13 @@ TEST_F(BrushworkDlgTest, ListSelectionSetsTheFrameOrGlassKind) {
     Settings().ModMode = 6;
     CBrushworkDlg window;
     window.Open();
-    Find<QListWidget>(window, ids::kKindList)->setCurrentRow(5);
+    Find<QListWidget>(window, brushwork_ids::kKindList)->setCurrentRow(5);
     EXPECT_EQ(Settings().FrameMode, 5);
     EXPECT_EQ(window.Picture().FrameKind(), 5);
 
-    Find<QPushButton>(window, ids::kGlassButton)->click();
+    Find<QPushButton>(window, brushwork_ids::kGlassButton)->click();
     EXPECT_EQ(Settings().ModMode, 7);
-    Find<QListWidget>(window, ids::kKindList)->setCurrentRow(0);
+    Find<QListWidget>(window, brushwork_ids::kKindList)->setCurrentRow(0);
     EXPECT_EQ(Settings().MosaicMode, 0);
     EXPECT_EQ(window.Picture().GlassKind(), 0);
     EXPECT_EQ(Settings().MosaicRate, 77);
@@ -214,12 +214,12 @@ TEST_F(BrushworkDlgTest, ListSelectionSetsTheFrameOrGlassKind) {
 TEST_F(BrushworkDlgTest, ScaleAndQualityBoxesSetTheSettingsForTheNextDropAndSave) {
     CBrushworkDlg window;
     window.Open();
-    auto* scale = Find<QComboBox>(window, ids::kScaleBox);
+    auto* scale = Find<QComboBox>(window, brushwork_ids::kScaleBox);
     EXPECT_EQ(scale->currentText(), QStringLiteral("1/2 "));
     scale->setCurrentIndex(2);
     emit scale->activated(2);
     EXPECT_EQ(Settings().CompressDenom, 4);
-    auto* quality = Find<QComboBox>(window, ids::kQualityBox);
+    auto* quality = Find<QComboBox>(window, brushwork_ids::kQualityBox);
     EXPECT_EQ(quality->currentText(), QStringLiteral("80"));
     quality->lineEdit()->selectAll();
     QTest::keyClicks(quality->lineEdit(), QStringLiteral("55"));
@@ -259,7 +259,7 @@ TEST_F(BrushworkDlgTest, TheRenderMessageAppliesTheEffectAgain) {
     window.OnDropFiles({PhotoAt("IMG_0001.JPG")});
     QCoreApplication::processEvents();
     Settings().Sharp = 0;
-    auto* slider = Find<QSlider>(window, ids::kRowSliders[0]);
+    auto* slider = Find<QSlider>(window, brushwork_ids::kRowSliders[0]);
     slider->setValue(100);
     window.OnSliderReleased(0);
     const QImage before = window.Preview()->Shown();
@@ -298,7 +298,7 @@ TEST_F(BrushworkDlgTest, CarriedOverEffectsStackAndSaveSelectsTheNewFileInTheTre
     ASSERT_FALSE(expected.ApplyEffect());
 
     m_dialogs.AnswerMessageBox(platform::IDYES);
-    Find<QPushButton>(*window, ids::kFrameButton)->click();
+    Find<QPushButton>(*window, brushwork_ids::kFrameButton)->click();
     QCoreApplication::processEvents();
     EXPECT_EQ(m_dialogs.MessageTexts(), QStringList{QStringLiteral("効果をそのまま引き継ぎますか？")});
     EXPECT_EQ(m_dialogs.MessageBoxes()[0].caption, QStringLiteral("通知"));
@@ -328,13 +328,13 @@ TEST_F(BrushworkDlgTest, AnsweringNoKeepsTheDroppedPictureAsTheSource) {
     CPhotoImage dropped;
     ASSERT_FALSE(dropped.LoadJpeg(photo, 2));
     m_dialogs.AnswerMessageBox(platform::IDNO);
-    Find<QPushButton>(window, ids::kSoftButton)->click();
+    Find<QPushButton>(window, brushwork_ids::kSoftButton)->click();
     ASSERT_EQ(window.Picture().Source().SizeInBytes(), dropped.Source().SizeInBytes());
     EXPECT_TRUE(std::equal(dropped.Source().Bits(), dropped.Source().Bits() + dropped.Source().SizeInBytes(),
                            window.Picture().Source().Bits()));
     // The question comes on every click, also of the effect already chosen.
     m_dialogs.AnswerMessageBox(platform::IDNO);
-    Find<QPushButton>(window, ids::kSoftButton)->click();
+    Find<QPushButton>(window, brushwork_ids::kSoftButton)->click();
     EXPECT_EQ(m_dialogs.MessageBoxes().size(), 2u);
 }
 

@@ -31,7 +31,7 @@ protected:
 };
 
 using Row = CColorAdjustDlg::Row;
-namespace ids = pad_controls::colour_adjust;
+namespace color_adjust_ids = pad_controls::colour_adjust;
 
 TEST_F(ColorAdjustDlgTest, OpensWithTheSettingsInSlidersAndEditsAndTheRowsRanges) {
     CColorAdjustDlg dialog;
@@ -43,9 +43,9 @@ TEST_F(ColorAdjustDlgTest, OpensWithTheSettingsInSlidersAndEditsAndTheRowsRanges
         int value;
         int lowest;
         int highest;
-    } rows[] = {{Row::HueRow, ids::kHueSlider, ids::kHueEdit, 0, -180, 180},
-                {Row::SaturationRow, ids::kSaturationSlider, ids::kSaturationEdit, 40, -100, 100},
-                {Row::LightnessRow, ids::kValueSlider, ids::kValueEdit, 10, -100, 100}};
+    } rows[] = {{Row::HueRow, color_adjust_ids::kHueSlider, color_adjust_ids::kHueEdit, 0, -180, 180},
+                {Row::SaturationRow, color_adjust_ids::kSaturationSlider, color_adjust_ids::kSaturationEdit, 40, -100, 100},
+                {Row::LightnessRow, color_adjust_ids::kValueSlider, color_adjust_ids::kValueEdit, 10, -100, 100}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.slider);
         EXPECT_EQ(dialog.Slider(row.row)->objectName(), platform::ControlName(row.slider));

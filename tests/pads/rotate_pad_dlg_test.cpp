@@ -18,7 +18,7 @@ namespace snapkeep::testing {
 namespace {
 
 namespace fs = std::filesystem;
-namespace ids = pad_controls::rotate_pad;
+namespace rotate_pad_ids = pad_controls::rotate_pad;
 
 class RotatePadDlgTest : public AppTest {
 protected:
@@ -35,10 +35,10 @@ TEST_F(RotatePadDlgTest, OpensWithNinetyDegreesAndKeepChosenAtTheRightEdgeAboveT
     ASSERT_NE(pad, nullptr);
     EXPECT_EQ(pad->windowTitle(), QStringLiteral("回転パッド"));
     EXPECT_TRUE(pad->windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(Box(*pad, ids::kTransformBox)->currentText(), QStringLiteral("９０度"));
-    EXPECT_EQ(Box(*pad, ids::kKeepBox)->currentText(), QStringLiteral("元の写真を残す"));
-    EXPECT_EQ(Box(*pad, ids::kTransformBox)->count(), 7);
-    EXPECT_EQ(Box(*pad, ids::kTransformBox)->itemText(6), QStringLiteral("トランスリバース"));
+    EXPECT_EQ(Box(*pad, rotate_pad_ids::kTransformBox)->currentText(), QStringLiteral("９０度"));
+    EXPECT_EQ(Box(*pad, rotate_pad_ids::kKeepBox)->currentText(), QStringLiteral("元の写真を残す"));
+    EXPECT_EQ(Box(*pad, rotate_pad_ids::kTransformBox)->count(), 7);
+    EXPECT_EQ(Box(*pad, rotate_pad_ids::kTransformBox)->itemText(6), QStringLiteral("トランスリバース"));
     const QRect screen = pad->screen()->geometry();
     EXPECT_EQ(pad->frameGeometry().right(), screen.right());
     EXPECT_EQ(pad->frameGeometry().bottom() + 1, screen.height() / 2);
@@ -47,12 +47,12 @@ TEST_F(RotatePadDlgTest, OpensWithNinetyDegreesAndKeepChosenAtTheRightEdgeAboveT
     EXPECT_EQ(text->palette().color(QPalette::WindowText), QColor(255, 0, 0));
 
     // Hidden by closing, shown again with the choices as they were.
-    Box(*pad, ids::kTransformBox)->setCurrentIndex(4);
+    Box(*pad, rotate_pad_ids::kTransformBox)->setCurrentIndex(4);
     pad->reject();
     EXPECT_FALSE(pad->isVisible());
     frame->OnCommand(commands::RotatePad);
     EXPECT_TRUE(pad->isVisible());
-    EXPECT_EQ(Box(*pad, ids::kTransformBox)->currentIndex(), 4);
+    EXPECT_EQ(Box(*pad, rotate_pad_ids::kTransformBox)->currentIndex(), 4);
 }
 
 // Each entry of the transform box with each entry of the keep box, on a dropped photo.
@@ -70,8 +70,8 @@ TEST_F(RotatePadDlgTest, EveryTransformChoiceWithEveryKeepChoice) {
             const std::string original = ReadWholeFile(photo);
             std::string expected;
             ASSERT_FALSE(TransformJpegData(expectedCodes[choice], original, expected));
-            Box(pad, ids::kTransformBox)->setCurrentIndex(choice);
-            Box(pad, ids::kKeepBox)->setCurrentIndex(keep);
+            Box(pad, rotate_pad_ids::kTransformBox)->setCurrentIndex(choice);
+            Box(pad, rotate_pad_ids::kKeepBox)->setCurrentIndex(keep);
             pad.OnDropFiles({photo});
             EXPECT_EQ(pad.TransformChoice(), choice);
             EXPECT_EQ(pad.KeepChoice(), keep);
@@ -90,7 +90,7 @@ TEST_F(RotatePadDlgTest, EveryTransformChoiceWithEveryKeepChoice) {
 TEST_F(RotatePadDlgTest, ADropOfThreePhotosHandlesAllWithTheSameChoicesAndSkipsFolders) {
     CRotatePadDlg pad;
     pad.Open();
-    Box(pad, ids::kTransformBox)->setCurrentIndex(2);
+    Box(pad, rotate_pad_ids::kTransformBox)->setCurrentIndex(2);
     const std::string a = PhotoAt("a.jpg");
     const std::string b = PhotoAt("b.jpg");
     const std::string c = PhotoAt("c.jpg");

@@ -26,7 +26,7 @@ namespace snapkeep::testing {
 namespace {
 
 namespace fs = std::filesystem;
-namespace ids = pad_controls::shrink_pad;
+namespace shrink_pad_ids = pad_controls::shrink_pad;
 
 // The desktop's windows as a list of titles; records what the pad asks of them.
 class ListedWindows : public platform::TopLevelWindows {
@@ -107,11 +107,11 @@ TEST_F(ShrinkPadDlgTest, OpensAtTheTopRightWithTheSettingsAndTheOutputFolderMade
     CShrinkPadDlg pad;
     pad.Open();
     EXPECT_EQ(pad.windowTitle(), QStringLiteral("縮小パッド"));
-    EXPECT_EQ(Box(pad, ids::kScaleBox)->currentText(), QStringLiteral("1/2"));
-    EXPECT_EQ(Box(pad, ids::kQualityBox)->currentText(), QStringLiteral("60"));
-    EXPECT_FALSE(Check(pad, ids::kSameFolderCheck)->isChecked());
-    EXPECT_TRUE(Check(pad, ids::kColourCheck)->isChecked());
-    EXPECT_TRUE(pad.findChild<QPushButton*>(platform::ControlName(ids::kColourButton))->isEnabled());
+    EXPECT_EQ(Box(pad, shrink_pad_ids::kScaleBox)->currentText(), QStringLiteral("1/2"));
+    EXPECT_EQ(Box(pad, shrink_pad_ids::kQualityBox)->currentText(), QStringLiteral("60"));
+    EXPECT_FALSE(Check(pad, shrink_pad_ids::kSameFolderCheck)->isChecked());
+    EXPECT_TRUE(Check(pad, shrink_pad_ids::kColourCheck)->isChecked());
+    EXPECT_TRUE(pad.findChild<QPushButton*>(platform::ControlName(shrink_pad_ids::kColourButton))->isEnabled());
     EXPECT_TRUE(fs::is_directory(Settings().CompressPath));
     // No file manager shows the folder yet, so it is opened.
     EXPECT_EQ(m_opened.folders, QStringList{QString::fromStdString(Settings().CompressPath)});
@@ -119,8 +119,8 @@ TEST_F(ShrinkPadDlgTest, OpensAtTheTopRightWithTheSettingsAndTheOutputFolderMade
     EXPECT_EQ(pad.frameGeometry().right(), screen.right());
     EXPECT_EQ(pad.frameGeometry().top(), screen.top());
 
-    Check(pad, ids::kColourCheck)->click();
-    EXPECT_FALSE(pad.findChild<QPushButton*>(platform::ControlName(ids::kColourButton))->isEnabled());
+    Check(pad, shrink_pad_ids::kColourCheck)->click();
+    EXPECT_FALSE(pad.findChild<QPushButton*>(platform::ControlName(shrink_pad_ids::kColourButton))->isEnabled());
 }
 
 TEST_F(ShrinkPadDlgTest, ADropWritesIntoTheOutputFolderWithThePadsValuesAndBringsItsWindowForward) {
@@ -129,8 +129,8 @@ TEST_F(ShrinkPadDlgTest, ADropWritesIntoTheOutputFolderWithThePadsValuesAndBring
     pad.Open();
     EXPECT_TRUE(m_opened.folders.isEmpty());
     m_windows.raised.clear();
-    Box(pad, ids::kScaleBox)->setCurrentIndex(2);  // 1/4
-    Box(pad, ids::kQualityBox)->setCurrentText(QStringLiteral("90"));
+    Box(pad, shrink_pad_ids::kScaleBox)->setCurrentIndex(2);  // 1/4
+    Box(pad, shrink_pad_ids::kQualityBox)->setCurrentText(QStringLiteral("90"));
 
     const std::string photo = PhotoAt("DCIM/IMG_0001.JPG", 64, 48);
     // Made again when it has gone since the pad opened.
@@ -149,7 +149,7 @@ TEST_F(ShrinkPadDlgTest, InTheSameFolderNoFolderWindowIsOpenedButClosingStillClo
     CShrinkPadDlg pad;
     pad.Open();
     m_opened.folders.clear();
-    Check(pad, ids::kSameFolderCheck)->setChecked(true);
+    Check(pad, shrink_pad_ids::kSameFolderCheck)->setChecked(true);
     pad.OnDropFiles({PhotoAt("DCIM/a.b.jpg"), PhotoAt("DCIM/IMG_0002.JPG")});
     EXPECT_TRUE(fs::exists(m_folder.Path() / "DCIM/a.bs.jpg"));
     EXPECT_TRUE(fs::exists(m_folder.Path() / "DCIM/IMG_0002s.jpg"));
@@ -170,11 +170,11 @@ TEST_F(ShrinkPadDlgTest, ColourAdjustmentOfTheSettingsAppliesWhenTheBoxIsChecked
     Settings().SameFolder = 1;
     CShrinkPadDlg pad;
     pad.Open();
-    Box(pad, ids::kScaleBox)->setCurrentIndex(0);
-    Box(pad, ids::kQualityBox)->setCurrentText(QStringLiteral("90"));
+    Box(pad, shrink_pad_ids::kScaleBox)->setCurrentIndex(0);
+    Box(pad, shrink_pad_ids::kQualityBox)->setCurrentText(QStringLiteral("90"));
     pad.OnDropFiles({grey});
     const int plain = DecodeJpeg(ReadWholeFile(m_folder.Path() / "gs.jpg")).At(8, 8)[0];
-    Check(pad, ids::kColourCheck)->click();
+    Check(pad, shrink_pad_ids::kColourCheck)->click();
     pad.OnDropFiles({grey});
     const int lighter = DecodeJpeg(ReadWholeFile(m_folder.Path() / "gs.jpg")).At(8, 8)[0];
     EXPECT_EQ(Settings().Color, 1);
@@ -185,8 +185,8 @@ TEST_F(ShrinkPadDlgTest, AQualityOfMoreThanThreeCharactersIsToldAndTheDropGoesOn
     Settings().SameFolder = 1;
     CShrinkPadDlg pad;
     pad.Open();
-    Check(pad, ids::kSameFolderCheck)->setChecked(false);  // not read after the failing box
-    Box(pad, ids::kQualityBox)->setCurrentText(QStringLiteral("1000"));
+    Check(pad, shrink_pad_ids::kSameFolderCheck)->setChecked(false);  // not read after the failing box
+    Box(pad, shrink_pad_ids::kQualityBox)->setCurrentText(QStringLiteral("1000"));
     pad.OnDropFiles({PhotoAt("p/IMG_0003.JPG")});
     EXPECT_EQ(m_dialogs.MessageTexts(), QStringList{QStringLiteral("3 文字以内で入力してください。")});
     EXPECT_EQ(Settings().CompressRate, 1000);
@@ -197,12 +197,12 @@ TEST_F(ShrinkPadDlgTest, AQualityOfMoreThanThreeCharactersIsToldAndTheDropGoesOn
 TEST_F(ShrinkPadDlgTest, ClosingAndProgramEndTakeThePadsValuesIntoTheSettings) {
     auto pad = std::make_unique<CShrinkPadDlg>();
     pad->Open();
-    Box(*pad, ids::kScaleBox)->setCurrentIndex(3);
+    Box(*pad, shrink_pad_ids::kScaleBox)->setCurrentIndex(3);
     pad->reject();
     EXPECT_EQ(Settings().CompressDenom, 8);
     pad->Open();
-    EXPECT_EQ(Box(*pad, ids::kScaleBox)->currentText(), QStringLiteral("1/8"));
-    Box(*pad, ids::kQualityBox)->setCurrentText(QStringLiteral("30"));
+    EXPECT_EQ(Box(*pad, shrink_pad_ids::kScaleBox)->currentText(), QStringLiteral("1/8"));
+    Box(*pad, shrink_pad_ids::kQualityBox)->setCurrentText(QStringLiteral("30"));
     pad.reset();
     EXPECT_EQ(Settings().CompressRate, 30);
 }
@@ -217,7 +217,7 @@ TEST_F(ShrinkPadDlgTest, TheDetailButtonRunsTheColourDialog) {
         colour.accept();
         return int(QDialog::Accepted);
     });
-    pad.findChild<QPushButton*>(platform::ControlName(ids::kColourButton))->click();
+    pad.findChild<QPushButton*>(platform::ControlName(shrink_pad_ids::kColourButton))->click();
     EXPECT_EQ(Settings().Hue, -45);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/folder_model.h"
 #include "platform/photo_page.h"
 #include "platform/photo_page_view.h"
+#include "support/qt_path.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep::platform {
@@ -43,9 +44,7 @@ QString ZoomPage(const QString& path, const QString& rate) {
         .arg(path, rate);
 }
 
-QString Q(const fs::path& path) {
-    return QString::fromStdString(path.string());
-}
+using snapkeep::testing::Q;
 
 TEST(PhotoPage, EachTemplateKeepsOnlyItsFirstStyleAttribute) {
     const auto fitWidth = ParsePhotoPage(FitWidthPage(QStringLiteral("/photos/a.jpg")));

@@ -15,6 +15,7 @@
 #include "platform/file_operations.h"
 #include "platform/folder_path.h"
 #include "platform/scripted_dialogs.h"
+#include "support/qt_path.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep::platform {
@@ -25,9 +26,7 @@ using Result = FileOperationResult;
 using snapkeep::testing::ReadWholeFile;
 using snapkeep::testing::TemporaryFolder;
 
-QString Q(const fs::path& path) {
-    return QString::fromStdString(path.string());
-}
+using snapkeep::testing::Q;
 
 fs::path TrashFolder() {
     return fs::path(std::getenv("XDG_DATA_HOME")) / "Trash";

@@ -12,6 +12,7 @@
 #include "platform/photo_page_view.h"
 #include "support/exif_builder.h"
 #include "support/jpeg_fixture.h"
+#include "support/qt_path.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep::platform {
@@ -20,9 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using snapkeep::testing::TemporaryFolder;
 
-QString Q(const fs::path& path) {
-    return QString::fromStdString(path.string());
-}
+using snapkeep::testing::Q;
 
 PhotoPage PageOf(const QString& location) {
     const std::optional<PhotoPage> page = ParsePhotoPage(location);
@@ -30,7 +29,7 @@ PhotoPage PageOf(const QString& location) {
     return page.value_or(PhotoPage{});
 }
 
-QString FitWidthPage(const QString& path) {
+QString FitWidthLocation(const QString& path) {
     return PhotoPageLocation(PhotoPageTemplate::FitWidth, path);
 }
 
@@ -55,7 +54,7 @@ protected:
 TEST_F(PhotoPageViewTest, ALargePhotoIsReadAtTheScaleThePaneNeedsAndSharperWhenThePaneGrows) {
     const fs::path path = folder.WriteFile("DSC00001.JPG", snapkeep::testing::EncodeJpeg(
                                                               snapkeep::testing::PhotoLikePicture(2400, 1600)));
-    Load(FitWidthPage(Q(path)));
+    Load(FitWidthLocation(Q(path)));
     // Drawn 784 wide: a quarter (600) would not cover it, a half (1200) does.
     EXPECT_EQ(view.Layout().imageRect, QRect(8, 8, 784, 523));
     EXPECT_EQ(view.ShownImage().size(), QSize(1200, 800));
@@ -91,7 +90,7 @@ TEST_F(PhotoPageViewTest, APhotoStoredOnItsSideIsLaidOutAndDrawnUpright) {
 
 TEST_F(PhotoPageViewTest, AnUnreadablePhotoLeavesTheBackgroundAndStillReportsLoaded) {
     const fs::path path = folder.WriteFile("broken.jpg", "no picture here");
-    Load(FitWidthPage(Q(path)));
+    Load(FitWidthLocation(Q(path)));
     EXPECT_TRUE(view.ShownImage().isNull());
     EXPECT_TRUE(view.Layout().imageRect.isEmpty());
     const QImage shot = view.viewport()->grab().toImage();
@@ -104,7 +103,7 @@ TEST_F(PhotoPageViewTest, APhotoReadForAPageLeftIsDropped) {
     const fs::path second = folder.WriteFile("b.jpg", snapkeep::testing::EncodeJpeg(
                                                           snapkeep::testing::FlatPicture(200, 100, 0, 255, 0)));
     QSignalSpy loaded(&view, &PhotoPageView::PhotoLoaded);
-    view.LoadPage(PageOf(FitWidthPage(Q(first))));
+    view.LoadPage(PageOf(FitWidthLocation(Q(first))));
     view.LoadPage(PageOf(PhotoPageLocation(PhotoPageTemplate::Zoom, Q(second), QStringLiteral("1.0"))));
     ASSERT_TRUE(QTest::qWaitFor([&] { return loaded.count() >= 1; }, 10000));
     QTest::qWait(200);

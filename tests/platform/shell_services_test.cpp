@@ -14,6 +14,7 @@
 #include "platform/file_icons.h"
 #include "platform/properties_dialog.h"
 #include "platform/volume_root.h"
+#include "support/qt_path.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep::platform {
@@ -22,9 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using snapkeep::testing::TemporaryFolder;
 
-QString Q(const fs::path& path) {
-    return QString::fromStdString(path.string());
-}
+using snapkeep::testing::Q;
 
 // Counts the look-ups per kind and hands out distinct icons.
 class CountingIconSource : public IconSource {

@@ -25,7 +25,7 @@ namespace snapkeep::testing {
 namespace {
 
 namespace fs = std::filesystem;
-namespace ids = settings_controls;
+namespace settings_dialog_ids = settings_controls;
 
 QLineEdit* Edit(QDialog& dialog, int id) {
     auto* edit = qobject_cast<QLineEdit*>(static_cast<CSettingsDlg&>(dialog).Control(id));
@@ -76,8 +76,8 @@ TEST_F(SettingsDialogTest, OpeningReloadsEverySettingFromTheProfileAndShowsThem)
     bool activeWhileOpen = false;
     RunWith([&](QDialog& dialog) {
         activeWhileOpen = App().ActiveSettingsDialog().Get() == &dialog;
-        for (int id : {ids::kCameraPathEdit, ids::kBasePathEdit, ids::kCompressPathEdit, ids::kRateEdit,
-                       ids::kIntervalEdit})
+        for (int id : {settings_dialog_ids::kCameraPathEdit, settings_dialog_ids::kBasePathEdit, settings_dialog_ids::kCompressPathEdit, settings_dialog_ids::kRateEdit,
+                       settings_dialog_ids::kIntervalEdit})
             shown << Edit(dialog, id)->text();
         return int(QDialog::Rejected);
     });
@@ -97,11 +97,11 @@ TEST_F(SettingsDialogTest, OkTakesTheFiveValuesSavesThemAllAndShowsThisMonthsFol
     fs::create_directories(month);
     Settings().Hue = 77;  // dropped by the reload, so the stored value is saved again
     RunWith([&](QDialog& dialog) {
-        Edit(dialog, ids::kBasePathEdit)->setText(QString::fromStdString(base.string()));
-        Edit(dialog, ids::kCameraPathEdit)->setText(QStringLiteral("/media/カメラ/DCIM/100MSDCF"));
-        Edit(dialog, ids::kCompressPathEdit)->setText(QStringLiteral("/tmp/縮小"));
-        Edit(dialog, ids::kRateEdit)->setText(QStringLiteral("0.80"));
-        Edit(dialog, ids::kIntervalEdit)->setText(QStringLiteral("10"));
+        Edit(dialog, settings_dialog_ids::kBasePathEdit)->setText(QString::fromStdString(base.string()));
+        Edit(dialog, settings_dialog_ids::kCameraPathEdit)->setText(QStringLiteral("/media/カメラ/DCIM/100MSDCF"));
+        Edit(dialog, settings_dialog_ids::kCompressPathEdit)->setText(QStringLiteral("/tmp/縮小"));
+        Edit(dialog, settings_dialog_ids::kRateEdit)->setText(QStringLiteral("0.80"));
+        Edit(dialog, settings_dialog_ids::kIntervalEdit)->setText(QStringLiteral("10"));
         return PressOk(dialog);
     });
     EXPECT_EQ(m_dialogs.ModalDialogs()[0].result, QDialog::Accepted);
@@ -127,8 +127,8 @@ TEST_F(SettingsDialogTest, OkWithoutThisMonthsFolderSelectsNothing) {
 
 TEST_F(SettingsDialogTest, CancelKeepsTheProfileAsItWas) {
     RunWith([](QDialog& dialog) {
-        Edit(dialog, ids::kRateEdit)->setText(QStringLiteral("4.00"));
-        Edit(dialog, ids::kBasePathEdit)->setText(QStringLiteral("/elsewhere"));
+        Edit(dialog, settings_dialog_ids::kRateEdit)->setText(QStringLiteral("4.00"));
+        Edit(dialog, settings_dialog_ids::kBasePathEdit)->setText(QStringLiteral("/elsewhere"));
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(Settings(), m_stored);
@@ -152,11 +152,11 @@ TEST_F(SettingsDialogTest, RowsAreCameraSaveShrinkZoomAndIntervalWithTheirLabels
         const char* label;
         int browse;  // 0: none
     } rows[] = {
-        {ids::kCameraPathEdit, "カメラパス", ids::kCameraPathBrowse},
-        {ids::kBasePathEdit, "保存パス", ids::kBasePathBrowse},
-        {ids::kCompressPathEdit, "縮小パス", ids::kCompressPathBrowse},
-        {ids::kRateEdit, "拡大/縮小率", 0},
-        {ids::kIntervalEdit, "表示間隔", 0},
+        {settings_dialog_ids::kCameraPathEdit, "カメラパス", settings_dialog_ids::kCameraPathBrowse},
+        {settings_dialog_ids::kBasePathEdit, "保存パス", settings_dialog_ids::kBasePathBrowse},
+        {settings_dialog_ids::kCompressPathEdit, "縮小パス", settings_dialog_ids::kCompressPathBrowse},
+        {settings_dialog_ids::kRateEdit, "拡大/縮小率", 0},
+        {settings_dialog_ids::kIntervalEdit, "表示間隔", 0},
     };
     RunWith([&](QDialog& dialog) {
         auto& settings = static_cast<CSettingsDlg&>(dialog);
@@ -258,10 +258,10 @@ TEST_F(SettingsDialogTest, IntervalMustBeAnIntegerFromOneToTen) {
         bool stayedOpen = false;
         bool focusOnInterval = false;
         dialogs.DriveModalDialog([&](QDialog& dialog) {
-            Edit(dialog, ids::kIntervalEdit)->setText(QString::fromUtf8(interval.typed));
+            Edit(dialog, settings_dialog_ids::kIntervalEdit)->setText(QString::fromUtf8(interval.typed));
             const int result = PressOk(dialog);
             stayedOpen = result == -1;
-            focusOnInterval = dialog.focusWidget() == Edit(dialog, ids::kIntervalEdit);
+            focusOnInterval = dialog.focusWidget() == Edit(dialog, settings_dialog_ids::kIntervalEdit);
             return stayedOpen ? int(QDialog::Rejected) : result;
         });
         RunSettingsCommand(m_frame.get(), m_now);
@@ -284,12 +284,12 @@ TEST_F(SettingsDialogTest, BrowsingPutsTheChosenFolderInAndShowsTheOtherValuesAg
     QString rateAfter;
     QString cameraAfter;
     RunWith([&](QDialog& dialog) {
-        Edit(dialog, ids::kRateEdit)->setText(QStringLiteral("9.9"));           // typed, not taken
-        Edit(dialog, ids::kCameraPathEdit)->setText(QStringLiteral("/typed"));  // typed into the row browsed
+        Edit(dialog, settings_dialog_ids::kRateEdit)->setText(QStringLiteral("9.9"));           // typed, not taken
+        Edit(dialog, settings_dialog_ids::kCameraPathEdit)->setText(QStringLiteral("/typed"));  // typed into the row browsed
         m_dialogs.AnswerFolderChooser(camera);
-        Click(dialog, ids::kCameraPathBrowse);
-        rateAfter = Edit(dialog, ids::kRateEdit)->text();
-        cameraAfter = Edit(dialog, ids::kCameraPathEdit)->text();
+        Click(dialog, settings_dialog_ids::kCameraPathBrowse);
+        rateAfter = Edit(dialog, settings_dialog_ids::kRateEdit)->text();
+        cameraAfter = Edit(dialog, settings_dialog_ids::kCameraPathEdit)->text();
         return PressOk(dialog);
     });
     ASSERT_EQ(m_dialogs.FolderChoosers().size(), 1u);
@@ -306,25 +306,25 @@ TEST_F(SettingsDialogTest, EachBrowseButtonFillsItsOwnRowAndCancellingChangesNot
     const struct {
         int button;
         int edit;
-    } rows[] = {{ids::kBasePathBrowse, ids::kBasePathEdit},
-                {ids::kCameraPathBrowse, ids::kCameraPathEdit},
-                {ids::kCompressPathBrowse, ids::kCompressPathEdit}};
+    } rows[] = {{settings_dialog_ids::kBasePathBrowse, settings_dialog_ids::kBasePathEdit},
+                {settings_dialog_ids::kCameraPathBrowse, settings_dialog_ids::kCameraPathEdit},
+                {settings_dialog_ids::kCompressPathBrowse, settings_dialog_ids::kCompressPathEdit}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.button);
         platform::ScriptedDialogs dialogs;
         QStringList afterCancel;
         QStringList afterChoice;
         dialogs.DriveModalDialog([&](QDialog& dialog) {
-            Edit(dialog, ids::kRateEdit)->setText(QStringLiteral("typed"));
+            Edit(dialog, settings_dialog_ids::kRateEdit)->setText(QStringLiteral("typed"));
             dialogs.AnswerFolderChooser(QString());
             Click(dialog, row.button);
             for (int id :
-                 {ids::kBasePathEdit, ids::kRateEdit, ids::kCameraPathEdit, ids::kCompressPathEdit, ids::kIntervalEdit})
+                 {settings_dialog_ids::kBasePathEdit, settings_dialog_ids::kRateEdit, settings_dialog_ids::kCameraPathEdit, settings_dialog_ids::kCompressPathEdit, settings_dialog_ids::kIntervalEdit})
                 afterCancel << Edit(dialog, id)->text();
             dialogs.AnswerFolderChooser(QStringLiteral("/chosen"));
             Click(dialog, row.button);
             for (int id :
-                 {ids::kBasePathEdit, ids::kRateEdit, ids::kCameraPathEdit, ids::kCompressPathEdit, ids::kIntervalEdit})
+                 {settings_dialog_ids::kBasePathEdit, settings_dialog_ids::kRateEdit, settings_dialog_ids::kCameraPathEdit, settings_dialog_ids::kCompressPathEdit, settings_dialog_ids::kIntervalEdit})
                 afterChoice << Edit(dialog, id)->text();
             return int(QDialog::Rejected);
         });
@@ -333,7 +333,7 @@ TEST_F(SettingsDialogTest, EachBrowseButtonFillsItsOwnRowAndCancellingChangesNot
         QStringList expected = {QString::fromStdString(m_stored.BasePath), "1.25",
                                 QString::fromStdString(m_stored.CameraPath),
                                 QString::fromStdString(m_stored.CompressPath), "5"};
-        const int index = row.edit == ids::kBasePathEdit ? 0 : row.edit == ids::kCameraPathEdit ? 2 : 3;
+        const int index = row.edit == settings_dialog_ids::kBasePathEdit ? 0 : row.edit == settings_dialog_ids::kCameraPathEdit ? 2 : 3;
         expected[index] = QStringLiteral("/chosen");
         EXPECT_EQ(afterChoice, expected);
     }
@@ -344,12 +344,12 @@ TEST_F(SettingsDialogTest, AFailedOkKeepsTheTextsTakenSoFar) {
     // afterwards shows them again.
     QString rateAfterBrowse;
     RunWith([&](QDialog& dialog) {
-        Edit(dialog, ids::kRateEdit)->setText(QStringLiteral("2.00"));
-        Edit(dialog, ids::kIntervalEdit)->setText(QStringLiteral("0"));
+        Edit(dialog, settings_dialog_ids::kRateEdit)->setText(QStringLiteral("2.00"));
+        Edit(dialog, settings_dialog_ids::kIntervalEdit)->setText(QStringLiteral("0"));
         EXPECT_EQ(PressOk(dialog), -1);
         m_dialogs.AnswerFolderChooser(QStringLiteral("/chosen"));
-        Click(dialog, ids::kBasePathBrowse);
-        rateAfterBrowse = Edit(dialog, ids::kRateEdit)->text();
+        Click(dialog, settings_dialog_ids::kBasePathBrowse);
+        rateAfterBrowse = Edit(dialog, settings_dialog_ids::kRateEdit)->text();
         return int(QDialog::Rejected);
     });
     EXPECT_EQ(rateAfterBrowse, QStringLiteral("2.00"));
