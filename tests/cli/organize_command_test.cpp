@@ -119,6 +119,27 @@ TEST_F(OrganizeCommandTest, APhotoWithoutADateIsSkippedAndFailuresAreCounted) {
         << result.out;
 }
 
+TEST_F(OrganizeCommandTest, ALinkNamedLikeAPhotoIsToldNeverCopiedAndNamesKeepToTheirLine) {
+    m_photos.WriteFile("elsewhere/IMG_0002.JPG", PhotoTaken("2004:07:12 21:00:00"));
+    fs::create_directories(PathOf("card"));
+    fs::create_symlink(PathOf("elsewhere/IMG_0002.JPG"), PathOf("card/IMG_0002.JPG"));
+    m_photos.WriteFile("card/A\tB.JPG", PhotoTaken("2004:07:12 21:00:00"));
+
+    const ProcessResult result = Run({PathOf("card"), "--to", PathOf("save")});
+
+    EXPECT_EQ(result.status, 1);
+    const std::string failed = PathOf("card/IMG_0002.JPG") + "\tfailed: a symbolic link, which is not followed";
+    EXPECT_EQ(SortedLines(result.out),
+              std::vector<std::string>({
+                  "2 photos: 1 copied, 0 already filed, 0 kept beside, 1 failed, 0 skipped (no date)",
+                  "2004:07:12\tExif\t" + PathOf("card/A\\tB.JPG") + "\t" + PathOf("save/2004年/07月/12日/A\\tB.JPG"),
+                  "2004:07:12\tExif\t" + failed,
+              }));
+    EXPECT_EQ(result.err, "snapkeep-cli organize: " + PathOf("card/IMG_0002.JPG") +
+                              ": failed: a symbolic link, which is not followed\n");
+    EXPECT_EQ(NamesIn(PathOf("save/2004年/07月/12日")), std::vector<std::string>({"A\tB.JPG"}));
+}
+
 TEST_F(OrganizeCommandTest, AFolderThatCannotBeReadIsAnError) {
     const ProcessResult result = Run({PathOf("missing"), "--to", PathOf("save")});
     EXPECT_EQ(result.status, 1);
