@@ -85,6 +85,11 @@ std::error_code CameraPhotoSource::CheckDirectoryFile(const import::SourceItem& 
     return {};
 }
 
+bool CameraPhotoSource::IsItemFile(const import::SourceItem& item, const std::string& path) {
+    struct stat status {};
+    return item.identity && ::stat(path.c_str(), &status) == 0 && item.identity->SameInode(files::IdentityOf(status));
+}
+
 std::error_code CameraPhotoSource::Read(const import::SourceItem& item, const import::ByteSink& sink) {
     if (!m_directoryFolder.empty()) {
         if (const std::error_code error = CheckDirectoryFile(item))

@@ -28,6 +28,8 @@ public:
     std::error_code List(std::vector<import::SourceItem>& items) override;
     std::error_code Read(const import::SourceItem& item, const import::ByteSink& sink) override;
     std::error_code Delete(const import::SourceItem& item) override;
+    // For a directory camera: the file at `path` is the listed file itself.
+    bool IsItemFile(const import::SourceItem& item, const std::string& path) override;
     std::string DiskFolder() const override { return m_directoryFolder; }
 
 private:
