@@ -303,6 +303,19 @@ TEST_F(WiaTransferTest, APipeOrALinkNamedLikeAPictureIsToldNeverReadNorDeleted) 
     EXPECT_EQ(testing::NamesIn(base / "2004年/07月/12日"), std::vector<std::string>({"IMG_0001.JPG"}));
 }
 
+TEST_F(WiaTransferTest, AFolderCameraPictureWhoseCopyIsItselfStays) {
+    const auto photo = m_camera.AddPhoto("DCIM/100TEST/IMG_0001.JPG", PhotoBytes(1), m_firstTime);
+    std::filesystem::create_directories(Filed("2004年/07月/12日", ""));
+    std::filesystem::create_hard_link(photo, Filed("2004年/07月/12日", "IMG_0001.JPG"));
+    m_transfer.SetOwner(&m_owner);
+    m_transfer.TransferItems({m_base.Path().string(), import::DayFolderRule::ItemTime, true});
+    ASSERT_EQ(m_owner.pictures.size(), 1u);
+    EXPECT_EQ(m_owner.pictures[0].import.outcome, FilingOutcome::AlreadyFiled);
+    EXPECT_FALSE(m_owner.pictures[0].import.verified);
+    EXPECT_FALSE(m_owner.pictures[0].import.sourceDeleted);
+    EXPECT_EQ(ReadWholeFile(photo), PhotoBytes(1));
+}
+
 TEST_F(WiaTransferTest, AFolderCameraInsideTheSaveFolderTransfersNothing) {
     const std::filesystem::path photo = m_camera.AddPhoto("DCIM/100TEST/IMG_0001.JPG", PhotoBytes(1), m_firstTime);
     m_transfer.SetOwner(&m_owner);
