@@ -260,8 +260,8 @@ TEST_F(CopyWizTest, AnImportRunOffersOnlyThePhotosItFiledForDeletion) {
 }
 
 TEST_F(CopyWizTest, AnImportRunNeverOffersAPhotoThatIsItsOwnCopy) {
-    // The card's photo is a link to the very file in the dated tree: filed, but its copy there is
-    // the photo itself, and emptying the camera would delete it.
+    // The card's photo is a link to the very file in the dated tree: emptying the camera would
+    // delete it. A link is never read as a photo: it fails, and is not offered.
     m_folder.WriteFile("card/IMG_0001.JPG", PhotoTaken("2004:07:12 21:00:00"));
     m_folder.WriteFile("Snapkeep/2004年/07月/12日/IMG_0002.JPG", PhotoTaken("2004:07:12 22:00:00"));
     fs::create_symlink(PathOf("Snapkeep/2004年/07月/12日/IMG_0002.JPG"), PathOf("card/IMG_0002.JPG"));
@@ -272,9 +272,10 @@ TEST_F(CopyWizTest, AnImportRunNeverOffersAPhotoThatIsItsOwnCopy) {
     ASSERT_TRUE(QTest::qWaitFor([&wizard] { return wizard.currentPage() == wizard.Page2(); }, 2000));
 
     CopyAll(wizard);
-    EXPECT_EQ(wizard.Page2()->Failed(), 0);
-    EXPECT_EQ(wizard.Page2()->Unverified(), 1);
-    EXPECT_EQ(m_dialogs.MessageTexts(), QStringList{QStringLiteral("写真の取り込みが完了しました。")});
+    EXPECT_EQ(wizard.Page2()->Failed(), 1);
+    EXPECT_EQ(wizard.Page2()->Unverified(), 0);
+    EXPECT_EQ(m_dialogs.MessageTexts(),
+              QStringList{QStringLiteral("写真の取り込みが完了しました。\n1 枚の写真をコピーできませんでした。")});
     EXPECT_EQ(m_offered, (std::vector<std::vector<std::string>>{{PathOf("card/IMG_0001.JPG")}}));
     EXPECT_TRUE(m_owner.commands.empty());
     EXPECT_TRUE(fs::exists(PathOf("Snapkeep/2004年/07月/12日/IMG_0002.JPG")));
