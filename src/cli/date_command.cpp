@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
-#include "cli/image_arguments.h"
+#include "cli/unread_folders.h"
 #include "core/exif/exif_reader.h"
 #include "core/photos/folder_scanner.h"
 #include "core/photos/photo_names.h"
@@ -38,8 +38,7 @@ bool PrintDate(const ShootingDate& date, const std::string& path, CommandContext
 bool PrintFolderDates(const std::string& folder, CommandContext& context) {
     CFolderScanner scanner;
     scanner.Scan(folder);
-    for (const UnreadFolder& unread : scanner.GetUnreadFolders())
-        context.err << kPrefix << unread.path << ": cannot read the folder: " << DescribeError(unread.error) << '\n';
+    TellUnreadFolders(context.err, kPrefix, scanner.GetUnreadFolders());
     std::vector<std::string> photos;
     for (const std::string& path : scanner.GetFiles()) {
         if (IsPhotoExtension(path))

@@ -26,6 +26,8 @@ std::string WhyKept(const DeletionResult& result) {
             return "not deleted: the file it repeats is gone";
         case DeletionOutcome::NoLongerSame:
             return "not deleted: no longer the same as the file it repeats";
+        case DeletionOutcome::DifferentPicture:
+            return "kept: a different picture";
         case DeletionOutcome::Failed:
             return "cannot delete: " + DescribeError(result.error);
         case DeletionOutcome::Deleted:

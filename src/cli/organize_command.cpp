@@ -7,6 +7,7 @@
 #include "cli/cli_command.h"
 #include "cli/image_arguments.h"
 #include "cli/output_field.h"
+#include "cli/unread_folders.h"
 #include "cli/user_settings.h"
 #include "core/library/organize.h"
 #include "core/photos/dated_tree.h"
@@ -101,7 +102,9 @@ int RunOrganize(CommandContext& context) {
     }
 
     const bool dryRun = parsed.flags.count("--dry-run") != 0;
-    const std::vector<OrganizeItem> items = AnalyzeForOrganize(source);
+    std::vector<UnreadFolder> unreadFolders;
+    const std::vector<OrganizeItem> items = AnalyzeForOrganize(source, &unreadFolders);
+    TellUnreadFolders(context.err, kName, unreadFolders);
     Counts counts;
     const auto printLine = [&](const OrganizeItem& item, const std::string& outcome) {
         std::string line = item.date.date;
@@ -146,7 +149,7 @@ int RunOrganize(CommandContext& context) {
         context.out << ": " << counts.copied << " copied, " << counts.alreadyThere << " already filed, "
                     << counts.beside << " kept beside, " << counts.failed << " failed";
     context.out << ", " << counts.skipped << " skipped (no date)\n";
-    return counts.failed == 0 && counts.skipped == 0 ? 0 : 1;
+    return counts.failed == 0 && counts.skipped == 0 && unreadFolders.empty() ? 0 : 1;
 }
 
 const CommandRegistration registration({

@@ -8,6 +8,7 @@
 
 #include "cli_command_fixture.h"
 #include "core/exif/exif_types.h"
+#include "support/deep_folders.h"
 #include "support/exif_builder.h"
 #include "support/file_times.h"
 
@@ -138,6 +139,29 @@ TEST_F(OrganizeCommandTest, ALinkNamedLikeAPhotoIsToldNeverCopiedAndNamesKeepToT
     EXPECT_EQ(result.err, "snapkeep-cli organize: " + PathOf("card/IMG_0002.JPG") +
                               ": failed: a symbolic link, which is not followed\n");
     EXPECT_EQ(NamesIn(PathOf("save/2004年/07月/12日")), std::vector<std::string>({"A\tB.JPG"}));
+}
+
+// As date does, a folder of the tree that cannot be read is named with the reason, and the run
+// fails; the photos that could be read are still filed.
+TEST_F(OrganizeCommandTest, AFolderOfTheTreeThatCannotBeReadIsNamedAndFailsTheRun) {
+    m_photos.WriteFile("card/IMG_0001.JPG", PhotoTaken("2004:07:12 21:00:00"));
+    const FoldersBeyondPathLimit deep(PathOf("card"));
+
+    for (const bool dryRun : {true, false}) {
+        std::vector<std::string> arguments = {PathOf("card"), "--to", PathOf("save")};
+        if (dryRun)
+            arguments.push_back("--dry-run");
+        const ProcessResult result = Run(arguments);
+
+        EXPECT_EQ(result.status, 1) << dryRun;
+        EXPECT_EQ(result.err, "snapkeep-cli organize: " + deep.FirstTooLong() +
+                                  ": cannot read the folder: the name is too long\n")
+            << dryRun;
+        EXPECT_NE(result.out.find(PathOf("card/IMG_0001.JPG") + "\t" + PathOf("save/2004年/07月/12日/IMG_0001.JPG")),
+                  std::string::npos)
+            << result.out;
+    }
+    EXPECT_TRUE(fs::exists(PathOf("save/2004年/07月/12日/IMG_0001.JPG")));
 }
 
 TEST_F(OrganizeCommandTest, AFolderThatCannotBeReadIsAnError) {

@@ -16,6 +16,7 @@
 #include "app_fixture.h"
 #include "core/exif/exif_types.h"
 #include "platform/messaging.h"
+#include "support/deep_folders.h"
 #include "support/exif_builder.h"
 #include "support/file_times.h"
 #include "platform/control_name.h"
@@ -211,6 +212,34 @@ TEST_F(CopyWizTest, PhotosNotFiledAreCountedInTheCompletionMessage) {
               QStringList{QStringLiteral("写真の整理が完了しました。\n1 枚の写真をコピーできませんでした。")});
     EXPECT_TRUE(fs::exists(PathOf("Snapkeep/2004年/07月/12日/IMG_0001.JPG")));
     EXPECT_FALSE(fs::exists(PathOf("Snapkeep/2004年/07月/12日/DSC00001.JPG")));
+}
+
+// The photos of a folder that could not be read are neither listed nor filed: the wizard says how
+// many such folders there were.
+TEST_F(CopyWizTest, FoldersThatCouldNotBeReadAreCountedInTheCompletionMessage) {
+    m_folder.WriteFile("card/IMG_0001.JPG", PhotoTaken("2004:07:12 21:00:00"));
+    const FoldersBeyondPathLimit deep(PathOf("card"));
+    auto wizard = Open(QPathOf("card"));
+    wizard->next();
+    ASSERT_EQ(Rows(*wizard).size(), 1u);
+
+    CopyAll(*wizard);
+    EXPECT_EQ(m_dialogs.MessageTexts(),
+              QStringList{QStringLiteral("写真の整理が完了しました。\n読めなかったフォルダが 1 個ありました。")});
+    EXPECT_TRUE(fs::exists(PathOf("Snapkeep/2004年/07月/12日/IMG_0001.JPG")));
+}
+
+TEST_F(CopyWizTest, WithNothingListedNextSaysHowManyFoldersCouldNotBeRead) {
+    m_folder.WriteFile("card/notes.txt", "text");
+    const FoldersBeyondPathLimit deep(PathOf("card"));
+    auto wizard = Open(QPathOf("card"));
+    wizard->next();
+    ASSERT_EQ(wizard->currentPage(), wizard->Page2());
+    EXPECT_TRUE(Rows(*wizard).empty());
+
+    CopyAll(*wizard);
+    EXPECT_EQ(m_dialogs.MessageTexts(), QStringList{QStringLiteral("読めなかったフォルダが 1 個ありました。")});
+    EXPECT_FALSE(wizard->button(QWizard::FinishButton)->isVisible());
 }
 
 TEST_F(CopyWizTest, AnImportRunStartsByItselfAndEndsWithTheImportMessageAndTheDeleteRequest) {

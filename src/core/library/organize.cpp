@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "core/photos/folder_scanner.h"
 #include "core/photos/photo_names.h"
 
 namespace snapkeep {
@@ -40,9 +39,11 @@ std::vector<OrganizeItem> OrganizeItemsOf(const std::vector<std::string>& files)
     return items;
 }
 
-std::vector<OrganizeItem> AnalyzeForOrganize(const std::string& source) {
+std::vector<OrganizeItem> AnalyzeForOrganize(const std::string& source, std::vector<UnreadFolder>* unreadFolders) {
     CFolderScanner scanner;
     scanner.Scan(source);
+    if (unreadFolders != nullptr)
+        *unreadFolders = scanner.GetUnreadFolders();
     return OrganizeItemsOf(scanner.GetFiles());
 }
 
