@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/output_field.h"
 #include "cli/unread_folders.h"
 #include "core/exif/exif_reader.h"
 #include "core/photos/folder_scanner.h"
@@ -23,7 +24,7 @@ bool PrintDate(const ShootingDate& date, const std::string& path, CommandContext
     line += '\t';
     line += DateSourceWord(date.source);
     line += '\t';
-    line += path;
+    line += OutputField(path);
     line += '\n';
     context.out.write(line.data(), static_cast<std::streamsize>(line.size()));
     if (date.source != DateSource::Error)

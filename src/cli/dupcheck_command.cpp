@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/output_field.h"
 #include "cli/image_arguments.h"
 #include "core/library/duplicate_deletion.h"
 #include "core/library/duplicates.h"
@@ -57,7 +58,7 @@ int RunDupcheck(CommandContext& context) {
     const std::vector<Duplicate> duplicates = FindDuplicates(scanner.GetFiles(), rule);
     std::string listing;
     for (const Duplicate& duplicate : duplicates) {
-        listing += duplicate.repeat;
+        listing += OutputField(duplicate.repeat);
         listing += '\n';
     }
     context.out << listing << std::flush;

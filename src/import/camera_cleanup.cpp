@@ -122,13 +122,6 @@ void ClearCameraCommand(QWidget* frame) {
     }
 }
 
-void ClearImportedPhotos(QWidget* frame, std::vector<std::string> photos) {
-    if (CDelPic* worker = IdleWorker(frame)) {
-        App().CameraPhotoList() = std::move(photos);
-        AskAndDelete(frame, *worker, kCameraPhotoList);
-    }
-}
-
 void ClearFiledPhotos(QWidget* frame, std::vector<import::FiledItem> photos) {
     if (CDelPic* worker = IdleWorker(frame)) {
         std::vector<std::string>& list = App().CameraPhotoList();

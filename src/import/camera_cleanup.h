@@ -31,11 +31,9 @@ void InstallCameraPhotoDeletion(CDelPic& worker);
 
 // The main frame's emptying command: every photo of the camera folder, after asking.
 void ClearCameraCommand(QWidget* frame);
-// After an import: the same question, for exactly these photos (those copied and verified).
-void ClearImportedPhotos(QWidget* frame, std::vector<std::string> photos);
-// The same after an import that kept what it read of each photo: the question may have been open
-// for a while, so each photo is checked again before it goes (DeleteFiledPhotos), and those kept
-// are named when the worker reports back.
+// After an import: the same question, for exactly the photos copied and verified. The question may
+// have been open for a while, so each photo is checked again before it goes (DeleteFiledPhotos),
+// and those kept are named when the worker reports back.
 void ClearFiledPhotos(QWidget* frame, std::vector<import::FiledItem> photos);
 // Deletes each photo of a card folder only while it is still the file that was copied, byte for
 // byte, and its copy in the dated tree still holds those bytes (import::DeleteFiledItem with

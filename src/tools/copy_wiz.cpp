@@ -185,7 +185,7 @@ void CCopyWiz2::initializePage() {
     m_done = 0;
     m_failed = 0;
     m_unverified = 0;
-    m_verifiedSources.clear();
+    m_verifiedPhotos.clear();
     m_copying = false;
     m_sheet->SetWizardButtons(CCopyWiz0::Buttons::BackCopy);
 }
@@ -238,7 +238,7 @@ void CCopyWiz2::CopyStep() {
         else if (!result.verified)
             ++m_unverified;
         else
-            m_verifiedSources.push_back(m_items[index].path);
+            m_verifiedPhotos.push_back(import::FiledItem{m_run->Items()[index], result});
         ++m_done;
         platform::PostCommand(this, kCopyStep);
     } else {
@@ -257,8 +257,8 @@ void CCopyWiz2::Complete() {
         app.SetPendingImportSource({});
         // Only the photos whose copies were verified are offered for deletion: the others, and
         // whatever else the camera folder holds that was not filed, stay on the camera.
-        if (!m_verifiedSources.empty() && m_sheet->CameraEmptyingStep())
-            m_sheet->CameraEmptyingStep()(m_sheet->parentWidget(), m_verifiedSources);
+        if (!m_verifiedPhotos.empty() && m_sheet->CameraEmptyingStep())
+            m_sheet->CameraEmptyingStep()(m_sheet->parentWidget(), std::move(m_verifiedPhotos));
         QMetaObject::invokeMethod(m_sheet, &QWizard::reject, Qt::QueuedConnection);
     } else {
         platform::MessageBox(this, CompletionText(QStringLiteral("写真の整理が完了しました。"), m_failed, unread),

@@ -57,6 +57,20 @@ TEST_F(DateCommandTest, PrintsNamedPhotosInTheGivenOrder) {
     EXPECT_EQ(result.out, "2010:10:10\tExif\t" + PathOf("b.jpg") + "\n2006:11:30\tFile\t" + PathOf("a.JPG") + "\n");
 }
 
+// A name holding a tab or a newline keeps to its one line, written C-style.
+TEST_F(DateCommandTest, ANameHoldingATabOrANewlineKeepsToItsOneLine) {
+    m_folder.WriteFile("card/A\tB.JPG", PhotoTaken("2004:07:12 21:00:00"));
+    m_folder.WriteFile("card/C\nD.JPG", PhotoTaken("2004:07:13 21:00:00"));
+
+    const ProcessResult result = RunProcess({SNAPKEEP_CLI_PATH, "date", PathOf("card")});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(SortedLines(result.out), std::vector<std::string>({
+                                           "2004:07:12\tExif\t" + PathOf("card/A\\tB.JPG"),
+                                           "2004:07:13\tExif\t" + PathOf("card/C\\nD.JPG"),
+                                       }));
+}
+
 TEST_F(DateCommandTest, BadInputIsReportedAndTheRestStillListed) {
     m_folder.WriteFile("good.jpg", PhotoTaken("2004:07:12 21:00:00"));
     m_folder.WriteFile("notes.txt", "text");

@@ -60,6 +60,20 @@ TEST_F(DupcheckCommandTest, ListsOneOfTwoSameNamedFilesAndDeletesItKeepingTheOth
     EXPECT_EQ(after.out, "");
 }
 
+// The repeat's path keeps to its one line whatever its name holds, written C-style.
+TEST_F(DupcheckCommandTest, ARepeatNamedWithANewlineIsListedOnOneLine) {
+    const std::string photo = PhotoTaken("2004:07:12 21:00:00");
+    m_photos.WriteFile("save/a/DSC\n0001.JPG", photo);
+    m_photos.WriteFile("save/b/DSC\n0001.JPG", photo);
+
+    const ProcessResult listed = Run({PathOf("save")});
+
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_TRUE(listed.out == PathOf("save/a/DSC\\n0001.JPG") + "\n" ||
+                listed.out == PathOf("save/b/DSC\\n0001.JPG") + "\n")
+        << listed.out;
+}
+
 TEST_F(DupcheckCommandTest, WithExifDifferentPicturesOfOneNameAreNotRepeats) {
     m_photos.WriteFile("save/a/DSC00001.JPG", PhotoTaken("2004:07:12 21:00:00"));
     m_photos.WriteFile("save/b/DSC00001.JPG", PhotoTaken("2004:08:01 09:00:00"));

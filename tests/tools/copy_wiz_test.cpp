@@ -56,10 +56,13 @@ protected:
 
     // Records what the wizard offers for deletion from the camera instead of asking.
     void RecordEmptying(CCopyWiz0& wizard) {
-        wizard.SetCameraEmptying([this](QWidget* owner, std::vector<std::string> photos) {
+        wizard.SetCameraEmptying([this](QWidget* owner, std::vector<import::FiledItem> photos) {
             EXPECT_EQ(owner, &m_owner);
-            std::sort(photos.begin(), photos.end());
-            m_offered.push_back(std::move(photos));
+            std::vector<std::string> paths;
+            for (const import::FiledItem& photo : photos)
+                paths.push_back(photo.item.locator);
+            std::sort(paths.begin(), paths.end());
+            m_offered.push_back(std::move(paths));
         });
     }
     std::vector<std::vector<std::string>> m_offered;
