@@ -3,6 +3,7 @@
 
 #include "cli/cli_command.h"
 #include "cli/image_arguments.h"
+#include "cli/output_field.h"
 #include "devices/camera_gphoto.h"
 
 namespace snapkeep::cli {
@@ -19,7 +20,7 @@ int RunCameras(CommandContext& context) {
         return 1;
     }
     for (const devices::CameraInfo& camera : cameras)
-        context.out << camera.model << "\t" << camera.port << "\n";
+        context.out << OutputField(camera.model) << "\t" << OutputField(camera.port) << "\n";
     return 0;
 }
 

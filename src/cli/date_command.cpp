@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "cli/cli_command.h"
-#include "cli/image_arguments.h"
+#include "cli/output_field.h"
+#include "cli/unread_folders.h"
 #include "core/exif/exif_reader.h"
 #include "core/photos/folder_scanner.h"
 #include "core/photos/photo_names.h"
@@ -23,7 +24,7 @@ bool PrintDate(const ShootingDate& date, const std::string& path, CommandContext
     line += '\t';
     line += DateSourceWord(date.source);
     line += '\t';
-    line += path;
+    line += OutputField(path);
     line += '\n';
     context.out.write(line.data(), static_cast<std::streamsize>(line.size()));
     if (date.source != DateSource::Error)
@@ -38,8 +39,7 @@ bool PrintDate(const ShootingDate& date, const std::string& path, CommandContext
 bool PrintFolderDates(const std::string& folder, CommandContext& context) {
     CFolderScanner scanner;
     scanner.Scan(folder);
-    for (const UnreadFolder& unread : scanner.GetUnreadFolders())
-        context.err << kPrefix << unread.path << ": cannot read the folder: " << DescribeError(unread.error) << '\n';
+    TellUnreadFolders(context.err, kPrefix, scanner.GetUnreadFolders());
     std::vector<std::string> photos;
     for (const std::string& path : scanner.GetFiles()) {
         if (IsPhotoExtension(path))

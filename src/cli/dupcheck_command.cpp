@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli_command.h"
+#include "cli/output_field.h"
 #include "cli/image_arguments.h"
 #include "core/library/duplicate_deletion.h"
 #include "core/library/duplicates.h"
@@ -26,6 +27,8 @@ std::string WhyKept(const DeletionResult& result) {
             return "not deleted: the file it repeats is gone";
         case DeletionOutcome::NoLongerSame:
             return "not deleted: no longer the same as the file it repeats";
+        case DeletionOutcome::DifferentPicture:
+            return "kept: a different picture";
         case DeletionOutcome::Failed:
             return "cannot delete: " + DescribeError(result.error);
         case DeletionOutcome::Deleted:
@@ -55,7 +58,7 @@ int RunDupcheck(CommandContext& context) {
     const std::vector<Duplicate> duplicates = FindDuplicates(scanner.GetFiles(), rule);
     std::string listing;
     for (const Duplicate& duplicate : duplicates) {
-        listing += duplicate.repeat;
+        listing += OutputField(duplicate.repeat);
         listing += '\n';
     }
     context.out << listing << std::flush;

@@ -7,8 +7,10 @@
 
 #include "cli/cli_command.h"
 #include "cli/image_arguments.h"
+#include "cli/output_field.h"
 #include "cli/user_settings.h"
 #include "core/import/folder_photo_source.h"
+#include "core/import/import_error.h"
 #include "core/import/photo_import.h"
 #include "devices/camera_gphoto.h"
 #include "devices/wia_transfer.h"
@@ -16,8 +18,9 @@
 namespace snapkeep::cli {
 namespace {
 
-
 constexpr const char* kName = "snapkeep-cli import: ";
+// Said of a camera folder in the save folder, in the words the organize wizard uses for its own.
+constexpr const char* kSourceInSaveTree = "カメラパスは保存フォルダと同一パス、またはその中は指定出来ません。";
 
 int Usage(CommandContext& context, const std::string& problem) {
     context.err << kName << problem
@@ -68,9 +71,13 @@ class ImportSummary {
 public:
     ImportSummary(bool deleteAsked, CommandContext& context) : m_deleteAsked(deleteAsked), m_context(context) {}
 
-    // Prints the photo's line (and, on standard error, why it stays on the source) and counts it.
+    // Prints the photo's line (and, on standard error, why it failed or stays on the source) and
+    // counts it.
     void Add(const import::SourceItem& item, const FilingResult& result) {
-        m_context.out << item.locator << '\t' << result.filedAs << '\t' << OutcomeWord(result) << '\n';
+        const std::string source = OutputField(item.locator);
+        m_context.out << source << '\t' << OutputField(result.filedAs) << '\t' << OutcomeWord(result) << '\n';
+        if (result.outcome == FilingOutcome::Failed)
+            m_context.err << kName << source << ": failed: " << DescribeError(result.error) << '\n';
         ++m_tried;
         switch (result.outcome) {
             case FilingOutcome::Copied:
@@ -91,10 +98,10 @@ public:
             ++m_deleted;
         if (result.deleteError) {
             ++m_notDeleted;
-            m_context.err << kName << item.locator << ": not deleted: " << DescribeError(result.deleteError) << '\n';
+            m_context.err << kName << source << ": not deleted: " << DescribeError(result.deleteError) << '\n';
         } else if (m_deleteAsked && !result.sourceDeleted && IsFiled(result.outcome)) {
             ++m_notDeleted;
-            m_context.err << kName << item.locator << ": not deleted: its copy in the dated tree was not verified\n";
+            m_context.err << kName << source << ": not deleted: its copy in the dated tree was not verified\n";
         }
     }
 
@@ -177,6 +184,10 @@ public:
             m_context.err << kName << m_problem << '\n';
             return 1;
         }
+        if (walkError == import::ImportError::SourceInSaveTree) {
+            m_context.err << kName << kSourceInSaveTree << '\n';
+            return 1;
+        }
         if (m_summary.Tried() == 0 && (walkError || !m_cameraPresent)) {
             m_context.err << kName << "写真ファイルがないか、カメラが接続されていません。";
             if (walkError)
@@ -252,6 +263,10 @@ int RunImport(CommandContext& context) {
 
     const import::ImportReport report =
         import::ImportPhotos(*source, Absolute(base), ImportOptions(rule, deleteAsked));
+    if (report.listError == import::ImportError::SourceInSaveTree) {
+        context.err << kName << kSourceInSaveTree << '\n';
+        return 1;
+    }
     if (report.listError) {
         context.err << kName << "写真ファイルが無いか、デジタルカメラが接続されていません。 ("
                     << DescribeError(report.listError) << ")\n";

@@ -6,6 +6,8 @@
 
 #include "cli/cli_command.h"
 #include "cli/image_arguments.h"
+#include "cli/output_field.h"
+#include "cli/unread_folders.h"
 #include "cli/user_settings.h"
 #include "core/library/organize.h"
 #include "core/photos/dated_tree.h"
@@ -43,13 +45,13 @@ std::string Outcome(const FilingResult& result, Counts& counts) {
     switch (result.outcome) {
         case FilingOutcome::Copied:
             ++counts.copied;
-            return result.filedAs;
+            return OutputField(result.filedAs);
         case FilingOutcome::AlreadyFiled:
             ++counts.alreadyThere;
-            return result.filedAs + "\talready filed";
+            return OutputField(result.filedAs) + "\talready filed";
         case FilingOutcome::KeptBeside:
             ++counts.beside;
-            return result.filedAs + "\tkept beside";
+            return OutputField(result.filedAs) + "\tkept beside";
         case FilingOutcome::Skipped:
             ++counts.skipped;
             return "skipped";
@@ -100,14 +102,16 @@ int RunOrganize(CommandContext& context) {
     }
 
     const bool dryRun = parsed.flags.count("--dry-run") != 0;
-    const std::vector<OrganizeItem> items = AnalyzeForOrganize(source);
+    std::vector<UnreadFolder> unreadFolders;
+    const std::vector<OrganizeItem> items = AnalyzeForOrganize(source, &unreadFolders);
+    TellUnreadFolders(context.err, kName, unreadFolders);
     Counts counts;
     const auto printLine = [&](const OrganizeItem& item, const std::string& outcome) {
         std::string line = item.date.date;
         line += '\t';
         line += DateSourceWord(item.date.source);
         line += '\t';
-        line += item.path;
+        line += OutputField(item.path);
         line += '\t';
         line += outcome;
         line += '\n';
@@ -119,7 +123,7 @@ int RunOrganize(CommandContext& context) {
                 ++counts.skipped;
                 printLine(item, "skipped");
             } else {
-                printLine(item, DateFolderOf(base, item.date.date) + item.path.substr(item.path.rfind('/') + 1));
+                printLine(item, OutputField(DateFolderOf(base, item.date.date) + item.path.substr(item.path.rfind('/') + 1)));
             }
         }
     } else {
@@ -127,8 +131,14 @@ int RunOrganize(CommandContext& context) {
         import::FolderPhotoSource photos(source);
         import::PhotoImport run(photos, base, OrganizeSourceItems(items), OrganizeFilingOptions(CopyCheck::FlushOnly));
         for (import::FiledGroup group; !(group = run.FileNextGroup()).results.empty();) {
-            for (std::size_t offset = 0; offset < group.results.size(); ++offset)
-                printLine(items[group.first + offset], Outcome(group.results[offset], counts));
+            for (std::size_t offset = 0; offset < group.results.size(); ++offset) {
+                const FilingResult& result = group.results[offset];
+                const OrganizeItem& item = items[group.first + offset];
+                const std::string outcome = Outcome(result, counts);
+                printLine(item, outcome);
+                if (result.outcome == FilingOutcome::Failed)
+                    context.err << kName << OutputField(item.path) << ": " << outcome << '\n';
+            }
         }
     }
     context.out << std::flush;
@@ -139,7 +149,7 @@ int RunOrganize(CommandContext& context) {
         context.out << ": " << counts.copied << " copied, " << counts.alreadyThere << " already filed, "
                     << counts.beside << " kept beside, " << counts.failed << " failed";
     context.out << ", " << counts.skipped << " skipped (no date)\n";
-    return counts.failed == 0 && counts.skipped == 0 ? 0 : 1;
+    return counts.failed == 0 && counts.skipped == 0 && unreadFolders.empty() ? 0 : 1;
 }
 
 const CommandRegistration registration({

@@ -152,6 +152,12 @@ private:
 
 CameraInfo DirectoryCamera(const std::string& folder) { return {kDirectoryCameraModel, "disk:" + folder}; }
 
+std::string FolderOfDirectoryCamera(const CameraInfo& camera) {
+    if (camera.model != kDirectoryCameraModel || !StartsWith(camera.port, "disk:"))
+        return {};
+    return camera.port.substr(5);
+}
+
 struct GphotoCameraSystem::Models {
     std::unique_ptr<CameraAbilitiesList, AbilitiesListFree> list;
 

@@ -12,6 +12,8 @@ namespace snapkeep::devices {
 // camera; such a camera goes through the real library, which makes it the camera of the tests.
 inline constexpr const char* kDirectoryCameraModel = "Directory Browse";
 CameraInfo DirectoryCamera(const std::string& folder);
+// The folder a directory camera shows; empty for any other camera.
+std::string FolderOfDirectoryCamera(const CameraInfo& camera);
 
 // The cameras libgphoto2 finds on USB (and the other ports it knows), and the given folders as
 // directory cameras after them. Mounted volumes, which the library also offers as cameras, are

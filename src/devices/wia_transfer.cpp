@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "core/files/local_time_text.h"
+#include "core/import/import_error.h"
 #include "devices/camera_error.h"
+#include "devices/camera_gphoto.h"
 
 namespace snapkeep {
 
@@ -41,7 +43,12 @@ void CWiaTransfer::ChooseAndWalk(const WiaTransferSettings* settings) {
     std::unique_ptr<devices::Camera> camera;
     if ((m_walkError = m_cameras.Open(cameras[chosen], camera)))
         return;
-    devices::CameraPhotoSource source(*camera);
+    devices::CameraPhotoSource source(*camera, devices::FolderOfDirectoryCamera(cameras[chosen]));
+    if (settings != nullptr && !source.DiskFolder().empty() &&
+        import::IsInSaveTree(source.DiskFolder(), settings->basePath)) {
+        m_walkError = import::ImportError::SourceInSaveTree;
+        return;
+    }
     std::vector<import::SourceItem> items;
     m_walkError = source.List(items);
     if (settings != nullptr) {

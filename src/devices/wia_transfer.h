@@ -56,7 +56,9 @@ public:
     const std::vector<std::string>& TimeTexts() const { return m_timeTexts; }
     // Why the last listing or transfer found no camera, could not open the chosen one or could
     // not list all its folders; clear when it listed them all, or the owner chose none. The
-    // pictures listed before a folder failed are listed and transferred all the same.
+    // pictures listed before a folder failed are listed and transferred all the same. A transfer
+    // from a folder shown as a camera that lies in the save folder transfers nothing, with
+    // ImportError::SourceInSaveTree.
     std::error_code WalkError() const { return m_walkError; }
 
 private:

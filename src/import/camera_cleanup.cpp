@@ -10,6 +10,7 @@
 #include "app/command_ids.h"
 #include "app/snapkeep_app.h"
 #include "app/window_messages.h"
+#include "core/import/folder_photo_source.h"
 #include "core/photos/camera_folder.h"
 #include "import/del_pic.h"
 #include "platform/drive_eject.h"
@@ -21,14 +22,32 @@ namespace {
 
 const QString kCaption = QStringLiteral("通知");
 
+// Which list a DeleteCameraPhotos message asks the worker to delete.
+constexpr qintptr kCameraPhotoList = 0;  // the application's camera photo list, as it is
+constexpr qintptr kFiledPhotos = 1;      // the import's photos, each checked before it goes
+
+// The import's photos for the worker and, once it has deleted, those it kept. Like the camera
+// photo list, filled on the interface thread before the worker is asked and left alone until the
+// worker reports back.
+struct FiledDeletion {
+    std::vector<import::FiledItem> photos;
+    std::vector<std::string> kept;
+};
+
+FiledDeletion& PendingFiledDeletion() {
+    static FiledDeletion pending;
+    return pending;
+}
+
 void OfferEject(QWidget* frame) {
     if (platform::MessageBox(frame, QStringLiteral("カメラをＵＳＢポートから取り外しますか？"), kCaption,
                              platform::MB_YESNO) == platform::IDYES)
         EjectCamera();
 }
 
-// The question and the deletion, for the photos already in the application's camera photo list.
-void AskAndDelete(QWidget* frame, CDelPic& worker) {
+// The question and the deletion, for the photos already in the application's camera photo list;
+// `list` tells the worker which list it deletes.
+void AskAndDelete(QWidget* frame, CDelPic& worker, qintptr list) {
     if (platform::MessageBox(frame, QStringLiteral("デジタルカメラの写真を全て消去します。よろしいですか？"), kCaption,
                              platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES) {
         OfferEject(frame);
@@ -41,7 +60,7 @@ void AskAndDelete(QWidget* frame, CDelPic& worker) {
     }
     // The list stays untouched from here until the worker reports back.
     worker.SetDeleting(true);
-    platform::PostWindowMessage(worker.Inbox(), messages::DeleteCameraPhotos);
+    platform::PostWindowMessage(worker.Inbox(), messages::DeleteCameraPhotos, list);
 }
 
 // The worker while it deletes, or nullptr after telling the user to wait: the list it reads must
@@ -84,9 +103,14 @@ void DeleteFileList(const std::vector<std::string>& paths) {
 }
 
 void InstallCameraPhotoDeletion(CDelPic& worker) {
-    worker.SetMessageHandler(messages::DeleteCameraPhotos, [&worker](qintptr, qintptr) {
-        // The interface thread leaves the list alone until DeletionFinished arrives.
-        DeleteFileList(App().CameraPhotoList());
+    worker.SetMessageHandler(messages::DeleteCameraPhotos, [&worker](qintptr list, qintptr) {
+        // The interface thread leaves the lists alone until DeletionFinished arrives.
+        if (list == kFiledPhotos) {
+            FiledDeletion& pending = PendingFiledDeletion();
+            pending.kept = DeleteFiledPhotos(pending.photos);
+        } else {
+            DeleteFileList(App().CameraPhotoList());
+        }
         platform::PostCommand(worker.MainFrame(), commands::DeletionFinished);
     });
 }
@@ -94,21 +118,45 @@ void InstallCameraPhotoDeletion(CDelPic& worker) {
 void ClearCameraCommand(QWidget* frame) {
     if (CDelPic* worker = IdleWorker(frame)) {
         ListCameraPhotos();
-        AskAndDelete(frame, *worker);
+        AskAndDelete(frame, *worker, kCameraPhotoList);
     }
 }
 
-void ClearImportedPhotos(QWidget* frame, std::vector<std::string> photos) {
+void ClearFiledPhotos(QWidget* frame, std::vector<import::FiledItem> photos) {
     if (CDelPic* worker = IdleWorker(frame)) {
-        App().CameraPhotoList() = std::move(photos);
-        AskAndDelete(frame, *worker);
+        std::vector<std::string>& list = App().CameraPhotoList();
+        list.clear();
+        for (const import::FiledItem& photo : photos)
+            list.push_back(photo.item.locator);
+        PendingFiledDeletion() = {std::move(photos), {}};
+        AskAndDelete(frame, *worker, kFiledPhotos);
     }
+}
+
+std::vector<std::string> DeleteFiledPhotos(const std::vector<import::FiledItem>& photos) {
+    // An item's locator is its path, which is all the card folder's source needs of it.
+    import::FolderPhotoSource card{std::string()};
+    std::vector<std::string> kept;
+    for (const import::FiledItem& photo : photos) {
+        if (import::DeleteFiledItem(card, photo.item, photo.result, import::DeletionCheck::Content))
+            kept.push_back(photo.item.locator);
+    }
+    return kept;
 }
 
 void OnCameraPhotosDeleted(QWidget* frame) {
     if (CDelPic* worker = App().DeletionWorker().Get())
         worker->SetDeleting(false);
-    platform::MessageBox(frame, QStringLiteral("消去しました。"), kCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
+    std::vector<std::string> kept = std::move(PendingFiledDeletion().kept);
+    PendingFiledDeletion() = {};
+    QString message = QStringLiteral("消去しました。");
+    if (!kept.empty()) {
+        message += QStringLiteral("\n次の写真は取り込んだ時と変わったか、コピーが無くなったため消去しませんでした。");
+        for (const std::string& path : kept)
+            message += QStringLiteral("\n") + QString::fromStdString(path);
+    }
+    platform::MessageBox(frame, message, kCaption,
+                         platform::MB_OK | (kept.empty() ? platform::MB_ICONINFORMATION : platform::MB_ICONWARNING));
     OfferEject(frame);
 }
 

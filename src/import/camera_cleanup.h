@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/import/photo_import.h"
+
 class QWidget;
 
 // Emptying the camera after an import and taking it off the machine. The questions run on the
@@ -22,15 +24,23 @@ void ListCameraPhotos();
 // Deletes every file of the list in order; a file that cannot be deleted is skipped silently.
 void DeleteFileList(const std::vector<std::string>& paths);
 
-// Makes the worker delete the application's camera photo list on message DeleteCameraPhotos and
-// then post DeletionFinished to its main frame.
+// Makes the worker delete, on message DeleteCameraPhotos, the application's camera photo list (or,
+// after ClearFiledPhotos, the import's photos, each checked) and then post DeletionFinished to its
+// main frame.
 void InstallCameraPhotoDeletion(CDelPic& worker);
 
 // The main frame's emptying command: every photo of the camera folder, after asking.
 void ClearCameraCommand(QWidget* frame);
-// After an import: the same question, for exactly these photos (those copied and verified).
-void ClearImportedPhotos(QWidget* frame, std::vector<std::string> photos);
-// The main frame's command DeletionFinished: tells the user and offers to eject the camera.
+// After an import: the same question, for exactly the photos copied and verified. The question may
+// have been open for a while, so each photo is checked again before it goes (DeleteFiledPhotos),
+// and those kept are named when the worker reports back.
+void ClearFiledPhotos(QWidget* frame, std::vector<import::FiledItem> photos);
+// Deletes each photo of a card folder only while it is still the file that was copied, byte for
+// byte, and its copy in the dated tree still holds those bytes (import::DeleteFiledItem with
+// DeletionCheck::Content). Returns the paths of the photos kept.
+std::vector<std::string> DeleteFiledPhotos(const std::vector<import::FiledItem>& photos);
+// The main frame's command DeletionFinished: tells the user (naming the photos a checked deletion
+// kept) and offers to eject the camera.
 void OnCameraPhotosDeleted(QWidget* frame);
 
 // Takes the drive that holds the camera folder off the machine. 0 when the drives could be

@@ -13,7 +13,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <filesystem>
 #include <system_error>
 
 #include "app/app_settings.h"
@@ -24,6 +23,7 @@
 #include "core/photos/camera_folder.h"
 #include "core/photos/dated_tree.h"
 #include "core/photos/folder_entries.h"
+#include "core/photos/tree_folder.h"
 #include "import/camera_cleanup.h"
 #include "import/copy_worker.h"
 #include "platform/control_name.h"
@@ -160,6 +160,13 @@ bool CPicWizard1::validatePage() {
         platform::MessageBox(this, QStringLiteral("写真ファイルが無いか、デジタルカメラが接続されていません。"), ApplicationTitle());
         return false;
     }
+    // Photos already in the dated tree would be filed onto themselves, and deleted as imported.
+    if (import::IsInSaveTree(camera, Settings().BasePath)) {
+        platform::MessageBox(this, QStringLiteral("カメラパスは保存フォルダと同一パス、またはその中は指定出来ません。"),
+                             ApplicationTitle());
+        m_cameraPathBox->setFocus();
+        return false;
+    }
     if (Settings().CopyMode == 1) {
         platform::PostCommand(owner, commands::OrganizeWizard);
         app.SetPendingImportSource(cameraPath);
@@ -267,10 +274,8 @@ void CPicWizard3::Start() {
         return;
     }
     const std::string basePath = Settings().BasePath;
-    const std::filesystem::path folder(GetTodayFolder(basePath, std::time(nullptr)));
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error || !std::filesystem::is_directory(folder, error)) {
+    // Made level by level: a link planted at a folder of the dated tree is not written through.
+    if (MakeTreeFolder(basePath, GetTodayFolder(basePath, std::time(nullptr)))) {
         platform::MessageBox(this, QStringLiteral("フォルダ作成に失敗しました。"), ApplicationTitle());
         return;
     }
@@ -302,7 +307,7 @@ void CPicWizard3::FinishStep(const std::optional<HandedPhoto>& photo) {
         if (result.outcome == FilingOutcome::Failed)
             ++m_failed;
         if (result.verified)
-            m_verified.push_back(m_sheet->Page2()->Items()[static_cast<std::size_t>(m_done)].locator);
+            m_verified.push_back({m_sheet->Page2()->Items()[static_cast<std::size_t>(m_done)], result});
         ++m_done;
         return;
     }
@@ -321,8 +326,9 @@ void CPicWizard3::Finish() {
     app.RefreshFolderTree();
     m_status->repaint();
     if (Settings().Delete != 0) {
-        // Only the photos whose copy was verified: a photo that failed stays on the camera.
-        ClearImportedPhotos(m_sheet->parentWidget(), m_verified);
+        // Only the photos whose copy was verified, each checked again when it is deleted: a
+        // photo that failed, or changed since it was copied, stays on the camera.
+        ClearFiledPhotos(m_sheet->parentWidget(), m_verified);
     }
     QMetaObject::invokeMethod(m_sheet, &QWizard::reject, Qt::QueuedConnection);
 }

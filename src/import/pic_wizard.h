@@ -124,8 +124,9 @@ public:
     int Total() const { return m_total; }
     int Failed() const { return m_failed; }
     QString StatusText() const;
-    // The photos of this run whose copy was verified, the only ones that may be deleted.
-    const std::vector<std::string>& VerifiedPhotos() const { return m_verified; }
+    // The photos of this run whose copy was verified, the only ones that may be deleted, with what
+    // their deletion checks again.
+    const std::vector<import::FiledItem>& VerifiedPhotos() const { return m_verified; }
     bool WorkerRunning() const;
 
 private:
@@ -139,7 +140,7 @@ private:
     int m_failed = 0;
     bool m_started = false;
     bool m_stopping = false;
-    std::vector<std::string> m_verified;
+    std::vector<import::FiledItem> m_verified;
     std::unique_ptr<CCopy> m_worker;
 };
 

@@ -167,10 +167,19 @@ void CWiaCopyDlg::StartTransfer() {
             return;
         m_transferCamera = cameras[static_cast<std::size_t>(chosen)];
     }
+    const VivudivovaSettings& settings = Settings();
+    // A folder shown as a camera that lies in the save folder would be filed onto itself.
+    if (m_transferCamera) {
+        const std::string folder = devices::FolderOfDirectoryCamera(*m_transferCamera);
+        if (!folder.empty() && import::IsInSaveTree(folder, settings.BasePath)) {
+            platform::MessageBox(this, QStringLiteral("カメラパスは保存フォルダと同一パス、またはその中は指定出来ません。"),
+                                 kCaption, platform::MB_OK | platform::MB_ICONWARNING);
+            return;
+        }
+    }
     m_doneCount = 0;
     m_failedCount = 0;
     m_cancel = false;
-    const VivudivovaSettings& settings = Settings();
     const WiaTransferSettings transferSettings{
         settings.BasePath, settings.CopyMode == 1 ? import::DayFolderRule::ItemTime : import::DayFolderRule::Today,
         settings.Delete != 0, &m_cancel};

@@ -246,7 +246,7 @@ void CMainFrame::RegisterOwnCommands() {
     m_commands.Set(ClearCamera, [this] { ClearCameraCommand(this); });
     m_commands.Set(DeletionFinished, [this] { OnCameraPhotosDeleted(this); });
     m_commands.Set(commands::EjectCamera, [] { snapkeep::EjectCamera(); });
-    m_commands.Set(OrganizeWizard, [this] { RunOrganizeWizard(this, ClearImportedPhotos); });
+    m_commands.Set(OrganizeWizard, [this] { RunOrganizeWizard(this, ClearFiledPhotos); });
     m_commands.Set(DuplicateCheck, [this] { RunDuplicateCheck(this); });
     m_commands.Set(WiaImport, [this] { RunWiaCopyDialog(this); });
     m_commands.Set(Help, [this] { ShowHelp(); });

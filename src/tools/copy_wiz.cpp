@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <cstddef>
 #include <utility>
 
 #include "app/app_settings.h"
@@ -30,11 +31,21 @@ const QString kCaption = QStringLiteral("通知");
 constexpr CopyGroupLimits kStepGroup{32, std::uint64_t{16} << 20};
 constexpr unsigned kInformation = platform::MB_OK | platform::MB_ICONINFORMATION;
 
-// The completion message, with how many photos were not filed when some were not.
-QString CompletionText(const QString& message, int failed) {
-    if (failed == 0)
-        return message;
-    return message + QStringLiteral("\n%1 枚の写真をコピーできませんでした。").arg(failed);
+// How many folders of the source the analysis could not read (no permission, a path beyond the
+// system's limit): their photos were neither listed nor filed.
+QString UnreadFoldersText(std::size_t unreadFolders) {
+    return QStringLiteral("読めなかったフォルダが %1 個ありました。").arg(unreadFolders);
+}
+
+// The completion message, with how many photos were not filed and how many folders could not be
+// read, when there were any.
+QString CompletionText(const QString& message, int failed, std::size_t unreadFolders) {
+    QString text = message;
+    if (failed != 0)
+        text += QStringLiteral("\n%1 枚の写真をコピーできませんでした。").arg(failed);
+    if (unreadFolders != 0)
+        text += QLatin1Char('\n') + UnreadFoldersText(unreadFolders);
+    return text;
 }
 
 }  // namespace
@@ -174,7 +185,7 @@ void CCopyWiz2::initializePage() {
     m_done = 0;
     m_failed = 0;
     m_unverified = 0;
-    m_verifiedSources.clear();
+    m_verifiedPhotos.clear();
     m_copying = false;
     m_sheet->SetWizardButtons(CCopyWiz0::Buttons::BackCopy);
 }
@@ -200,6 +211,9 @@ void CCopyWiz2::OnCommand(int id) {
 void CCopyWiz2::CopyStep() {
     if (m_total <= 0) {
         m_copying = false;
+        // Nothing to copy, but the photos of folders that could not be read may be missing.
+        if (const std::size_t unread = App().OrganizeScanner().GetUnreadFolders().size(); unread != 0)
+            platform::MessageBox(this, UnreadFoldersText(unread), kCaption, kInformation);
         return;
     }
     if (m_filing.isRunning())
@@ -224,7 +238,7 @@ void CCopyWiz2::CopyStep() {
         else if (!result.verified)
             ++m_unverified;
         else
-            m_verifiedSources.push_back(m_items[index].path);
+            m_verifiedPhotos.push_back(import::FiledItem{m_run->Items()[index], result});
         ++m_done;
         platform::PostCommand(this, kCopyStep);
     } else {
@@ -236,18 +250,19 @@ void CCopyWiz2::CopyStep() {
 
 void CCopyWiz2::Complete() {
     CSnapkeepApp& app = App();
+    const std::size_t unread = app.OrganizeScanner().GetUnreadFolders().size();
     if (!app.PendingImportSource().isEmpty()) {
-        platform::MessageBox(this, CompletionText(QStringLiteral("写真の取り込みが完了しました。"), m_failed), kCaption,
-                             kInformation);
+        platform::MessageBox(this, CompletionText(QStringLiteral("写真の取り込みが完了しました。"), m_failed, unread),
+                             kCaption, kInformation);
         app.SetPendingImportSource({});
         // Only the photos whose copies were verified are offered for deletion: the others, and
         // whatever else the camera folder holds that was not filed, stay on the camera.
-        if (!m_verifiedSources.empty() && m_sheet->CameraEmptyingStep())
-            m_sheet->CameraEmptyingStep()(m_sheet->parentWidget(), m_verifiedSources);
+        if (!m_verifiedPhotos.empty() && m_sheet->CameraEmptyingStep())
+            m_sheet->CameraEmptyingStep()(m_sheet->parentWidget(), std::move(m_verifiedPhotos));
         QMetaObject::invokeMethod(m_sheet, &QWizard::reject, Qt::QueuedConnection);
     } else {
-        platform::MessageBox(this, CompletionText(QStringLiteral("写真の整理が完了しました。"), m_failed), kCaption,
-                             kInformation);
+        platform::MessageBox(this, CompletionText(QStringLiteral("写真の整理が完了しました。"), m_failed, unread),
+                             kCaption, kInformation);
     }
     app.RefreshFolderTree();
     m_sheet->SetWizardButtons(CCopyWiz0::Buttons::BackFinish);

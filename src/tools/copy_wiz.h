@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/import/photo_import.h"
 #include "core/library/organize.h"
 #include "platform/messaging.h"
 
@@ -68,7 +69,6 @@ public:
     int Failed() const { return m_failed; }
     int Unverified() const { return m_unverified; }
     // In an import run, the sources whose copies were verified: the only ones that may be deleted.
-    const std::vector<std::string>& VerifiedSources() const { return m_verifiedSources; }
     bool Copying() const { return m_copying; }
 
 private:
@@ -89,7 +89,7 @@ private:
     int m_done = 0;
     int m_failed = 0;      // not filed: the copy failed or the photo had no date
     int m_unverified = 0;  // filed, but the copy could not be verified
-    std::vector<std::string> m_verifiedSources;
+    std::vector<import::FiledItem> m_verifiedPhotos;
     bool m_copying = false;
     // A group of photos written, flushed and checked off the interface thread; its results come
     // back with it, and the step that hands out the first is posted then.
@@ -108,7 +108,7 @@ public:
     // What offers the photos for deletion from the camera: the camera clean-up, which asks the
     // user and hands them to the deletion worker, as the main window sets it (tests record
     // instead). Without it the photos stay on the camera.
-    using CameraEmptying = std::function<void(QWidget* owner, std::vector<std::string> photos)>;
+    using CameraEmptying = std::function<void(QWidget* owner, std::vector<import::FiledItem> photos)>;
     void SetCameraEmptying(CameraEmptying emptying) { m_cameraEmptying = std::move(emptying); }
     const CameraEmptying& CameraEmptyingStep() const { return m_cameraEmptying; }
 

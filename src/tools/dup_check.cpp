@@ -142,10 +142,15 @@ void CDupCheck2::DeleteAll() {
                              platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
         return;
     const std::vector<DeletionResult> results = DeleteDuplicates(m_sheet->m_duplicates, m_sheet->m_rule);
+    const auto different = std::count_if(results.begin(), results.end(), [](const DeletionResult& result) {
+        return result.outcome == DeletionOutcome::DifferentPicture;
+    });
     const auto kept = std::count_if(results.begin(), results.end(), [](const DeletionResult& result) {
-        return result.outcome != DeletionOutcome::Deleted;
+        return result.outcome != DeletionOutcome::Deleted && result.outcome != DeletionOutcome::DifferentPicture;
     });
     QString text = QStringLiteral("消去しました。");
+    if (different > 0)
+        text += QStringLiteral("\n%1 枚は別の写真のため残しました。").arg(different);
     // Files whose original had gone or changed since the search, or that could not be deleted.
     if (kept > 0)
         text += QStringLiteral("\n%1 枚の写真は消去しませんでした。").arg(kept);

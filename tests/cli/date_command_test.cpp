@@ -1,18 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <ctime>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/deep_folders.h"
 #include "support/exif_builder.h"
 #include "support/file_times.h"
 #include "support/run_process.h"
@@ -56,6 +55,20 @@ TEST_F(DateCommandTest, PrintsNamedPhotosInTheGivenOrder) {
 
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "2010:10:10\tExif\t" + PathOf("b.jpg") + "\n2006:11:30\tFile\t" + PathOf("a.JPG") + "\n");
+}
+
+// A name holding a tab or a newline keeps to its one line, written C-style.
+TEST_F(DateCommandTest, ANameHoldingATabOrANewlineKeepsToItsOneLine) {
+    m_folder.WriteFile("card/A\tB.JPG", PhotoTaken("2004:07:12 21:00:00"));
+    m_folder.WriteFile("card/C\nD.JPG", PhotoTaken("2004:07:13 21:00:00"));
+
+    const ProcessResult result = RunProcess({SNAPKEEP_CLI_PATH, "date", PathOf("card")});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(SortedLines(result.out), std::vector<std::string>({
+                                           "2004:07:12\tExif\t" + PathOf("card/A\\tB.JPG"),
+                                           "2004:07:13\tExif\t" + PathOf("card/C\\nD.JPG"),
+                                       }));
 }
 
 TEST_F(DateCommandTest, BadInputIsReportedAndTheRestStillListed) {
@@ -131,32 +144,13 @@ TEST_F(DateCommandTest, AnUnreadableFolderIsNamedAndTheRestListed) {
 // the photos above them listed.
 TEST_F(DateCommandTest, FoldersBeyondThePathLengthLimitAreNamed) {
     m_folder.WriteFile("card/IMG_0001.JPG", PhotoTaken("2004:07:12 21:00:00"));
-    const std::string level(200, 'd');
-    std::string path = PathOf("card");
-    int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(folder, 0);
-    std::string firstTooLong;
-    for (int depth = 0; depth < 25; ++depth) {
-        ASSERT_EQ(::mkdirat(folder, level.c_str(), 0755), 0);
-        const int inner = ::openat(folder, level.c_str(), O_RDONLY | O_DIRECTORY);
-        ::close(folder);
-        ASSERT_GE(inner, 0);
-        folder = inner;
-        path += "/" + level;
-        if (firstTooLong.empty() && path.size() >= PATH_MAX)
-            firstTooLong = path;
-    }
-    const int photo = ::openat(folder, "DEEP.JPG", O_WRONLY | O_CREAT, 0644);
-    ::close(photo);
-    ::close(folder);
+    const FoldersBeyondPathLimit deep(PathOf("card"));
 
     const ProcessResult result = RunProcess({SNAPKEEP_CLI_PATH, "date", PathOf("card")});
-    // Removed with a tool that walks by descriptors, which long paths do not stop.
-    RunProcess({"rm", "-rf", PathOf("card")});
 
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "2004:07:12\tExif\t" + PathOf("card/IMG_0001.JPG") + "\n");
-    EXPECT_EQ(result.err, "snapkeep-cli date: " + firstTooLong + ": cannot read the folder: the name is too long\n");
+    EXPECT_EQ(result.err, "snapkeep-cli date: " + deep.FirstTooLong() + ": cannot read the folder: the name is too long\n");
 }
 
 TEST_F(DateCommandTest, AFolderWithoutPhotosPrintsNothing) {

@@ -60,6 +60,20 @@ TEST_F(DupcheckCommandTest, ListsOneOfTwoSameNamedFilesAndDeletesItKeepingTheOth
     EXPECT_EQ(after.out, "");
 }
 
+// The repeat's path keeps to its one line whatever its name holds, written C-style.
+TEST_F(DupcheckCommandTest, ARepeatNamedWithANewlineIsListedOnOneLine) {
+    const std::string photo = PhotoTaken("2004:07:12 21:00:00");
+    m_photos.WriteFile("save/a/DSC\n0001.JPG", photo);
+    m_photos.WriteFile("save/b/DSC\n0001.JPG", photo);
+
+    const ProcessResult listed = Run({PathOf("save")});
+
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_TRUE(listed.out == PathOf("save/a/DSC\\n0001.JPG") + "\n" ||
+                listed.out == PathOf("save/b/DSC\\n0001.JPG") + "\n")
+        << listed.out;
+}
+
 TEST_F(DupcheckCommandTest, WithExifDifferentPicturesOfOneNameAreNotRepeats) {
     m_photos.WriteFile("save/a/DSC00001.JPG", PhotoTaken("2004:07:12 21:00:00"));
     m_photos.WriteFile("save/b/DSC00001.JPG", PhotoTaken("2004:08:01 09:00:00"));
@@ -77,6 +91,41 @@ TEST_F(DupcheckCommandTest, WithExifDifferentPicturesOfOneNameAreNotRepeats) {
     EXPECT_TRUE(fs::exists(PathOf("save/a/DSC00001.JPG")));
     EXPECT_TRUE(fs::exists(PathOf("save/b/DSC00001.JPG")));
     EXPECT_EQ(fs::exists(PathOf("save/a/DSC00002.JPG")) + fs::exists(PathOf("save/b/DSC00002.JPG")), 1);
+}
+
+// Listed by their EXIF, which is the first entries of the kept photo's, yet another picture.
+TEST_F(DupcheckCommandTest, ADifferentPictureListedByItsExifIsKeptAndTold) {
+    const std::string kept = ExifBuilder()
+                                 .AddAscii(Ifd::Ifd0, exif::kTagDateTime, "2004:07:12 21:00:00")
+                                 .AddAscii(Ifd::Ifd0, 0x013B, "Artist")
+                                 .BuildJpeg();
+    const std::string other = PhotoTaken("2004:07:12 21:00:00");
+    m_photos.WriteFile("save/a/DSC00001.JPG", kept);
+    m_photos.WriteFile("save/b/DSC00001.JPG", other);
+
+    const ProcessResult result = Run({PathOf("save"), "--exif", "--delete"});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, PathOf("save/b/DSC00001.JPG") + "\n");
+    EXPECT_EQ(result.err, "snapkeep-cli dupcheck: " + PathOf("save/b/DSC00001.JPG") +
+                              ": kept: a different picture\nsnapkeep-cli dupcheck: 0 of 1 repeats deleted\n");
+    EXPECT_EQ(ReadWholeFile(PathOf("save/a/DSC00001.JPG")), kept);
+    EXPECT_EQ(ReadWholeFile(PathOf("save/b/DSC00001.JPG")), other);
+}
+
+// A trashed copy comes first in the walk (".Trash-1000" and the home trash's "data" sort before
+// "photos"): were it listed, it would be kept and the live photo deleted.
+TEST_F(DupcheckCommandTest, ATrashedCopyIsNeverKeptInPlaceOfTheLivePhoto) {
+    const std::string photo = PhotoTaken("2004:07:12 21:00:00");
+    m_home.WriteFile(".Trash-1000/files/DSC00001.JPG", photo);
+    m_home.WriteFile("data/Trash/files/DSC00001.JPG", photo);
+    m_home.WriteFile("photos/2004年/07月/12日/DSC00001.JPG", photo);
+
+    const ProcessResult result = Run({m_home.Path().string(), "--delete"});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(fs::exists(m_home.Path() / "photos/2004年/07月/12日/DSC00001.JPG"));
 }
 
 TEST_F(DupcheckCommandTest, AFileLinkedUnderTheSameNameIsNeverDeletedAsItsOwnRepeat) {

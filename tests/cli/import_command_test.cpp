@@ -62,16 +62,64 @@ TEST_F(ImportCommandTest, AFailedPhotoIsReportedStaysOnTheCardAndSetsTheStatus) 
     EXPECT_EQ(result.status, 1) << result.err;
     EXPECT_EQ(SortedLines(result.out),
               std::vector<std::string>({
-                  PathOf("card/GONE.JPG") + "\t\tfailed: no such file",
+                  PathOf("card/GONE.JPG") + "\t\tfailed: a symbolic link, which is not followed",
                   PathOf("card/NEW.JPG") + "\t" + today + "/NEW.JPG\tcopied",
                   PathOf("card/OTHER.JPG") + "\t" + today + "/OTHER_1.JPG\tkept beside",
                   PathOf("card/SAME.JPG") + "\t" + today + "/SAME.JPG\talready filed",
                   "4 photos: 1 copied, 1 already filed, 1 kept beside, 1 failed, 3 deleted from the source",
               }));
-    // Only the photo that failed is left on the card.
+    // The failure is told on standard error too; only the photo that failed is left on the card.
+    EXPECT_EQ(result.err,
+              "snapkeep-cli import: " + PathOf("card/GONE.JPG") + ": failed: a symbolic link, which is not followed\n");
     EXPECT_EQ(NamesIn(PathOf("card")), std::vector<std::string>({"GONE.JPG"}));
     EXPECT_EQ(ReadWholeFile(today + "/OTHER.JPG"), "not the same");
     EXPECT_EQ(ReadWholeFile(today + "/OTHER_1.JPG"), "another photo");
+}
+
+TEST_F(ImportCommandTest, ANameHoldingATabOrANewlineKeepsToItsOneLine) {
+    m_photos.WriteFile("card/A\tB.JPG", "tab");
+    m_photos.WriteFile("card/C\nD.JPG", "newline");
+    m_photos.WriteFile("card/E\\F.JPG", "backslash");
+    const std::string today = Today("save");
+
+    const ProcessResult result = Run({"--from", PathOf("card"), "--to", PathOf("save")});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(SortedLines(result.out),
+              std::vector<std::string>({
+                  PathOf("card/A\\tB.JPG") + "\t" + today + "/A\\tB.JPG\tcopied",
+                  PathOf("card/C\\nD.JPG") + "\t" + today + "/C\\nD.JPG\tcopied",
+                  PathOf("card/E\\\\F.JPG") + "\t" + today + "/E\\\\F.JPG\tcopied",
+                  "3 photos: 3 copied, 0 already filed, 0 kept beside, 0 failed",
+              }));
+    EXPECT_EQ(ReadWholeFile(today + "/C\nD.JPG"), "newline");
+}
+
+TEST_F(ImportCommandTest, APhotoWhoseCopyIsItselfIsNotDeletedAndSetsTheStatus) {
+    m_photos.WriteFile("card/DSC00001.JPG", "the only copy");
+    const std::string today = Today("save");
+    fs::create_directories(today);
+    fs::create_hard_link(PathOf("card/DSC00001.JPG"), today + "/DSC00001.JPG");
+
+    const ProcessResult result = Run({"--from", PathOf("card"), "--to", PathOf("save"), "--delete"});
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_NE(result.err.find(PathOf("card/DSC00001.JPG") + ": not deleted"), std::string::npos) << result.err;
+    EXPECT_EQ(ReadWholeFile(PathOf("card/DSC00001.JPG")), "the only copy");
+}
+
+TEST_F(ImportCommandTest, ACardFolderInsideTheSaveFolderIsRefusedBeforeAnythingIsDone) {
+    const std::string today = Today("save");
+    m_photos.WriteFile(fs::path(today).lexically_relative(m_photos.Path()) / "DSC00001.JPG", "filed before");
+
+    for (const std::string& from : {today, PathOf("save")}) {
+        const ProcessResult result = Run({"--from", from, "--to", PathOf("save"), "--delete"});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err,
+                  "snapkeep-cli import: カメラパスは保存フォルダと同一パス、またはその中は指定出来ません。\n");
+    }
+    EXPECT_EQ(NamesIn(today), std::vector<std::string>({"DSC00001.JPG"}));
 }
 
 TEST_F(ImportCommandTest, TakesTheFoldersFromTheSettingsAndFilesByShootingDateOnRequest) {

@@ -8,6 +8,7 @@
 
 #include "cli_command_fixture.h"
 #include "core/exif/exif_types.h"
+#include "support/deep_folders.h"
 #include "support/exif_builder.h"
 #include "support/file_times.h"
 
@@ -117,6 +118,50 @@ TEST_F(OrganizeCommandTest, APhotoWithoutADateIsSkippedAndFailuresAreCounted) {
     EXPECT_NE(result.out.find("2 photos: 0 copied, 0 already filed, 0 kept beside, 1 failed, 1 skipped (no date)"),
               std::string::npos)
         << result.out;
+}
+
+TEST_F(OrganizeCommandTest, ALinkNamedLikeAPhotoIsToldNeverCopiedAndNamesKeepToTheirLine) {
+    m_photos.WriteFile("elsewhere/IMG_0002.JPG", PhotoTaken("2004:07:12 21:00:00"));
+    fs::create_directories(PathOf("card"));
+    fs::create_symlink(PathOf("elsewhere/IMG_0002.JPG"), PathOf("card/IMG_0002.JPG"));
+    m_photos.WriteFile("card/A\tB.JPG", PhotoTaken("2004:07:12 21:00:00"));
+
+    const ProcessResult result = Run({PathOf("card"), "--to", PathOf("save")});
+
+    EXPECT_EQ(result.status, 1);
+    const std::string failed = PathOf("card/IMG_0002.JPG") + "\tfailed: a symbolic link, which is not followed";
+    EXPECT_EQ(SortedLines(result.out),
+              std::vector<std::string>({
+                  "2 photos: 1 copied, 0 already filed, 0 kept beside, 1 failed, 0 skipped (no date)",
+                  "2004:07:12\tExif\t" + PathOf("card/A\\tB.JPG") + "\t" + PathOf("save/2004年/07月/12日/A\\tB.JPG"),
+                  "2004:07:12\tExif\t" + failed,
+              }));
+    EXPECT_EQ(result.err, "snapkeep-cli organize: " + PathOf("card/IMG_0002.JPG") +
+                              ": failed: a symbolic link, which is not followed\n");
+    EXPECT_EQ(NamesIn(PathOf("save/2004年/07月/12日")), std::vector<std::string>({"A\tB.JPG"}));
+}
+
+// As date does, a folder of the tree that cannot be read is named with the reason, and the run
+// fails; the photos that could be read are still filed.
+TEST_F(OrganizeCommandTest, AFolderOfTheTreeThatCannotBeReadIsNamedAndFailsTheRun) {
+    m_photos.WriteFile("card/IMG_0001.JPG", PhotoTaken("2004:07:12 21:00:00"));
+    const FoldersBeyondPathLimit deep(PathOf("card"));
+
+    for (const bool dryRun : {true, false}) {
+        std::vector<std::string> arguments = {PathOf("card"), "--to", PathOf("save")};
+        if (dryRun)
+            arguments.push_back("--dry-run");
+        const ProcessResult result = Run(arguments);
+
+        EXPECT_EQ(result.status, 1) << dryRun;
+        EXPECT_EQ(result.err, "snapkeep-cli organize: " + deep.FirstTooLong() +
+                                  ": cannot read the folder: the name is too long\n")
+            << dryRun;
+        EXPECT_NE(result.out.find(PathOf("card/IMG_0001.JPG") + "\t" + PathOf("save/2004年/07月/12日/IMG_0001.JPG")),
+                  std::string::npos)
+            << result.out;
+    }
+    EXPECT_TRUE(fs::exists(PathOf("save/2004年/07月/12日/IMG_0001.JPG")));
 }
 
 TEST_F(OrganizeCommandTest, AFolderThatCannotBeReadIsAnError) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +15,7 @@
 
 #include "core/files/file_error.h"
 #include "core/files/local_time_text.h"
+#include "core/import/import_error.h"
 #include "devices/camera_error.h"
 #include "devices/camera_folder_fixture.h"
 #include "devices/wia_transfer.h"
@@ -56,7 +61,8 @@ std::time_t LastWriteTime(const std::filesystem::path& path) {
 // name them.
 class NamedFilesCamera : public devices::Camera {
 public:
-    explicit NamedFilesCamera(std::map<std::string, std::string>& files) : m_files(files) {}
+    NamedFilesCamera(std::map<std::string, std::string>& files, std::function<void(const std::string&)> onFetch)
+        : m_files(files), m_onFetch(std::move(onFetch)) {}
 
     std::error_code Children(const devices::CameraItem&, std::vector<devices::CameraItem>& children) override {
         children.clear();
@@ -71,7 +77,10 @@ public:
         return {};
     }
     std::error_code Fetch(const devices::CameraItem& file, const files::ByteSink& sink) override {
-        return sink(m_files.at(file.name));
+        const std::error_code error = sink(m_files.at(file.name));
+        if (m_onFetch)
+            m_onFetch(file.name);
+        return error;
     }
     std::error_code Delete(const devices::CameraItem& file) override {
         m_files.erase(file.name);
@@ -80,6 +89,7 @@ public:
 
 private:
     std::map<std::string, std::string>& m_files;
+    std::function<void(const std::string&)> m_onFetch;
 };
 
 class NamedFilesCameraSystem : public devices::CameraSystem {
@@ -89,10 +99,11 @@ public:
         return {};
     }
     std::error_code Open(const devices::CameraInfo&, std::unique_ptr<devices::Camera>& opened) override {
-        opened = std::make_unique<NamedFilesCamera>(files);
+        opened = std::make_unique<NamedFilesCamera>(files, onFetch);
         return {};
     }
     std::map<std::string, std::string> files;
+    std::function<void(const std::string& name)> onFetch;  // after a file was handed over
 };
 
 class WiaTransferTest : public ::testing::Test {
@@ -231,6 +242,88 @@ TEST_F(WiaTransferTest, ANameThatIsNoPlainFileNameIsRefusedAndTheOthersGoOn) {
     EXPECT_FALSE(std::filesystem::exists(base / "2004年/07月/ESCAPED.JPG"));
     EXPECT_EQ(cameras.files.count("../ESCAPED.JPG"), 1u);
     EXPECT_EQ(cameras.files.count("GOOD.JPG"), 0u);
+}
+
+TEST_F(WiaTransferTest, APictureThatChangedOnTheCameraAfterItsCopyStays) {
+    NamedFilesCameraSystem cameras;
+    cameras.files = {{"A.JPG", PhotoBytes(1)}, {"B.JPG", PhotoBytes(2)}};
+    // Once B is copied, the camera holds another picture under A's name.
+    cameras.onFetch = [&cameras](const std::string& name) {
+        if (name == "B.JPG")
+            cameras.files["A.JPG"] = PhotoBytes(3);
+    };
+    CWiaTransfer transfer(cameras);
+    transfer.SetOwner(&m_owner);
+    transfer.TransferItems({m_base.Path().string(), import::DayFolderRule::ItemTime, true});
+    ASSERT_EQ(m_owner.pictures.size(), 2u);
+    EXPECT_TRUE(m_owner.pictures[0].import.verified);
+    EXPECT_FALSE(m_owner.pictures[0].import.sourceDeleted);
+    EXPECT_EQ(m_owner.pictures[0].import.deleteError, import::ImportError::SourceChanged);
+    EXPECT_TRUE(m_owner.pictures[1].import.sourceDeleted);
+    EXPECT_EQ(cameras.files, (std::map<std::string, std::string>{{"A.JPG", PhotoBytes(3)}}));
+}
+
+// libgphoto2's directory driver opens a pipe as a file and waits for a writer for ever: the
+// transfer must refuse it (and a link) before the library is asked about it.
+TEST_F(WiaTransferTest, APipeOrALinkNamedLikeAPictureIsToldNeverReadNorDeleted) {
+    m_camera.AddPhoto("DCIM/100TEST/IMG_0001.JPG", PhotoBytes(1), m_firstTime);
+    const std::filesystem::path pipe = m_camera.Path() / "DCIM/100TEST/IMG_0002.JPG";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::filesystem::path target = m_base.WriteFile("outside/IMG_0003.JPG", PhotoBytes(3));
+    const std::filesystem::path link = m_camera.Path() / "DCIM/100TEST/IMG_0003.JPG";
+    std::filesystem::create_symlink(target, link);
+    const std::filesystem::path base = m_base.Path() / "base";
+    m_transfer.SetOwner(&m_owner);
+
+    auto transfer = std::async(std::launch::async, [&] {
+        return m_transfer.TransferItems({base.string(), import::DayFolderRule::ItemTime, true});
+    });
+    const bool finished = transfer.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    if (!finished) {
+        // A reader waiting in the pipe's open is let go by a writer that comes and goes.
+        const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+    }
+    ASSERT_TRUE(finished) << "the transfer waited on the pipe";
+    transfer.get();
+
+    std::map<std::string, FilingResult> byName;
+    for (const RecordingOwner::Picture& picture : m_owner.pictures)
+        byName[picture.fileName] = picture.import;
+    ASSERT_EQ(byName.size(), 3u);
+    EXPECT_TRUE(byName["IMG_0001.JPG"].sourceDeleted);
+    EXPECT_EQ(byName["IMG_0002.JPG"].outcome, FilingOutcome::Failed);
+    EXPECT_EQ(byName["IMG_0002.JPG"].error, files::FileError::NotRegularFile);
+    EXPECT_EQ(byName["IMG_0003.JPG"].outcome, FilingOutcome::Failed);
+    EXPECT_EQ(byName["IMG_0003.JPG"].error, files::FileError::SymbolicLink);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(pipe)));
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadWholeFile(target), PhotoBytes(3));
+    EXPECT_EQ(testing::NamesIn(base / "2004年/07月/12日"), std::vector<std::string>({"IMG_0001.JPG"}));
+}
+
+TEST_F(WiaTransferTest, AFolderCameraPictureWhoseCopyIsItselfStays) {
+    const auto photo = m_camera.AddPhoto("DCIM/100TEST/IMG_0001.JPG", PhotoBytes(1), m_firstTime);
+    std::filesystem::create_directories(Filed("2004年/07月/12日", ""));
+    std::filesystem::create_hard_link(photo, Filed("2004年/07月/12日", "IMG_0001.JPG"));
+    m_transfer.SetOwner(&m_owner);
+    m_transfer.TransferItems({m_base.Path().string(), import::DayFolderRule::ItemTime, true});
+    ASSERT_EQ(m_owner.pictures.size(), 1u);
+    EXPECT_EQ(m_owner.pictures[0].import.outcome, FilingOutcome::AlreadyFiled);
+    EXPECT_FALSE(m_owner.pictures[0].import.verified);
+    EXPECT_FALSE(m_owner.pictures[0].import.sourceDeleted);
+    EXPECT_EQ(ReadWholeFile(photo), PhotoBytes(1));
+}
+
+TEST_F(WiaTransferTest, AFolderCameraInsideTheSaveFolderTransfersNothing) {
+    const std::filesystem::path photo = m_camera.AddPhoto("DCIM/100TEST/IMG_0001.JPG", PhotoBytes(1), m_firstTime);
+    m_transfer.SetOwner(&m_owner);
+    m_transfer.TransferItems({m_camera.Path().string(), import::DayFolderRule::ItemTime, true});
+    EXPECT_EQ(m_transfer.WalkError(), import::ImportError::SourceInSaveTree);
+    EXPECT_TRUE(m_owner.pictures.empty());
+    EXPECT_EQ(ReadWholeFile(photo), PhotoBytes(1));
+    EXPECT_FALSE(std::filesystem::exists(m_camera.Path() / "2004年"));
 }
 
 TEST_F(WiaTransferTest, TheOwnerChoosesAmongSeveralCamerasOrNone) {

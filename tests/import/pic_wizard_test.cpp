@@ -6,13 +6,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSemaphore>
 #include <QTest>
 #include <QTreeWidget>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "app/command_ids.h"
+#include "import/del_pic.h"
 #include "import/pic_wizard.h"
 #include "import_fixture.h"
 #include "platform/control_name.h"
@@ -100,6 +106,7 @@ TEST_F(PicWizardTest, PageOneShowsTheSettingsAndTodaysFolder) {
 TEST_F(PicWizardTest, PageOneChecksInTheirOrder) {
     CardFile("DSC00001.JPG", "photo");
     m_folder.WriteFile("card2/DCIM/100ABCDE/SUB/DSC00002.JPG", "photo below");
+    m_folder.WriteFile("Snapkeep/2004年/07月/12日/DSC00001.JPG", "filed before");
     fs::create_directories(PathOf("empty"));
     struct Case {
         std::string camera;
@@ -112,6 +119,9 @@ TEST_F(PicWizardTest, PageOneChecksInTheirOrder) {
         {PathOf("empty"), PathOf("Snapkeep"), kNoCamera},
         {PathOf("card/DCIM/100ABCDE"), "", "保存パスが設定されていません。設定してください。"},
         {PathOf("card/DCIM/100ABCDE"), PathOf("Snapkeep"), ""},
+        // Photos already filed would be filed onto themselves, and deleted as imported.
+        {PathOf("Snapkeep/2004年/07月/12日"), PathOf("Snapkeep"),
+         "カメラパスは保存フォルダと同一パス、またはその中は指定出来ません。"},
         // The photos lie below the folder: accepted, and page 2 lists nothing.
         {PathOf("card2/DCIM/100ABCDE"), PathOf("Snapkeep"), ""},
     };
@@ -248,7 +258,10 @@ TEST_F(PicWizardTest, AfterARunOnlyTheVerifiedPhotosAreDeletedAndTheFailedOneIsR
         late = CardFile("DSC00004.JPG", "taken later");
         ASSERT_TRUE(QTest::qWaitFor([&wizard] { return !wizard.isVisible(); }, 10000));
         EXPECT_EQ(wizard.Page3()->Failed(), 1);
-        EXPECT_EQ(wizard.Page3()->VerifiedPhotos(), (std::vector<std::string>{first.string(), second.string()}));
+        std::vector<std::string> verified;
+        for (const import::FiledItem& photo : wizard.Page3()->VerifiedPhotos())
+            verified.push_back(photo.item.locator);
+        EXPECT_EQ(verified, (std::vector<std::string>{first.string(), second.string()}));
     });
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_dialogs.MessageBoxes().size() == 4; }, 5000));
     EXPECT_EQ(m_dialogs.MessageTexts(),
@@ -261,6 +274,53 @@ TEST_F(PicWizardTest, AfterARunOnlyTheVerifiedPhotosAreDeletedAndTheFailedOneIsR
     EXPECT_TRUE(fs::exists(info));
     EXPECT_EQ(ReadWholeFile(TodayFolder() + "/DSC00001.JPG"), "first photo");
     EXPECT_FALSE(fs::exists(TodayFolder() + "/DSC00003.JPG"));
+}
+
+// The question after the run may stay open for a while: what is deleted after it is checked photo
+// by photo, and a photo that changed since it was copied, or whose copy is gone, stays and is named.
+TEST_F(PicWizardTest, AfterTheQuestionOnlyPhotosStillAsCopiedAreDeleted) {
+    const fs::path changed = CardFile("DSC00001.JPG", "first photo");
+    const fs::path copyGone = CardFile("DSC00002.JPG", "second photo");
+    const fs::path untouched = CardFile("DSC00003.JPG", "third photo");
+    QSemaphore held;
+    auto frame = MakeFrame();
+    Settings().Delete = 1;
+    // The deletion worker is held until the photos have changed.
+    constexpr int kHold = 0x7F00;
+    frame->Worker()->SetMessageHandler(kHold, [&held](qintptr, qintptr) { held.acquire(); });
+    platform::PostWindowMessage(frame->Worker()->Inbox(), kHold);
+    // Let go however the test ends, before the frame waits for its worker.
+    struct LetGo {
+        QSemaphore& held;
+        ~LetGo() { held.release(); }
+    } letGo{held};
+    m_dialogs.AnswerMessageBox(platform::IDOK);
+    m_dialogs.AnswerMessageBox(platform::IDYES);
+    m_dialogs.AnswerMessageBox(platform::IDOK);
+    m_dialogs.AnswerMessageBox(platform::IDNO);
+    RunImport(*frame, [&](CPicWizard& wizard) { CopyAll(wizard); });
+    ASSERT_EQ(m_dialogs.MessageTexts().size(), 2);
+
+    // Another photo of the same size in the first one's place, its time kept; the second's copy
+    // removed from the dated tree.
+    struct stat before {};
+    ASSERT_EQ(::stat(changed.c_str(), &before), 0);
+    std::ofstream(changed, std::ios::binary | std::ios::trunc) << "FIRST PHOTO";
+    const struct timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, changed.c_str(), times, 0), 0);
+    fs::remove(TodayFolder() + "/DSC00002.JPG");
+    held.release();
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_dialogs.MessageBoxes().size() == 4; }, 5000));
+    EXPECT_EQ(m_dialogs.MessageTexts()[2],
+              QStringLiteral("消去しました。\n次の写真は取り込んだ時と変わったか、コピーが無くなったため消去しませんでした。\n") +
+                  QString::fromStdString(changed.string()) + QStringLiteral("\n") +
+                  QString::fromStdString(copyGone.string()));
+    EXPECT_EQ(m_dialogs.MessageBoxes()[2].flags, platform::MB_OK | platform::MB_ICONWARNING);
+    EXPECT_EQ(ReadWholeFile(changed), "FIRST PHOTO");
+    EXPECT_EQ(ReadWholeFile(copyGone), "second photo");
+    EXPECT_FALSE(fs::exists(untouched));
+    EXPECT_EQ(ReadWholeFile(TodayFolder() + "/DSC00003.JPG"), "third photo");
 }
 
 TEST_F(PicWizardTest, ARunWithoutPhotosSaysSoAndStartsNoWorker) {

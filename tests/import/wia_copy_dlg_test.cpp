@@ -152,6 +152,19 @@ TEST_F(WiaCopyDlgTest, ATransferWithFailuresStillCompletesAndSaysHowManyFailed) 
               (std::vector<std::string>{"IMG_0002.JPG", "IMG_0003.JPG"}));
 }
 
+TEST_F(WiaCopyDlgTest, AFolderCameraInsideTheSaveFolderIsRefusedBeforeAnythingIsRead) {
+    const auto photo = m_camera.AddPhoto("DCIM/100TEST/IMG_0001.JPG", PhotoBytes(1), LocalTime(2004, 7, 12, 21, 0, 0));
+    Settings().BasePath = m_camera.Path().string();
+    Settings().Delete = 1;
+    auto dialog = OpenDialog(m_camera);
+    dialog->OnCommand(CWiaCopyDlg::kTransfer);
+    EXPECT_FALSE(dialog->Transferring());
+    EXPECT_EQ(m_dialogs.MessageTexts(),
+              QStringList{QStringLiteral("カメラパスは保存フォルダと同一パス、またはその中は指定出来ません。")});
+    EXPECT_EQ(ReadWholeFile(photo), PhotoBytes(1));
+    EXPECT_FALSE(std::filesystem::exists(m_camera.Path() / "2004年"));
+}
+
 TEST_F(WiaCopyDlgTest, PicturesGoneFromTheCameraSinceTheListingCountAsFailed) {
     m_camera.AddPhoto("DCIM/100TEST/IMG_0001.JPG", PhotoBytes(1), LocalTime(2004, 7, 12, 21, 0, 0));
     const auto gone = m_camera.AddPhoto("DCIM/100TEST/IMG_0002.JPG", PhotoBytes(2), LocalTime(2004, 7, 12, 21, 0, 0));

@@ -16,6 +16,7 @@
 #include "app_fixture.h"
 #include "core/exif/exif_types.h"
 #include "platform/messaging.h"
+#include "support/deep_folders.h"
 #include "support/exif_builder.h"
 #include "support/file_times.h"
 #include "platform/control_name.h"
@@ -55,10 +56,13 @@ protected:
 
     // Records what the wizard offers for deletion from the camera instead of asking.
     void RecordEmptying(CCopyWiz0& wizard) {
-        wizard.SetCameraEmptying([this](QWidget* owner, std::vector<std::string> photos) {
+        wizard.SetCameraEmptying([this](QWidget* owner, std::vector<import::FiledItem> photos) {
             EXPECT_EQ(owner, &m_owner);
-            std::sort(photos.begin(), photos.end());
-            m_offered.push_back(std::move(photos));
+            std::vector<std::string> paths;
+            for (const import::FiledItem& photo : photos)
+                paths.push_back(photo.item.locator);
+            std::sort(paths.begin(), paths.end());
+            m_offered.push_back(std::move(paths));
         });
     }
     std::vector<std::vector<std::string>> m_offered;
@@ -213,6 +217,34 @@ TEST_F(CopyWizTest, PhotosNotFiledAreCountedInTheCompletionMessage) {
     EXPECT_FALSE(fs::exists(PathOf("Snapkeep/2004年/07月/12日/DSC00001.JPG")));
 }
 
+// The photos of a folder that could not be read are neither listed nor filed: the wizard says how
+// many such folders there were.
+TEST_F(CopyWizTest, FoldersThatCouldNotBeReadAreCountedInTheCompletionMessage) {
+    m_folder.WriteFile("card/IMG_0001.JPG", PhotoTaken("2004:07:12 21:00:00"));
+    const FoldersBeyondPathLimit deep(PathOf("card"));
+    auto wizard = Open(QPathOf("card"));
+    wizard->next();
+    ASSERT_EQ(Rows(*wizard).size(), 1u);
+
+    CopyAll(*wizard);
+    EXPECT_EQ(m_dialogs.MessageTexts(),
+              QStringList{QStringLiteral("写真の整理が完了しました。\n読めなかったフォルダが 1 個ありました。")});
+    EXPECT_TRUE(fs::exists(PathOf("Snapkeep/2004年/07月/12日/IMG_0001.JPG")));
+}
+
+TEST_F(CopyWizTest, WithNothingListedNextSaysHowManyFoldersCouldNotBeRead) {
+    m_folder.WriteFile("card/notes.txt", "text");
+    const FoldersBeyondPathLimit deep(PathOf("card"));
+    auto wizard = Open(QPathOf("card"));
+    wizard->next();
+    ASSERT_EQ(wizard->currentPage(), wizard->Page2());
+    EXPECT_TRUE(Rows(*wizard).empty());
+
+    CopyAll(*wizard);
+    EXPECT_EQ(m_dialogs.MessageTexts(), QStringList{QStringLiteral("読めなかったフォルダが 1 個ありました。")});
+    EXPECT_FALSE(wizard->button(QWizard::FinishButton)->isVisible());
+}
+
 TEST_F(CopyWizTest, AnImportRunStartsByItselfAndEndsWithTheImportMessageAndTheDeleteRequest) {
     WriteExampleCard();
     m_app.SetPendingImportSource(QPathOf("card"));
@@ -260,8 +292,8 @@ TEST_F(CopyWizTest, AnImportRunOffersOnlyThePhotosItFiledForDeletion) {
 }
 
 TEST_F(CopyWizTest, AnImportRunNeverOffersAPhotoThatIsItsOwnCopy) {
-    // The card's photo is a link to the very file in the dated tree: filed, but its copy there is
-    // the photo itself, and emptying the camera would delete it.
+    // The card's photo is a link to the very file in the dated tree: emptying the camera would
+    // delete it. A link is never read as a photo: it fails, and is not offered.
     m_folder.WriteFile("card/IMG_0001.JPG", PhotoTaken("2004:07:12 21:00:00"));
     m_folder.WriteFile("Snapkeep/2004年/07月/12日/IMG_0002.JPG", PhotoTaken("2004:07:12 22:00:00"));
     fs::create_symlink(PathOf("Snapkeep/2004年/07月/12日/IMG_0002.JPG"), PathOf("card/IMG_0002.JPG"));
@@ -272,9 +304,10 @@ TEST_F(CopyWizTest, AnImportRunNeverOffersAPhotoThatIsItsOwnCopy) {
     ASSERT_TRUE(QTest::qWaitFor([&wizard] { return wizard.currentPage() == wizard.Page2(); }, 2000));
 
     CopyAll(wizard);
-    EXPECT_EQ(wizard.Page2()->Failed(), 0);
-    EXPECT_EQ(wizard.Page2()->Unverified(), 1);
-    EXPECT_EQ(m_dialogs.MessageTexts(), QStringList{QStringLiteral("写真の取り込みが完了しました。")});
+    EXPECT_EQ(wizard.Page2()->Failed(), 1);
+    EXPECT_EQ(wizard.Page2()->Unverified(), 0);
+    EXPECT_EQ(m_dialogs.MessageTexts(),
+              QStringList{QStringLiteral("写真の取り込みが完了しました。\n1 枚の写真をコピーできませんでした。")});
     EXPECT_EQ(m_offered, (std::vector<std::vector<std::string>>{{PathOf("card/IMG_0001.JPG")}}));
     EXPECT_TRUE(m_owner.commands.empty());
     EXPECT_TRUE(fs::exists(PathOf("Snapkeep/2004年/07月/12日/IMG_0002.JPG")));

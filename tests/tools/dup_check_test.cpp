@@ -105,6 +105,28 @@ TEST_F(DupCheckTest, WithExifDifferentPicturesAreNotRepeatsAndTheWizardSaysSoAnd
     EXPECT_EQ(Settings().ExifCheck, 0);
 }
 
+// Its EXIF entries are the first of the kept photo's, so the EXIF rule lists it; it is another picture.
+TEST_F(DupCheckTest, ADifferentPictureListedByItsExifIsKeptAndCounted) {
+    const std::string kept = ExifBuilder()
+                                 .AddAscii(Ifd::Ifd0, exif::kTagDateTime, "2004:07:12 21:00:00")
+                                 .AddAscii(Ifd::Ifd0, 0x013B, "Artist")
+                                 .BuildJpeg();
+    const std::string other = PhotoTaken("2004:07:12 21:00:00");
+    m_folder.WriteFile("Snapkeep/a/DSC00001.JPG", kept);
+    m_folder.WriteFile("Snapkeep/b/DSC00001.JPG", other);
+    CDupCheck wizard;
+    wizard.show();
+    wizard.Page1()->findChild<QRadioButton*>(ControlName(ids::kByNameAndExif))->click();
+    wizard.next();
+    ASSERT_EQ(Rows(wizard), QStringList{QString::fromStdString(PathOf("Snapkeep/b/DSC00001.JPG"))});
+
+    m_dialogs.AnswerMessageBox(platform::IDYES);
+    DeleteAll(wizard);
+    EXPECT_EQ(m_dialogs.MessageTexts().back(), QStringLiteral("消去しました。\n1 枚は別の写真のため残しました。"));
+    EXPECT_EQ(ReadWholeFile(PathOf("Snapkeep/a/DSC00001.JPG")), kept);
+    EXPECT_EQ(ReadWholeFile(PathOf("Snapkeep/b/DSC00001.JPG")), other);
+}
+
 TEST_F(DupCheckTest, ARepeatWhoseOriginalWentSinceTheSearchIsKept) {
     m_folder.WriteFile("Snapkeep/a/X.JPG", "1");
     m_folder.WriteFile("Snapkeep/b/X.JPG", "2");

@@ -45,8 +45,12 @@ FileDescriptor OpenFile(const std::string& path, int flags, std::error_code& err
     return FileDescriptor(descriptor);
 }
 
-FileDescriptor OpenRegularFile(const std::string& path, std::error_code& error, struct stat* status) {
-    FileDescriptor file = OpenFile(path, O_RDONLY | O_NONBLOCK | O_NOCTTY, error);
+namespace {
+
+FileDescriptor OpenRegular(const std::string& path, int openFlags, std::error_code& error, struct stat* status) {
+    FileDescriptor file = OpenFile(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | openFlags, error);
+    if (error == std::errc::too_many_symbolic_link_levels && (openFlags & O_NOFOLLOW) != 0)
+        error = FileError::SymbolicLink;
     if (error)
         return {};
     struct stat opened {};
@@ -71,6 +75,16 @@ FileDescriptor OpenRegularFile(const std::string& path, std::error_code& error, 
     if (status != nullptr)
         *status = opened;
     return file;
+}
+
+}  // namespace
+
+FileDescriptor OpenRegularFile(const std::string& path, std::error_code& error, struct stat* status) {
+    return OpenRegular(path, 0, error, status);
+}
+
+FileDescriptor OpenRegularFileNoFollow(const std::string& path, std::error_code& error, struct stat* status) {
+    return OpenRegular(path, O_NOFOLLOW, error, status);
 }
 
 }  // namespace snapkeep::files

@@ -41,6 +41,10 @@ FileDescriptor OpenFile(const std::string& path, int flags, std::error_code& err
 // when given, receives the file's details as opened.
 FileDescriptor OpenRegularFile(const std::string& path, std::error_code& error, struct stat* status = nullptr);
 
+// OpenRegularFile for a name that must be the file itself, as a photo source's is: a symbolic link
+// at the name is refused with FileError::SymbolicLink, never followed.
+FileDescriptor OpenRegularFileNoFollow(const std::string& path, std::error_code& error, struct stat* status = nullptr);
+
 // The reason of the last failed system call.
 inline std::error_code LastError() { return std::error_code(errno, std::generic_category()); }
 

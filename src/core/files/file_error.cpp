@@ -14,6 +14,7 @@ public:
         case FileError::HasOtherNames: return "the file has other names (hard links) that would keep the old picture";
         case FileError::OwnerNotKept: return "the file's owner or group could not be kept";
         case FileError::NotPlainName: return "the name is not a plain file name (it holds a separator or is \".\" or \"..\")";
+        case FileError::SymbolicLink: return "a symbolic link, which is not followed";
         }
         return "file error " + std::to_string(value);
     }

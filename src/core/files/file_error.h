@@ -11,6 +11,7 @@ enum class FileError {
     HasOtherNames,       // a file with other hard links, which a rewrite would part from them
     OwnerNotKept,        // the owner or group of the file being replaced could not be kept
     NotPlainName,        // a name from a source that holds a separator or is "." or "..": it names no file
+    SymbolicLink,        // a symbolic link where a file or folder of its own was expected: never followed
 };
 
 const std::error_category& FileErrorCategory();

@@ -1,5 +1,6 @@
 #include "core/import/folder_photo_source.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 
 #include "core/files/file_descriptor.h"
 #include "core/files/read_write.h"
+#include "core/import/import_error.h"
 #include "core/photos/camera_folder.h"
 
 namespace snapkeep::import {
@@ -18,11 +20,13 @@ std::error_code FolderPhotoSource::List(std::vector<SourceItem>& items) {
     for (CameraFolderEntry& entry : ListCameraFolder(m_folder, &error)) {
         SourceItem item;
         // An entry whose status cannot be read is still listed: reading it then says why it failed.
+        // A link is listed as itself, and refused when read.
         struct stat status {};
-        if (::stat(entry.path.c_str(), &status) == 0) {
+        if (::lstat(entry.path.c_str(), &status) == 0) {
             item.size = static_cast<std::uint64_t>(status.st_size);
             item.modifiedTime = status.st_mtim.tv_sec;
             item.modifiedNanoseconds = status.st_mtim.tv_nsec;
+            item.identity = files::IdentityOf(status);
         }
         item.name = std::move(entry.name);
         item.locator = std::move(entry.path);
@@ -34,9 +38,11 @@ std::error_code FolderPhotoSource::List(std::vector<SourceItem>& items) {
 std::error_code FolderPhotoSource::Read(const SourceItem& item, const ByteSink& sink) {
     std::error_code error;
     struct stat status {};
-    const files::FileDescriptor file = files::OpenRegularFile(item.locator, error, &status);
+    const files::FileDescriptor file = files::OpenRegularFileNoFollow(item.locator, error, &status);
     if (error)
         return error;
+    if (item.identity && files::IdentityOf(status) != *item.identity)
+        return ImportError::SourceChanged;
     off_t total = 0;
     if ((error = files::ReadToSink(file.Get(), sink, total)))
         return error;
@@ -47,16 +53,36 @@ std::error_code FolderPhotoSource::Read(const SourceItem& item, const ByteSink& 
 }
 
 std::error_code FolderPhotoSource::Delete(const SourceItem& item) {
-    if (::unlink(item.locator.c_str()) != 0)
+    // Only the file that was listed goes: what has its name now is looked at in the folder that
+    // is then unlinked from, without following a link at the name.
+    if (!item.identity)
+        return ImportError::SourceChanged;
+    const std::size_t slash = item.locator.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : item.locator.substr(0, slash);
+    const std::string name = item.locator.substr(slash == std::string::npos ? 0 : slash + 1);
+    std::error_code error;
+    const files::FileDescriptor parent = files::OpenFile(folder, O_RDONLY | O_DIRECTORY, error);
+    if (error)
+        return error;
+    struct stat status {};
+    if (::fstatat(parent.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return files::LastError();
+    if (!S_ISREG(status.st_mode) || files::IdentityOf(status) != *item.identity)
+        return ImportError::SourceChanged;
+    if (::unlinkat(parent.Get(), name.c_str(), 0) != 0)
         return files::LastError();
     return {};
 }
 
 bool FolderPhotoSource::IsItemFile(const SourceItem& item, const std::string& path) {
-    struct stat itemStatus {};
     struct stat other {};
-    return ::stat(item.locator.c_str(), &itemStatus) == 0 && ::stat(path.c_str(), &other) == 0 &&
-           itemStatus.st_dev == other.st_dev && itemStatus.st_ino == other.st_ino;
+    if (::stat(path.c_str(), &other) != 0)
+        return false;
+    if (item.identity)
+        return item.identity->SameInode(files::IdentityOf(other));
+    struct stat itemStatus {};
+    return ::lstat(item.locator.c_str(), &itemStatus) == 0 && itemStatus.st_dev == other.st_dev &&
+           itemStatus.st_ino == other.st_ino;
 }
 
 }  // namespace snapkeep::import

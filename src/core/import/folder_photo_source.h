@@ -11,7 +11,9 @@ namespace snapkeep::import {
 // A card's camera folder (or any folder) as a photo source. It offers what the card import lists:
 // the entries of that one folder whose names pass IsCameraPhotoName (see ListCameraFolder), and
 // nothing from a card's trash folders. An item's locator is its full path; any item whose locator
-// is a file's path can be read, deleted and recognised, whatever listed it.
+// is a file's path can be read and recognised, whatever listed it. Only a regular file is read, and
+// a symbolic link at its name is never followed (FileError::SymbolicLink). An item listed here
+// carries its identity: it is read and deleted only while it is still that file.
 class FolderPhotoSource : public PhotoSource {
 public:
     explicit FolderPhotoSource(std::string folder);
@@ -22,6 +24,7 @@ public:
     std::error_code Read(const SourceItem& item, const ByteSink& sink) override;
     std::error_code Delete(const SourceItem& item) override;
     bool IsItemFile(const SourceItem& item, const std::string& path) override;
+    std::string DiskFolder() const override { return m_folder; }
 
 private:
     std::string m_folder;

@@ -1,5 +1,7 @@
 #include "core/import/photo_import.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -8,9 +10,13 @@
 
 #include "core/exif/exif_reader.h"
 #include "core/exif/exif_values.h"
+#include "core/files/disk_read_back.h"
+#include "core/files/file_descriptor.h"
 #include "core/files/file_error.h"
+#include "core/import/import_error.h"
 #include "core/photos/dated_tree.h"
 #include "core/photos/photo_names.h"
+#include "core/photos/tree_folder.h"
 
 namespace snapkeep::import {
 namespace {
@@ -30,7 +36,8 @@ PhotoImport::PhotoImport(PhotoSource& source, std::string basePath, std::vector<
       m_basePath(std::move(basePath)),
       m_items(std::move(items)),
       m_options(options),
-      m_clock([] { return std::time(nullptr); }) {}
+      m_clock([] { return std::time(nullptr); }),
+      m_inSaveTree(!source.DiskFolder().empty() && IsInSaveTree(source.DiskFolder(), m_basePath)) {}
 
 std::string PhotoImport::DayFolderOf(const SourceItem& item, std::string_view bytes) const {
     switch (m_options.rule) {
@@ -71,6 +78,11 @@ void PhotoImport::BeginGroup(const std::atomic<bool>* cancel) {
         if (Cancelled(cancel))
             break;
         reported += item.size;
+        if (m_inSaveTree) {
+            batch.AddFailure(ImportError::SourceInSaveTree);
+            ++group.taken;
+            continue;
+        }
         if (item.date && item.date->source == DateSource::Error) {
             FilingResult skipped;
             skipped.outcome = FilingOutcome::Skipped;
@@ -89,6 +101,7 @@ void PhotoImport::BeginGroup(const std::atomic<bool>* cancel) {
         photo.modifyTime = {static_cast<std::time_t>(item.modifiedTime), item.modifiedNanoseconds};
         photo.accessTime = photo.modifyTime;
         photo.isSource = [this, &item](const std::string& path) { return m_source.IsItemFile(item, path); };
+        photo.tree = m_basePath;
         const bool dateInBytes = m_options.rule == DayFolderRule::ShootingDate && !item.date;
         if (dateInBytes) {
             // The date lies in the bytes, and the folder must be known before they are written:
@@ -110,9 +123,7 @@ void PhotoImport::BeginGroup(const std::atomic<bool>* cancel) {
             photo.read = [this, &item](const files::ByteSink& sink) { return m_source.Read(item, sink); };
         }
         if (made.count(photo.folder) == 0) {
-            std::error_code error;
-            std::filesystem::create_directories(photo.folder, error);
-            if (error) {
+            if (const std::error_code error = MakeTreeFolder(m_basePath, photo.folder)) {
                 FilingResult failed;
                 failed.error = error;
                 failed.dayFolderFailed = true;
@@ -159,7 +170,7 @@ void PhotoImport::DeleteVerified(FiledGroup& group) {
         FilingResult& result = group.results[offset];
         if (!result.verified)
             continue;
-        result.deleteError = DeleteFiledItem(m_source, m_items[group.first + offset], result);
+        result.deleteError = DeleteFiledItem(m_source, m_items[group.first + offset], result, DeletionCheck::Identity);
         result.sourceDeleted = !result.deleteError;
     }
 }
@@ -173,6 +184,10 @@ std::size_t ImportReport::CountOf(FilingOutcome outcome) const {
 ImportReport ImportPhotos(PhotoSource& source, const std::string& basePath, const FilingOptions& options,
                           const ImportProgress& progress, const std::atomic<bool>* cancel) {
     ImportReport report;
+    if (!source.DiskFolder().empty() && IsInSaveTree(source.DiskFolder(), basePath)) {
+        report.listError = ImportError::SourceInSaveTree;
+        return report;
+    }
     std::vector<SourceItem> items;
     report.listError = source.List(items);
     if (report.listError)
@@ -187,9 +202,73 @@ ImportReport ImportPhotos(PhotoSource& source, const std::string& basePath, cons
     return report;
 }
 
-std::error_code DeleteFiledItem(PhotoSource& source, const SourceItem& item, const FilingResult& result) {
+bool IsInSaveTree(const std::string& folder, const std::string& basePath) {
+    struct stat base {};
+    if (::stat(basePath.c_str(), &base) != 0)
+        return false;
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::weakly_canonical(folder, error);
+    if (error)
+        return false;
+    // Each folder from the source up to the root, compared with the save folder as the disk has
+    // it: a second path to the same folder (a link, a bind mount) is no way around the rule.
+    for (;;) {
+        struct stat level {};
+        if (::stat(path.c_str(), &level) == 0 && level.st_dev == base.st_dev && level.st_ino == base.st_ino)
+            return true;
+        if (!path.has_relative_path())
+            return false;
+        path = path.parent_path();
+    }
+}
+
+namespace {
+
+// The copy as it is now at its filed path (a link there is not the copy), against what was named.
+std::error_code CheckCopy(const SourceItem& item, const FilingResult& result, DeletionCheck check) {
+    files::FileIdentity now;
+    if (result.filedAs.empty() || files::RegularFileIdentity(result.filedAs, now) || now != result.copy)
+        return ImportError::CopyChanged;
+    if (item.identity && item.identity->SameInode(now))
+        return ImportError::OwnCopy;
+    if (check == DeletionCheck::Identity)
+        return {};
+    std::error_code error;
+    struct stat status {};
+    const files::FileDescriptor copy = files::OpenRegularFileNoFollow(result.filedAs, error, &status);
+    if (error || files::IdentityOf(status) != result.copy)
+        return ImportError::CopyChanged;
+    files::ContentHash hash;
+    std::uint64_t size = 0;
+    if (files::HashAsOnDisk(copy.Get(), hash, size) || size != result.size || !(hash == result.hash))
+        return ImportError::CopyChanged;
+    return {};
+}
+
+// The source read again: it must still give the bytes that were copied.
+std::error_code CheckSourceBytes(PhotoSource& source, const SourceItem& item, const FilingResult& result) {
+    files::ContentHasher hasher;
+    const std::error_code error = source.Read(item, [&hasher](std::string_view bytes) {
+        hasher.Add(bytes);
+        return std::error_code();
+    });
+    if (error || hasher.Size() != result.size || !(hasher.Result() == result.hash))
+        return ImportError::SourceChanged;
+    return {};
+}
+
+}  // namespace
+
+std::error_code DeleteFiledItem(PhotoSource& source, const SourceItem& item, const FilingResult& result,
+                                DeletionCheck check) {
     if (!result.verified)
         return std::make_error_code(std::errc::operation_not_permitted);
+    if (const std::error_code error = CheckCopy(item, result, check))
+        return error;
+    if (check == DeletionCheck::Content) {
+        if (const std::error_code error = CheckSourceBytes(source, item, result))
+            return error;
+    }
     return source.Delete(item);
 }
 

@@ -48,7 +48,10 @@ struct FiledGroup {
 };
 
 // The one way photos are copied into the dated tree: a list of a source's items filed a group at
-// a time. A group is read on the caller's thread into hidden temporaries in its day folders; its
+// a time. A source whose folder lies in the save folder files nothing: each item fails with
+// ImportError::SourceInSaveTree before it is read. The day folders are made level by level below
+// the save folder, and a symbolic link at a year, month or day folder fails the photos that would
+// go through it (FileError::SymbolicLink). A group is read on the caller's thread into hidden temporaries in its day folders; its
 // flush, check and naming run on a thread of their own while the caller reads the next group, so
 // the disk writes one group while the source hands over the next. Groups are named and handed out
 // in list order. The source must outlive the run, which waits for its groups when destroyed.
@@ -96,6 +99,7 @@ private:
     std::size_t m_next = 0;  // the first item not yet read
     std::size_t m_done = 0;
     bool m_halted = false;   // a group ended on a day folder that could not be made
+    bool m_inSaveTree = false;  // the source lies in the save folder: every item is refused unread
     std::deque<Group> m_groups;
     // The groups begun and not yet handed out; declared last, so it waits for them first.
     PhotoCopyQueue m_copies;
@@ -115,12 +119,36 @@ using ImportProgress = std::function<void(std::size_t done, std::size_t total)>;
 
 // Lists the source and files every item; stops between items when cancel becomes true. A source
 // that cannot be listed whole files nothing, so that a run never deletes part of a card whose
-// listing it cannot report.
+// listing it cannot report; nor does one inside the save folder, which is refused before it is
+// listed (listError ImportError::SourceInSaveTree).
 ImportReport ImportPhotos(PhotoSource& source, const std::string& basePath, const FilingOptions& options = {},
                           const ImportProgress& progress = {}, const std::atomic<bool>* cancel = nullptr);
 
+// True when `folder` is the save folder or lies inside it, however either path is written: the
+// folders are compared as the disk has them, links followed.
+bool IsInSaveTree(const std::string& folder, const std::string& basePath);
+
+// An item and what became of it, kept for a deletion that comes later.
+struct FiledItem {
+    SourceItem item;
+    FilingResult result;
+};
+
+// How much a deletion checks again before the source goes.
+enum class DeletionCheck {
+    // Right after the group is filed: the copy is still the file that was checked, where it was
+    // named, and the source (in its Delete) is still the file that was listed and read.
+    Identity,
+    // Later, after a question was open for a while: that, and both files hash again to the bytes
+    // that were copied.
+    Content,
+};
+
 // Deletes an item from its source, which only a verified copy allows: an item whose copy was not
-// verified stays, with std::errc::operation_not_permitted.
-std::error_code DeleteFiledItem(PhotoSource& source, const SourceItem& item, const FilingResult& result);
+// verified stays, with std::errc::operation_not_permitted. So does one whose copy in the dated tree
+// is gone or changed (ImportError::CopyChanged), is the source itself (ImportError::OwnCopy), or
+// whose source is no longer the file that was read (ImportError::SourceChanged).
+std::error_code DeleteFiledItem(PhotoSource& source, const SourceItem& item, const FilingResult& result,
+                                DeletionCheck check = DeletionCheck::Identity);
 
 }  // namespace snapkeep::import

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/files/byte_sink.h"
+#include "core/files/file_identity.h"
 #include "core/photos/shooting_date.h"
 
 namespace snapkeep::import {
@@ -21,6 +22,9 @@ struct SourceItem {
     std::int64_t modifiedTime = 0;  // the item's own time, seconds since the epoch
     long modifiedNanoseconds = 0;   // and the part of a second, where the source knows it
     std::string locator;            // the source's own handle for the item (a path on a card)
+    // The file as the source listed it, where the item is a file of this machine: it is read only
+    // while it is still that file, and deleted only while it is.
+    std::optional<files::FileIdentity> identity;
     // The date the source has already found for the item (the organize analysis): filed under
     // it by the shooting-date rule, and skipped when its source is DateSource::Error.
     std::optional<ShootingDate> date;
@@ -43,8 +47,14 @@ public:
     // Hands all of one item's bytes to sink, in one or more pieces.
     virtual std::error_code Read(const SourceItem& item, const ByteSink& sink) = 0;
 
-    // Deletes the item from the source.
+    // Deletes the item from the source, only while it is still the file that was listed and read
+    // (ImportError::SourceChanged otherwise). Only DeleteFiledItem calls it: the copy must be
+    // checked first.
     virtual std::error_code Delete(const SourceItem& item) = 0;
+
+    // The folder of this machine that holds the items, for a source that is one (a card's folder,
+    // a folder shown as a camera); empty otherwise. A run refuses a source inside its save folder.
+    virtual std::string DiskFolder() const { return {}; }
 
     // True when the file at `path` is the item itself (a source that is a folder on the same
     // disk, reached again through the dated tree): such an item is filed, but deleting it would

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "core/photos/folder_scanner.h"
+#include "core/files/file_identity.h"
 #include "core/photos/photo_names.h"
 
 namespace snapkeep {
@@ -40,9 +40,11 @@ std::vector<OrganizeItem> OrganizeItemsOf(const std::vector<std::string>& files)
     return items;
 }
 
-std::vector<OrganizeItem> AnalyzeForOrganize(const std::string& source) {
+std::vector<OrganizeItem> AnalyzeForOrganize(const std::string& source, std::vector<UnreadFolder>* unreadFolders) {
     CFolderScanner scanner;
     scanner.Scan(source);
+    if (unreadFolders != nullptr)
+        *unreadFolders = scanner.GetUnreadFolders();
     return OrganizeItemsOf(scanner.GetFiles());
 }
 
@@ -97,11 +99,14 @@ std::vector<import::SourceItem> OrganizeSourceItems(const std::vector<OrganizeIt
         sourceItem.locator = item.path;
         sourceItem.date = item.date;
         // A photo whose status cannot be read keeps no size or time: reading it says why it failed.
+        // A link is taken as itself, and refused when read; the identity lets an import run's
+        // photos be deleted later only while they are still the files that were copied.
         struct stat status {};
-        if (::stat(item.path.c_str(), &status) == 0) {
+        if (::lstat(item.path.c_str(), &status) == 0) {
             sourceItem.size = static_cast<std::uint64_t>(status.st_size);
             sourceItem.modifiedTime = status.st_mtim.tv_sec;
             sourceItem.modifiedNanoseconds = status.st_mtim.tv_nsec;
+            sourceItem.identity = files::IdentityOf(status);
         }
         sourceItems.push_back(std::move(sourceItem));
     }

@@ -6,6 +6,7 @@
 
 #include "core/import/folder_photo_source.h"
 #include "core/import/photo_import.h"
+#include "core/photos/folder_scanner.h"
 #include "core/photos/photo_copy.h"
 #include "core/photos/shooting_date.h"
 
@@ -23,8 +24,10 @@ struct OrganizeItem {
 // The files whose extension is a photo's, in their order, each with its shooting date.
 std::vector<OrganizeItem> OrganizeItemsOf(const std::vector<std::string>& files);
 
-// OrganizeItemsOf every non-hidden file of the tree, in the scan's order.
-std::vector<OrganizeItem> AnalyzeForOrganize(const std::string& source);
+// OrganizeItemsOf every non-hidden file of the tree, in the scan's order. The folders of the tree
+// that could not be listed go to `unreadFolders`, when given.
+std::vector<OrganizeItem> AnalyzeForOrganize(const std::string& source,
+                                             std::vector<UnreadFolder>* unreadFolders = nullptr);
 
 // True when path is folder itself or lies inside it, comparing whole path components after
 // removing "." and ".." and doubled separators: /p/Snapkeep/2004年 is inside /p/Snapkeep,

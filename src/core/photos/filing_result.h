@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <system_error>
+
+#include "core/files/content_hash.h"
+#include "core/files/file_identity.h"
 
 namespace snapkeep {
 
@@ -28,6 +32,12 @@ struct FilingResult {
     // its name is on the disk too: the one condition under which the source may be deleted.
     // Never set for a photo found to be its own source (the same file reached through the tree).
     bool verified = false;
+    // What a deletion checks again before it lets the source go, set for a filed photo: the hash
+    // and size of the bytes read from the source, and the file in the dated tree that holds them
+    // as it was when named or found.
+    files::ContentHash hash;
+    std::uint64_t size = 0;
+    files::FileIdentity copy;
     // Set by a run that deletes its sources: the source was deleted after the copy was verified,
     // or why its deletion failed.
     bool sourceDeleted = false;

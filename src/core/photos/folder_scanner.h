@@ -26,7 +26,9 @@ public:
     // any type are listed; nothing is removed, and a second scan appends again. Links to folders
     // are not followed, so a tree that links back to a parent cannot make the walk endless. A
     // folder that cannot be listed adds what could be listed of it and is recorded in
-    // GetUnreadFolders.
+    // GetUnreadFolders. Nothing in a trash folder is listed: a card's (IsCardTrashName) and the
+    // home trash (HomeTrashFolder) are not walked, and a folder inside one, links resolved, adds
+    // nothing.
     void Scan(const std::string& folder);
 
     void Clear() {

@@ -19,6 +19,7 @@
 #include "core/files/read_write.h"
 #include "core/photos/folder_entries.h"
 #include "core/photos/photo_names.h"
+#include "core/photos/tree_folder.h"
 
 namespace snapkeep {
 namespace {
@@ -90,6 +91,7 @@ void PhotoCopyBatch::Add(PhotoToFile photo) {
     staged.folder = std::move(photo.folder);
     staged.name = std::move(photo.name);
     staged.isSource = std::move(photo.isSource);
+    staged.tree = std::move(photo.tree);
     FilingResult& result = staged.result;
     const auto fail = [&](std::error_code error) {
         result.error = error;
@@ -98,6 +100,10 @@ void PhotoCopyBatch::Add(PhotoToFile photo) {
     };
     if (!IsPlainFileName(staged.name))
         return fail(files::FileError::NotPlainName);
+    if (!staged.tree.empty()) {
+        if (const std::error_code error = CheckTreeFolder(staged.tree, staged.folder))
+            return fail(error);
+    }
     if (const std::error_code error = staged.file.CreateUnnamed(JoinPath(staged.folder, staged.name)))
         return fail(error);
     const int descriptor = staged.file.Descriptor();
@@ -133,9 +139,37 @@ std::error_code PhotoCopyBatch::Verify(const Staged& photo) {
     return error;
 }
 
+std::error_code PhotoCopyBatch::MakeFolder(const Staged& photo) {
+    if (!photo.tree.empty())
+        return MakeTreeFolder(photo.tree, photo.folder);
+    std::error_code error;
+    std::filesystem::create_directories(photo.folder, error);
+    return error;
+}
+
 void PhotoCopyBatch::Place(Staged& photo) const {
     FilingResult& result = photo.result;
+    result.hash = photo.hash;
+    result.size = photo.size;
+    const auto fail = [&](std::error_code error) {
+        result.error = error;
+        photo.file = files::StagedFile();
+    };
+    // The checked bytes are this very file; naming it changes none of what identifies it.
+    struct stat staged {};
+    if (::fstat(photo.file.Descriptor(), &staged) != 0)
+        return fail(files::LastError());
     bool madeAgain = false;
+    if (!photo.tree.empty()) {
+        // A link planted at a level of the tree since the photo was written is never named through.
+        std::error_code error = CheckTreeFolder(photo.tree, photo.folder);
+        if (error == std::errc::no_such_file_or_directory) {
+            madeAgain = true;
+            error = MakeFolder(photo);
+        }
+        if (error)
+            return fail(error);
+    }
     for (int number = 0; number <= kMaxNamesBeside; ++number) {
         const std::string destination =
             JoinPath(photo.folder, number == 0 ? photo.name : NameBeside(photo.name, number));
@@ -146,13 +180,14 @@ void PhotoCopyBatch::Place(Staged& photo) const {
             // The folder was removed while the group waited for the disk: the bytes, read back
             // already, are given their name in the folder made again.
             madeAgain = true;
-            std::error_code ignored;
-            std::filesystem::create_directories(photo.folder, ignored);
+            if (const std::error_code folderError = MakeFolder(photo))
+                return fail(folderError);
             error = photo.file.Place(destination, files::Placement::NeverReplace);
         }
         if (!error) {
             result.outcome = number == 0 ? FilingOutcome::Copied : FilingOutcome::KeptBeside;
             result.filedAs = destination;
+            result.copy = files::IdentityOf(staged);
             result.verified = m_check == CopyCheck::ReadBack;
             return;
         }
@@ -160,36 +195,41 @@ void PhotoCopyBatch::Place(Staged& photo) const {
             result.error = error;
             return;
         }
+        // Only a regular file of its own holds a photo: a name that a link, a folder or anything
+        // else has is passed over, and what a link names is never taken for a copy.
         struct stat existing {};
-        if (::stat(destination.c_str(), &existing) != 0) {
-            // A name that only a dangling link holds is passed over.
+        if (::lstat(destination.c_str(), &existing) != 0) {
             if (errno == ENOENT)
                 continue;
-            result.error = files::LastError();
-            photo.file = files::StagedFile();
-            return;
+            return fail(files::LastError());
         }
+        if (!S_ISREG(existing.st_mode))
+            continue;
         if (photo.isSource && photo.isSource(destination)) {
             // Its own source: filed, but the source is the only copy.
             result.outcome = FilingOutcome::AlreadyFiled;
             result.filedAs = destination;
+            result.copy = files::IdentityOf(existing);
             photo.file = files::StagedFile();
             return;
         }
-        if (S_ISREG(existing.st_mode) && static_cast<std::uint64_t>(existing.st_size) == photo.size) {
-            files::ContentHash onDisk;
-            std::uint64_t size = 0;
-            if (!files::HashAsOnDisk(destination, onDisk, size) && size == photo.size && onDisk == photo.hash) {
-                result.outcome = FilingOutcome::AlreadyFiled;
-                result.filedAs = destination;
-                result.verified = m_check == CopyCheck::ReadBack;
-                photo.file = files::StagedFile();
-                return;
-            }
+        if (static_cast<std::uint64_t>(existing.st_size) != photo.size)
+            continue;
+        std::error_code openError;
+        struct stat opened {};
+        const files::FileDescriptor file = files::OpenRegularFileNoFollow(destination, openError, &opened);
+        files::ContentHash onDisk;
+        std::uint64_t size = 0;
+        if (!openError && !files::HashAsOnDisk(file.Get(), onDisk, size) && size == photo.size && onDisk == photo.hash) {
+            result.outcome = FilingOutcome::AlreadyFiled;
+            result.filedAs = destination;
+            result.copy = files::IdentityOf(opened);
+            result.verified = m_check == CopyCheck::ReadBack;
+            photo.file = files::StagedFile();
+            return;
         }
     }
-    result.error = std::make_error_code(std::errc::file_exists);
-    photo.file = files::StagedFile();
+    fail(std::make_error_code(std::errc::file_exists));
 }
 
 std::vector<FilingResult> PhotoCopyBatch::Finish() {
@@ -268,9 +308,13 @@ void AddPhotoFile(PhotoCopyBatch& batch, const std::string& source, const std::s
     photo.name = source.substr(source.rfind('/') + 1);
     if (!IsPlainFileName(photo.name))
         return batch.AddFailure(std::make_error_code(std::errc::invalid_argument));
-    // Not blocking: a pipe that only looks like a photo must fail here, not hang the caller.
+    // Not blocking: a pipe that only looks like a photo must fail here, not hang the caller. A
+    // link at the name is not followed: the photo is the file that has it.
     std::error_code error;
-    auto file = std::make_shared<files::FileDescriptor>(files::OpenFile(source, O_RDONLY | O_NONBLOCK, error));
+    auto file = std::make_shared<files::FileDescriptor>(
+        files::OpenFile(source, O_RDONLY | O_NONBLOCK | O_NOFOLLOW, error));
+    if (error == std::errc::too_many_symbolic_link_levels)
+        error = files::FileError::SymbolicLink;
     if (error)
         return batch.AddFailure(error);
     struct stat status {};

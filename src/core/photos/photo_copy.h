@@ -36,6 +36,10 @@ struct PhotoToFile {
     files::ByteReader read;         // hands the photo's bytes over, once
     // True when the file at a path is the very file the bytes come from; may be empty.
     std::function<bool(const std::string& path)> isSource;
+    // The save folder when `folder` is a folder of its dated tree: each level of `folder` below
+    // it must be a folder itself, never a symbolic link, when the photo is written and when it is
+    // named (see MakeTreeFolder). Empty: `folder` is taken as it is.
+    std::string tree;
 };
 
 // How many photos a group takes before it is flushed: enough that one more flush costs little
@@ -83,10 +87,13 @@ private:
         std::uint64_t size = 0;
         dev_t device = 0;
         std::function<bool(const std::string&)> isSource;
+        std::string tree;
         FilingResult result;  // Failed with its reason when staging already failed
     };
 
     static std::error_code Verify(const Staged& photo);
+    // Makes the photo's folder again after it was removed.
+    static std::error_code MakeFolder(const Staged& photo);
     void Place(Staged& photo) const;
 
     std::vector<Staged> m_photos;
@@ -97,8 +104,8 @@ private:
 // Adds the photo at `source` to a batch, to be filed in `folder` under its own file name (the
 // part of the source path after its last "/"), keeping the source's times. A source that is a
 // folder fails with std::errc::is_a_directory, one that is not a regular file (a pipe) or whose
-// path ends in "/" with invalid_argument, one whose size changed while it was copied with
-// io_error.
+// path ends in "/" with invalid_argument, a symbolic link with FileError::SymbolicLink (it is not
+// followed), one whose size changed while it was copied with io_error.
 void AddPhotoFile(PhotoCopyBatch& batch, const std::string& source, const std::string& folder);
 
 // One photo filed, flushed and verified on its own.

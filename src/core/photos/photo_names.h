@@ -26,7 +26,7 @@ bool IsPlainFileName(const std::string& name);
 
 // True for the names of the folders where desktops and other systems keep what was deleted from
 // a removable drive (".Trash", ".Trash-1000", ".Trashes"): the photos below them were deleted by
-// the user, and the camera listings never offer them again.
+// the user, and neither the camera listings nor the folder scans offer them again.
 bool IsCardTrashName(const std::string& name);
 
 // True when a folder of the path (a whole component) is such a trash folder.

@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/files/file_error.h"
 #include "core/import/folder_photo_source.h"
+#include "core/import/import_error.h"
 #include "core/import/photo_import.h"
 #include "core/photos/dated_tree.h"
 #include "support/exif_builder.h"
@@ -75,6 +80,11 @@ private:
     std::map<std::string, std::error_code> m_readErrors;
 };
 
+// Writes over the file at `path`, the same file when there is one.
+void Overwrite(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
 // The options of a run by `rule`; `deleting` runs delete each verified item from the source.
 FilingOptions RunBy(DayFolderRule rule, bool deleting = false) {
     FilingOptions options;
@@ -98,7 +108,7 @@ TEST_F(PhotoImportTest, ACardRunReportsEveryPhotoAndDeletesOnlyTheVerifiedOnes) 
         m_folder.WriteFile(std::string("card/") + name, std::string("camera bytes of ") + name);
         ASSERT_TRUE(testing::SetLastWriteDay(PathOf(std::string("card/") + name), 2004, 7, 12));
     }
-    fs::create_symlink(PathOf("gone"), PathOf("card/GONE.JPG"));  // listed, but cannot be read
+    fs::create_symlink(PathOf("gone"), PathOf("card/GONE.JPG"));  // listed, but a link is never read
     fs::create_directories(PathOf("card/FOLDER.JPG"));          // listed like a file, as the wizard lists it
     fs::create_directories(Today());
     m_folder.WriteFile(fs::path(Today()).lexically_relative(m_folder.Path()) / "SAME.JPG", "camera bytes of SAME.JPG");
@@ -137,7 +147,7 @@ TEST_F(PhotoImportTest, ACardRunReportsEveryPhotoAndDeletesOnlyTheVerifiedOnes) 
     EXPECT_EQ(ReadWholeFile(Today() + "/OTHER_1.JPG"), "camera bytes of OTHER.JPG");
 
     EXPECT_EQ(byName["GONE.JPG"].outcome, FilingOutcome::Failed);
-    EXPECT_EQ(byName["GONE.JPG"].error, std::errc::no_such_file_or_directory);
+    EXPECT_EQ(byName["GONE.JPG"].error, files::FileError::SymbolicLink);
     EXPECT_FALSE(byName["GONE.JPG"].verified);
     EXPECT_EQ(byName["FOLDER.JPG"].outcome, FilingOutcome::Failed);
     EXPECT_EQ(byName["FOLDER.JPG"].error, std::errc::is_a_directory);
@@ -156,19 +166,231 @@ TEST_F(PhotoImportTest, ACardRunReportsEveryPhotoAndDeletesOnlyTheVerifiedOnes) 
     EXPECT_EQ(NamesIn(PathOf("card")), std::vector<std::string>({"FOLDER.JPG", "GONE.JPG"}));
 }
 
-TEST_F(PhotoImportTest, AnItemThatIsItsOwnCopyIsFiledButNeverVerifiedForDeletion) {
-    // Importing today's folder into itself: every photo is already there, as the very same file.
+TEST_F(PhotoImportTest, ASourceInTheSaveFolderIsRefusedBeforeAnythingIsRead) {
+    // Today's folder imported into itself, the save folder itself, and a second way to it.
     m_folder.WriteFile(fs::path(Today()).lexically_relative(m_folder.Path()) / "DSC00001.JPG", "the only copy");
-    FolderPhotoSource source(Today());
+    fs::create_directory_symlink(Today(), PathOf("link-to-today"));
+    for (const std::string& folder : {Today(), Base(), PathOf("link-to-today")}) {
+        SCOPED_TRACE(folder);
+        FolderPhotoSource source(folder);
+        const ImportReport report = ImportPhotos(source, Base(), RunBy(DayFolderRule::Today, true));
+        EXPECT_EQ(report.listError, ImportError::SourceInSaveTree);
+        EXPECT_TRUE(report.results.empty());
+
+        // A run given the photo all the same fails it without reading it.
+        std::vector<SourceItem> items;
+        ASSERT_FALSE(FolderPhotoSource(Today()).List(items));
+        ASSERT_EQ(items.size(), 1u);
+        PhotoImport run(source, Base(), items, RunBy(DayFolderRule::Today, true));
+        const std::vector<FilingResult> results = run.FileNextGroup().results;
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].outcome, FilingOutcome::Failed);
+        EXPECT_EQ(results[0].error, ImportError::SourceInSaveTree);
+        EXPECT_FALSE(results[0].sourceDeleted);
+    }
+    EXPECT_EQ(NamesIn(Today()), std::vector<std::string>({"DSC00001.JPG"}));
+    EXPECT_EQ(ReadWholeFile(Today() + "/DSC00001.JPG"), "the only copy");
+    EXPECT_FALSE(IsInSaveTree(PathOf("card"), Base()));
+    EXPECT_FALSE(IsInSaveTree(PathOf("save2"), Base())) << "a sibling whose name starts the same";
+}
+
+TEST_F(PhotoImportTest, ACopyThatIsAHardLinkOfItsSourceIsNeverVerifiedNorDeleted) {
+    m_folder.WriteFile("card/DSC00001.JPG", "the only copy");
+    fs::create_directories(Today());
+    fs::create_hard_link(PathOf("card/DSC00001.JPG"), Today() + "/DSC00001.JPG");
+    FolderPhotoSource source(PathOf("card"));
 
     const ImportReport report = ImportPhotos(source, Base(), RunBy(DayFolderRule::Today, true));
 
     ASSERT_EQ(report.results.size(), 1u);
-    EXPECT_EQ(report.results[0].outcome, FilingOutcome::AlreadyFiled);
-    EXPECT_FALSE(report.results[0].verified);
+    FilingResult result = report.results[0];
+    EXPECT_EQ(result.outcome, FilingOutcome::AlreadyFiled);
+    EXPECT_FALSE(result.verified);
+    EXPECT_FALSE(result.sourceDeleted);
+    EXPECT_EQ(DeleteFiledItem(source, report.items[0], result), std::errc::operation_not_permitted);
+    // Even a result claiming a verified copy does not let the only copy go.
+    result.verified = true;
+    EXPECT_EQ(DeleteFiledItem(source, report.items[0], result), ImportError::OwnCopy);
+    EXPECT_EQ(DeleteFiledItem(source, report.items[0], result, DeletionCheck::Content), ImportError::OwnCopy);
+    EXPECT_EQ(ReadWholeFile(PathOf("card/DSC00001.JPG")), "the only copy");
+}
+
+// A card folder whose reads can be watched.
+class WatchedCard : public FolderPhotoSource {
+public:
+    using FolderPhotoSource::FolderPhotoSource;
+    std::error_code Read(const SourceItem& item, const ByteSink& sink) override {
+        if (onRead)
+            onRead(item);
+        return FolderPhotoSource::Read(item, sink);
+    }
+    std::function<void(const SourceItem&)> onRead;
+};
+
+TEST_F(PhotoImportTest, ACardSwappedForOneWithTheSameNamesLosesNothing) {
+    const std::vector<std::string> names = {"DSC00001.JPG", "DSC00002.JPG", "DSC00003.JPG"};
+    for (const std::string& name : names) {
+        m_folder.WriteFile("card/" + name, "first card " + name);
+        ASSERT_TRUE(testing::SetLastWriteDay(PathOf("card/" + name), 2004, 7, 12));
+    }
+    WatchedCard card(PathOf("card"));
+    // While the second photo is read, the card is swapped for another whose photos have the same
+    // names and sizes.
+    card.onRead = [&](const SourceItem& item) {
+        if (item.name != names[1])
+            return;
+        for (const std::string& name : names) {
+            fs::remove(PathOf("card/" + name));
+            m_folder.WriteFile("card/" + name, "other card " + name);
+        }
+        card.onRead = nullptr;
+    };
+    FilingOptions options = RunBy(DayFolderRule::Today, true);
+    options.limits.photos = 1;
+
+    const ImportReport report = ImportPhotos(card, Base(), options);
+
+    ASSERT_EQ(report.results.size(), 3u);
+    EXPECT_EQ(report.results[0].outcome, FilingOutcome::Copied);
+    EXPECT_TRUE(report.results[0].verified);
     EXPECT_FALSE(report.results[0].sourceDeleted);
-    EXPECT_EQ(DeleteFiledItem(source, report.items[0], report.results[0]), std::errc::operation_not_permitted);
-    EXPECT_EQ(ReadWholeFile(Today() + "/DSC00001.JPG"), "the only copy");
+    EXPECT_EQ(report.results[0].deleteError, ImportError::SourceChanged);
+    for (std::size_t index = 1; index < names.size(); ++index) {
+        EXPECT_EQ(report.results[index].outcome, FilingOutcome::Failed);
+        EXPECT_EQ(report.results[index].error, ImportError::SourceChanged);
+    }
+    for (const std::string& name : names)
+        EXPECT_EQ(ReadWholeFile(PathOf("card/" + name)), "other card " + name);
+    EXPECT_EQ(ReadWholeFile(Today() + "/DSC00001.JPG"), "first card DSC00001.JPG");
+    EXPECT_EQ(NamesIn(Today()), std::vector<std::string>({"DSC00001.JPG"}));
+}
+
+// What a deletion that comes later (after a question) checks again, one change at a time.
+TEST_F(PhotoImportTest, ALaterDeletionKeepsEverySourceWhoseCopyOrSelfChanged) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& source, const std::string& copy)> change;
+        std::error_code identityCheck;  // what DeletionCheck::Identity finds
+        std::error_code contentCheck;   // and DeletionCheck::Content
+    };
+    const auto rewriteKeepingTime = [](const std::string& path, const std::string& bytes) {
+        struct stat before {};
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        Overwrite(path, bytes);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    };
+    const std::error_code none;
+    const Case cases[] = {
+        {"nothing changed", [](const std::string&, const std::string&) {}, none, none},
+        {"the day folder removed",
+         [](const std::string&, const std::string& copy) { fs::remove_all(fs::path(copy).parent_path()); },
+         ImportError::CopyChanged, ImportError::CopyChanged},
+        {"the copy replaced by a link to the source",
+         [](const std::string& source, const std::string& copy) {
+             fs::remove(copy);
+             fs::create_symlink(source, copy);
+         },
+         ImportError::CopyChanged, ImportError::CopyChanged},
+        {"the copy's bytes changed in place, its time kept",
+         [&](const std::string&, const std::string& copy) { rewriteKeepingTime(copy, "PHOTO BYTES"); }, none,
+         ImportError::CopyChanged},
+        {"the source's bytes changed in place, its time kept",
+         [&](const std::string& source, const std::string&) { rewriteKeepingTime(source, "PHOTO BYTES"); }, none,
+         ImportError::SourceChanged},
+        {"the source replaced by another file",
+         [](const std::string& source, const std::string&) {
+             fs::remove(source);
+             Overwrite(source, "another photo");
+         },
+         ImportError::SourceChanged, ImportError::SourceChanged},
+    };
+    for (const Case& testCase : cases) {
+        for (const DeletionCheck check : {DeletionCheck::Identity, DeletionCheck::Content}) {
+            SCOPED_TRACE(std::string(testCase.what) + (check == DeletionCheck::Content ? ", content" : ", identity"));
+            fs::remove_all(PathOf("card"));
+            fs::remove_all(Base());
+            const std::string source = m_folder.WriteFile("card/DSC00001.JPG", "photo bytes").string();
+            FolderPhotoSource card(PathOf("card"));
+            const ImportReport report = ImportPhotos(card, Base(), RunBy(DayFolderRule::Today));
+            ASSERT_EQ(report.results.size(), 1u);
+            ASSERT_TRUE(report.results[0].verified);
+
+            testCase.change(source, report.results[0].filedAs);
+            const std::error_code expected = check == DeletionCheck::Content ? testCase.contentCheck : testCase.identityCheck;
+            EXPECT_EQ(DeleteFiledItem(card, report.items[0], report.results[0], check), expected);
+            EXPECT_EQ(fs::exists(fs::symlink_status(source)), bool(expected));
+        }
+    }
+}
+
+TEST_F(PhotoImportTest, ADayFolderRemovedWhileLaterGroupsCopyKeepsTheSourcesFiledIntoIt) {
+    MemorySource camera;
+    camera.AddItem("A.JPG", "photo a", testing::LocalNoon(2004, 7, 12));
+    camera.AddItem("B.JPG", "photo b", testing::LocalNoon(2004, 7, 13));
+    std::vector<SourceItem> items;
+    ASSERT_FALSE(camera.List(items));
+    FilingOptions options = RunBy(DayFolderRule::ItemTime);
+    options.limits.photos = 1;
+    PhotoImport run(camera, Base(), items, options);
+    const std::vector<FilingResult> first = run.FileNextGroup().results;
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_TRUE(first[0].verified);
+
+    // The first group's day folder goes while the next group is copied into its own.
+    fs::remove_all(Base() + "/2004年/07月/12日");
+    const std::vector<FilingResult> second = run.FileNextGroup().results;
+    ASSERT_EQ(second.size(), 1u);
+    ASSERT_TRUE(second[0].verified);
+
+    EXPECT_EQ(DeleteFiledItem(camera, items[0], first[0]), ImportError::CopyChanged);
+    EXPECT_FALSE(DeleteFiledItem(camera, items[1], second[0]));
+    EXPECT_EQ(camera.deleted, std::vector<std::string>({"B.JPG"}));
+}
+
+TEST_F(PhotoImportTest, ALinkAtAFolderOfTheDatedTreeIsNeverWrittenThrough) {
+    const std::time_t noon = testing::LocalNoon(2004, 7, 12);
+    const std::string year = Base() + "/2004年";
+    const std::string month = year + "/07月";
+    const std::string day = month + "/12日";
+    for (const std::string& planted : {year, month, day}) {
+        SCOPED_TRACE(planted);
+        fs::remove_all(Base());
+        fs::remove_all(PathOf("elsewhere"));
+        fs::create_directories(PathOf("elsewhere/07月/12日"));
+        fs::create_directories(fs::path(planted).parent_path());
+        fs::create_directory_symlink(PathOf("elsewhere"), planted);
+        MemorySource camera;
+        camera.AddItem("DSC00001.JPG", "photo", noon);
+
+        const ImportReport report = ImportPhotos(camera, Base(), RunBy(DayFolderRule::ItemTime, true));
+
+        ASSERT_EQ(report.results.size(), 1u);
+        EXPECT_EQ(report.results[0].outcome, FilingOutcome::Failed);
+        EXPECT_EQ(report.results[0].error, files::FileError::SymbolicLink);
+        EXPECT_TRUE(report.results[0].dayFolderFailed);
+        EXPECT_TRUE(camera.deleted.empty());
+        for (const auto& entry : fs::recursive_directory_iterator(PathOf("elsewhere")))
+            EXPECT_TRUE(entry.is_directory()) << entry.path();
+    }
+}
+
+TEST_F(PhotoImportTest, OnlyARegularFileOfItsOwnCountsAsAlreadyFiled) {
+    // The day folder holds the photo's name as a link to a file with the very same bytes.
+    m_folder.WriteFile("kept-elsewhere.JPG", "photo");
+    fs::create_directories(Today());
+    fs::create_symlink(PathOf("kept-elsewhere.JPG"), Today() + "/DSC00001.JPG");
+    MemorySource camera;
+    camera.AddItem("DSC00001.JPG", "photo", 0);
+
+    const ImportReport report = ImportPhotos(camera, Base(), RunBy(DayFolderRule::Today, true));
+
+    ASSERT_EQ(report.results.size(), 1u);
+    EXPECT_EQ(report.results[0].outcome, FilingOutcome::KeptBeside);
+    EXPECT_EQ(report.results[0].filedAs, Today() + "/DSC00001_1.JPG");
+    EXPECT_TRUE(report.results[0].sourceDeleted);
+    EXPECT_EQ(ReadWholeFile(Today() + "/DSC00001_1.JPG"), "photo");
+    EXPECT_TRUE(fs::is_symlink(Today() + "/DSC00001.JPG"));
 }
 
 TEST_F(PhotoImportTest, TheDayFolderIsMadeBeforeEveryCopyOnTheDayOfThatCopy) {

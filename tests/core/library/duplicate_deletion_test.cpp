@@ -51,6 +51,43 @@ TEST_F(DeleteDuplicatesTest, DeletesTheRepeatsAndKeepsTheOriginals) {
     }
 }
 
+// The rules list by name, or by name and EXIF entries, and can take a different picture for the
+// kept one: only a repeat holding the kept file's very bytes is deleted.
+TEST_F(DeleteDuplicatesTest, ADifferentPictureListedByTheRuleIsKept) {
+    const std::string photo = PhotoTaken("2004:07:12 21:00:00");
+    const std::string withArtist = testing::ExifBuilder()
+                                       .AddAscii(testing::Ifd::Ifd0, exif::kTagDateTime, "2004:07:12 21:00:00")
+                                       .AddAscii(testing::Ifd::Ifd0, 0x013B, "Artist")
+                                       .BuildJpeg();
+    const std::string emptyExif = testing::ExifBuilder().BuildJpeg();
+    const struct {
+        const char* name;
+        std::string kept;
+        std::string repeat;
+        DuplicateRule rule;
+    } cases[] = {
+        {"its EXIF entries are the first of the kept one's", withArtist, photo, DuplicateRule::NameAndExif},
+        {"its EXIF block is empty", photo, emptyExif, DuplicateRule::NameAndExif},
+        {"the same EXIF, other picture data", photo, photo + "other picture", DuplicateRule::NameAndExif},
+        {"only the name is the same", "one picture", "another picture", DuplicateRule::NameOnly},
+        {"the same size, the last byte differs", "picture 1", "picture 2", DuplicateRule::NameOnly},
+    };
+    for (const auto& c : cases) {
+        TemporaryFolder folder;
+        const std::string kept = folder.WriteFile("a/DSC00001.JPG", c.kept).string();
+        const std::string repeat = folder.WriteFile("b/DSC00001.JPG", c.repeat).string();
+        const std::vector<Duplicate> found = FindDuplicates({kept, repeat}, c.rule);
+        ASSERT_EQ(found.size(), 1u) << c.name << ": the rule lists it";
+
+        const std::vector<DeletionResult> results = DeleteDuplicates(found, c.rule);
+        ASSERT_EQ(results.size(), 1u) << c.name;
+        EXPECT_EQ(results[0].path, repeat) << c.name;
+        EXPECT_EQ(results[0].outcome, DeletionOutcome::DifferentPicture) << c.name;
+        EXPECT_EQ(testing::ReadWholeFile(repeat), c.repeat) << c.name;
+        EXPECT_EQ(testing::ReadWholeFile(kept), c.kept) << c.name;
+    }
+}
+
 TEST_F(DeleteDuplicatesTest, ARepeatWhoseOriginalIsGoneOrChangedIsKept) {
     const std::string photo = PhotoTaken("2004:07:12 21:00:00");
     const std::string goneOriginal = Write("a/GONE.JPG", photo);

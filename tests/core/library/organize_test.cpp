@@ -12,6 +12,7 @@
 
 #include "core/exif/exif_types.h"
 #include "core/library/organize.h"
+#include "support/deep_folders.h"
 #include "support/exif_builder.h"
 #include "support/file_times.h"
 #include "support/temporary_folder.h"
@@ -302,6 +303,24 @@ TEST_F(OrganizeTest, AWholeRunReportsEveryPhotoInOrderAndGoesOnPastAFolderThatFa
     // Cancelled before it starts, a run hands out nothing.
     const std::atomic<bool> cancel = true;
     EXPECT_TRUE(Organize(items, Base(), OrganizeFilingOptions(CopyCheck::ReadBack), {}, &cancel).empty());
+}
+
+TEST_F(OrganizeTest, TheAnalysisNamesTheFoldersItCouldNotList) {
+    m_folder.WriteFile("card/IMG_0001.JPG", PhotoTaken("2004:07:12 21:00:00"));
+    const testing::FoldersBeyondPathLimit deep(PathOf("card"));
+
+    std::vector<UnreadFolder> unread;
+    const std::vector<OrganizeItem> items = AnalyzeForOrganize(PathOf("card"), &unread);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].path, PathOf("card/IMG_0001.JPG"));
+    ASSERT_EQ(unread.size(), 1u);
+    EXPECT_EQ(unread[0].path, deep.FirstTooLong());
+    EXPECT_EQ(unread[0].error, std::errc::filename_too_long);
+
+    EXPECT_TRUE(AnalyzeForOrganize(PathOf("missing"), &unread).empty());
+    ASSERT_EQ(unread.size(), 1u);
+    EXPECT_EQ(unread[0].path, PathOf("missing"));
+    EXPECT_EQ(unread[0].error, std::errc::no_such_file_or_directory);
 }
 
 TEST_F(OrganizeTest, AnEmptyOrMissingTreeHasNoPhotos) {

@@ -9,6 +9,7 @@
 #include "core/photos/folder_entries.h"
 #include "core/photos/folder_scanner.h"
 #include "support/temporary_folder.h"
+#include "support/trash_home.h"
 
 namespace snapkeep {
 namespace {
@@ -165,6 +166,33 @@ TEST_F(ScanTest, AFolderThatCannotBeListedAddsNothing) {
     scanner.Scan(PathOf("file.jpg"));
     scanner.Scan(PathOf("file.jpg/below"));
     EXPECT_EQ(scanner.GetCount(), 0u);
+}
+
+// What was deleted is never offered again: the trash folders of cards and the home trash are not
+// walked, and a scan of a folder inside one, by any path, lists nothing.
+TEST_F(ScanTest, ListsNothingInATrashFolder) {
+    const testing::ScopedTrashHome trashHome(PathOf("data"));
+    for (const char* relative : {"DCIM/100ABCDE/DSC00001.JPG", ".Trash-1000/files/DSC00001.JPG",
+                                 ".Trash/1000/files/DSC00002.JPG", ".Trashes/501/DSC00003.JPG",
+                                 "DCIM/.Trash-1000/files/DSC00004.JPG", "data/Trash/files/DSC00005.JPG",
+                                 "data/Trash/info/DSC00005.JPG.trashinfo", "data/notes.txt", "Trash/kept.JPG"})
+        Write(relative);
+    Link(PathOf("data/Trash"), "trash-link");
+
+    CFolderScanner scanner;
+    scanner.Scan(Root());
+    // A folder merely named like the home trash is walked.
+    EXPECT_EQ(scanner.GetFiles(), std::vector<std::string>({PathOf("data/notes.txt"), PathOf("DCIM/100ABCDE/DSC00001.JPG"),
+                                                            PathOf("Trash/kept.JPG")}));
+    EXPECT_TRUE(scanner.GetUnreadFolders().empty());
+
+    for (const char* inside : {".Trash-1000", ".Trash-1000/files", ".Trashes/501", "DCIM/.Trash-1000/files",
+                               "data/Trash", "data/Trash/files", "trash-link/files", "data/../data/Trash/info"}) {
+        CFolderScanner trashScanner;
+        trashScanner.Scan(PathOf(inside));
+        EXPECT_EQ(trashScanner.GetCount(), 0u) << inside;
+        EXPECT_TRUE(trashScanner.GetUnreadFolders().empty()) << inside;
+    }
 }
 
 using FindPhotoFolderTest = FolderWalkTest;
