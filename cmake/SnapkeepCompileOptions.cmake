@@ -52,11 +52,12 @@ function(snapkeep_test_program_options target)
 endfunction()
 
 # snapkeep_unity_build(target...): the target's sources are compiled eight at a time as one unit.
-# Qt's and GoogleTest's templates are then instantiated and compiled once per eight files instead
-# of once per file, which takes a third of the windowed code's compile time away. Names at file
-# scope must therefore be unique within a target. SNAPKEEP_UNITY_BUILD=OFF compiles every file
-# alone, as the check that each still includes what it uses.
-option(SNAPKEEP_UNITY_BUILD "Compile the windowed libraries and the tests eight files at a time" ON)
+# Qt's, GoogleTest's and the standard library's templates are then instantiated and compiled once
+# per eight files instead of once per file, which takes much of the compile time of the windowed
+# code and of the tests away. Names at file scope must therefore be unique within a target.
+# SNAPKEEP_UNITY_BUILD=OFF compiles every file alone, as the check that each still includes what
+# it uses.
+option(SNAPKEEP_UNITY_BUILD "Compile the libraries and the tests eight files at a time" ON)
 function(snapkeep_unity_build)
   if(SNAPKEEP_UNITY_BUILD)
     set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)

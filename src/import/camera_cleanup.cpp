@@ -20,7 +20,7 @@
 namespace snapkeep {
 namespace {
 
-const QString kCaption = QStringLiteral("通知");
+const QString kCleanupCaption = QStringLiteral("通知");
 
 // Which list a DeleteCameraPhotos message asks the worker to delete.
 constexpr qintptr kCameraPhotoList = 0;  // the application's camera photo list, as it is
@@ -40,7 +40,7 @@ FiledDeletion& PendingFiledDeletion() {
 }
 
 void OfferEject(QWidget* frame) {
-    if (platform::MessageBox(frame, QStringLiteral("カメラをＵＳＢポートから取り外しますか？"), kCaption,
+    if (platform::MessageBox(frame, QStringLiteral("カメラをＵＳＢポートから取り外しますか？"), kCleanupCaption,
                              platform::MB_YESNO) == platform::IDYES)
         EjectCamera();
 }
@@ -48,13 +48,13 @@ void OfferEject(QWidget* frame) {
 // The question and the deletion, for the photos already in the application's camera photo list;
 // `list` tells the worker which list it deletes.
 void AskAndDelete(QWidget* frame, CDelPic& worker, qintptr list) {
-    if (platform::MessageBox(frame, QStringLiteral("デジタルカメラの写真を全て消去します。よろしいですか？"), kCaption,
+    if (platform::MessageBox(frame, QStringLiteral("デジタルカメラの写真を全て消去します。よろしいですか？"), kCleanupCaption,
                              platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES) {
         OfferEject(frame);
         return;
     }
     if (App().CameraPhotoList().empty()) {
-        platform::MessageBox(frame, QStringLiteral("消去するファイルがありません。"), kCaption,
+        platform::MessageBox(frame, QStringLiteral("消去するファイルがありません。"), kCleanupCaption,
                              platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
@@ -70,7 +70,7 @@ CDelPic* IdleWorker(QWidget* frame) {
     if (worker == nullptr)
         return nullptr;
     if (worker->Deleting()) {
-        platform::MessageBox(frame, QStringLiteral("カメラの写真を消去しています。終わるまでお待ちください。"), kCaption,
+        platform::MessageBox(frame, QStringLiteral("カメラの写真を消去しています。終わるまでお待ちください。"), kCleanupCaption,
                              platform::MB_OK | platform::MB_ICONWARNING);
         return nullptr;
     }
@@ -155,7 +155,7 @@ void OnCameraPhotosDeleted(QWidget* frame) {
         for (const std::string& path : kept)
             message += QStringLiteral("\n") + QString::fromStdString(path);
     }
-    platform::MessageBox(frame, message, kCaption,
+    platform::MessageBox(frame, message, kCleanupCaption,
                          platform::MB_OK | (kept.empty() ? platform::MB_ICONINFORMATION : platform::MB_ICONWARNING));
     OfferEject(frame);
 }

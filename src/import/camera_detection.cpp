@@ -15,7 +15,7 @@
 namespace snapkeep {
 namespace {
 
-const QString kCaption = QStringLiteral("通知");
+const QString kDetectionCaption = QStringLiteral("通知");
 constexpr int kSettingsCameraPathBox = 1002;
 
 // The first mounted volume, in sort order, that was not there when the volumes were last taken.
@@ -43,21 +43,21 @@ void OnVolumeArrival(QWidget* frame) {
     const QString found =
         volume.isEmpty() ? QString() : QString::fromStdString(FindPhotoFolder((volume + QStringLiteral("/DCIM/")).toStdString()));
     if (found.isEmpty()) {
-        platform::MessageBox(frame, QStringLiteral("カメラが接続されましたが、写真がありません。"), kCaption);
+        platform::MessageBox(frame, QStringLiteral("カメラが接続されましたが、写真がありません。"), kDetectionCaption);
         return;
     }
     CSnapkeepApp& app = App();
     if (found.toStdString() != Settings().CameraPath &&
-        platform::MessageBox(frame, QStringLiteral("カメラが接続されました。登録しますか？"), kCaption,
+        platform::MessageBox(frame, QStringLiteral("カメラが接続されました。登録しますか？"), kDetectionCaption,
                              platform::MB_YESNO) == platform::IDYES) {
         Settings().CameraPath = found.toStdString();
         SaveSettings();
         ShowRegisteredPath(found);
-        platform::MessageBox(frame, QStringLiteral("カメラパスは「%1」に設定されました。").arg(found), kCaption);
+        platform::MessageBox(frame, QStringLiteral("カメラパスは「%1」に設定されました。").arg(found), kDetectionCaption);
     }
     if (app.ActiveImportWizard().Get() != nullptr)
         return;
-    if (platform::MessageBox(frame, QStringLiteral("写真の取り込みを開始しますか？"), kCaption, platform::MB_YESNO) !=
+    if (platform::MessageBox(frame, QStringLiteral("写真の取り込みを開始しますか？"), kDetectionCaption, platform::MB_YESNO) !=
         platform::IDYES)
         return;
     if (CSettingsDlg* dialog = app.ActiveSettingsDialog().Get())

@@ -23,7 +23,7 @@
 namespace snapkeep {
 namespace {
 
-const QString kCaption = QStringLiteral("通知");
+const QString kCameraWindowCaption = QStringLiteral("通知");
 
 QPushButton* HiddenButton(QWidget* parent, int id, const QString& text) {
     auto* button = new QPushButton(text, parent);
@@ -123,7 +123,7 @@ void CWiaCopyDlg::OnInitDialog() {
         row->setTextAlignment(1, Qt::AlignCenter);
     }
     if (m_listedCount == 0) {
-        platform::MessageBox(this, QStringLiteral("写真ファイルがないか、カメラが接続されていません。"), kCaption,
+        platform::MessageBox(this, QStringLiteral("写真ファイルがないか、カメラが接続されていません。"), kCameraWindowCaption,
                              platform::MB_OK | platform::MB_ICONWARNING);
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
         return;
@@ -173,7 +173,7 @@ void CWiaCopyDlg::StartTransfer() {
         const std::string folder = devices::FolderOfDirectoryCamera(*m_transferCamera);
         if (!folder.empty() && import::IsInSaveTree(folder, settings.BasePath)) {
             platform::MessageBox(this, QStringLiteral("カメラパスは保存フォルダと同一パス、またはその中は指定出来ません。"),
-                                 kCaption, platform::MB_OK | platform::MB_ICONWARNING);
+                                 kCameraWindowCaption, platform::MB_OK | platform::MB_ICONWARNING);
             return;
         }
     }
@@ -220,7 +220,7 @@ void CWiaCopyDlg::OnTransferFinished() {
     QString text = QStringLiteral("写真の取り込みが完了しました。");
     if (failed > 0)
         text += QStringLiteral("\n%1 枚の写真をコピーできませんでした。").arg(failed);
-    platform::MessageBox(this, text, kCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
+    platform::MessageBox(this, text, kCameraWindowCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
     if (parentWidget() != nullptr)
         platform::PostCommand(parentWidget(), commands::TreeRefresh);
     accept();

@@ -25,7 +25,7 @@
 namespace snapkeep {
 namespace {
 
-const QString kCaption = QStringLiteral("通知");
+const QString kOrganizeCaption = QStringLiteral("通知");
 // Small groups, so that the bar moves on at an even pace and a closing page waits little for
 // the group it is filing.
 constexpr CopyGroupLimits kStepGroup{32, std::uint64_t{16} << 20};
@@ -101,13 +101,13 @@ void CCopyWiz1::OnCommand(int id) {
 bool CCopyWiz1::validatePage() {
     m_source = m_sourceEdit->text();
     if (m_source.isEmpty()) {
-        platform::MessageBox(this, QStringLiteral("整理する写真の元フォルダを指定してください。"), kCaption);
+        platform::MessageBox(this, QStringLiteral("整理する写真の元フォルダを指定してください。"), kOrganizeCaption);
         return false;
     }
     // Whole folder names are compared: the save folder and folders inside it are refused, a
     // sibling that merely starts with the same letters is not.
     if (IsSameOrInsideFolder(m_source.toStdString(), m_savePath.toStdString())) {
-        platform::MessageBox(this, QStringLiteral("元フォルダは保存フォルダと同一パスは指定出来ません。"), kCaption);
+        platform::MessageBox(this, QStringLiteral("元フォルダは保存フォルダと同一パスは指定出来ません。"), kOrganizeCaption);
         return false;
     }
     m_progress->setText(QStringLiteral("解析を開始しました。"));
@@ -213,7 +213,7 @@ void CCopyWiz2::CopyStep() {
         m_copying = false;
         // Nothing to copy, but the photos of folders that could not be read may be missing.
         if (const std::size_t unread = App().OrganizeScanner().GetUnreadFolders().size(); unread != 0)
-            platform::MessageBox(this, UnreadFoldersText(unread), kCaption, kInformation);
+            platform::MessageBox(this, UnreadFoldersText(unread), kOrganizeCaption, kInformation);
         return;
     }
     if (m_filing.isRunning())
@@ -253,7 +253,7 @@ void CCopyWiz2::Complete() {
     const std::size_t unread = app.OrganizeScanner().GetUnreadFolders().size();
     if (!app.PendingImportSource().isEmpty()) {
         platform::MessageBox(this, CompletionText(QStringLiteral("写真の取り込みが完了しました。"), m_failed, unread),
-                             kCaption, kInformation);
+                             kOrganizeCaption, kInformation);
         app.SetPendingImportSource({});
         // Only the photos whose copies were verified are offered for deletion: the others, and
         // whatever else the camera folder holds that was not filed, stay on the camera.
@@ -262,7 +262,7 @@ void CCopyWiz2::Complete() {
         QMetaObject::invokeMethod(m_sheet, &QWizard::reject, Qt::QueuedConnection);
     } else {
         platform::MessageBox(this, CompletionText(QStringLiteral("写真の整理が完了しました。"), m_failed, unread),
-                             kCaption, kInformation);
+                             kOrganizeCaption, kInformation);
     }
     app.RefreshFolderTree();
     m_sheet->SetWizardButtons(CCopyWiz0::Buttons::BackFinish);

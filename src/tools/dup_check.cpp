@@ -23,7 +23,7 @@
 namespace snapkeep {
 namespace {
 
-const QString kCaption = QStringLiteral("通知");
+const QString kDuplicateCheckCaption = QStringLiteral("通知");
 
 // The pages' texts are blue.
 QLabel* BlueText(const QString& text) {
@@ -129,7 +129,7 @@ void CDupCheck2::initializePage() {
         new QTreeWidgetItem(m_list, {QString::fromStdString(duplicate.repeat)});
     m_rowCount = m_list->topLevelItemCount();
     if (m_rowCount == 0) {
-        platform::MessageBox(this, QStringLiteral("重複する写真はありませんでした。"), kCaption,
+        platform::MessageBox(this, QStringLiteral("重複する写真はありませんでした。"), kDuplicateCheckCaption,
                              platform::MB_OK | platform::MB_ICONINFORMATION);
         QMetaObject::invokeMethod(m_sheet, &QWizard::reject, Qt::QueuedConnection);
         return;
@@ -138,7 +138,7 @@ void CDupCheck2::initializePage() {
 }
 
 void CDupCheck2::DeleteAll() {
-    if (platform::MessageBox(this, QStringLiteral("重複している写真を全て消去します。よろしいですか？"), kCaption,
+    if (platform::MessageBox(this, QStringLiteral("重複している写真を全て消去します。よろしいですか？"), kDuplicateCheckCaption,
                              platform::MB_YESNO | platform::MB_ICONWARNING) != platform::IDYES)
         return;
     const std::vector<DeletionResult> results = DeleteDuplicates(m_sheet->m_duplicates, m_sheet->m_rule);
@@ -154,7 +154,7 @@ void CDupCheck2::DeleteAll() {
     // Files whose original had gone or changed since the search, or that could not be deleted.
     if (kept > 0)
         text += QStringLiteral("\n%1 枚の写真は消去しませんでした。").arg(kept);
-    platform::MessageBox(this, text, kCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
+    platform::MessageBox(this, text, kDuplicateCheckCaption, platform::MB_OK | platform::MB_ICONINFORMATION);
     QMetaObject::invokeMethod(m_sheet, &QWizard::reject, Qt::QueuedConnection);
 }
 

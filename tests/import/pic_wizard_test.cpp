@@ -32,8 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const QString kDone = QStringLiteral("写真の取り込みが完了しました。");
-const QString kDeleteAll = QStringLiteral("デジタルカメラの写真を全て消去します。よろしいですか？");
-const QString kEject = QStringLiteral("カメラをＵＳＢポートから取り外しますか？");
+const QString kDeleteAllQuestion = QStringLiteral("デジタルカメラの写真を全て消去します。よろしいですか？");
+const QString kEjectQuestion = QStringLiteral("カメラをＵＳＢポートから取り外しますか？");
 const QString kNoCamera = QStringLiteral("写真ファイルが無いか、デジタルカメラが接続されていません。");
 
 // Stands in for the main frame: records the commands posted to it.
@@ -265,8 +265,8 @@ TEST_F(PicWizardTest, AfterARunOnlyTheVerifiedPhotosAreDeletedAndTheFailedOneIsR
     });
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_dialogs.MessageBoxes().size() == 4; }, 5000));
     EXPECT_EQ(m_dialogs.MessageTexts(),
-              (QStringList{kDone + QStringLiteral("\n1 枚の写真をコピーできませんでした。"), kDeleteAll,
-                           QStringLiteral("消去しました。"), kEject}));
+              (QStringList{kDone + QStringLiteral("\n1 枚の写真をコピーできませんでした。"), kDeleteAllQuestion,
+                           QStringLiteral("消去しました。"), kEjectQuestion}));
     EXPECT_FALSE(fs::exists(first));
     EXPECT_FALSE(fs::exists(second));
     EXPECT_TRUE(fs::is_symlink(broken)) << "the photo that failed stays on the card";

@@ -28,7 +28,7 @@ namespace snapkeep::testing {
 namespace {
 
 namespace fs = std::filesystem;
-namespace ids = tool_controls::organize;
+namespace copy_wiz_ids = tool_controls::organize;
 using platform::ControlName;
 
 // Stands in for the main frame: records the commands the wizard sends it.
@@ -77,10 +77,10 @@ protected:
     }
 
     static QString Source(const CCopyWiz0& wizard) {
-        return wizard.Page1()->findChild<QLineEdit*>(ControlName(ids::kSourceEdit))->text();
+        return wizard.Page1()->findChild<QLineEdit*>(ControlName(copy_wiz_ids::kSourceEdit))->text();
     }
     static std::vector<QStringList> Rows(const CCopyWiz0& wizard) {
-        const auto* list = wizard.Page2()->findChild<QTreeWidget*>(ControlName(ids::kFileList));
+        const auto* list = wizard.Page2()->findChild<QTreeWidget*>(ControlName(copy_wiz_ids::kFileList));
         std::vector<QStringList> rows;
         for (int index = 0; index < list->topLevelItemCount(); ++index) {
             const QTreeWidgetItem* item = list->topLevelItem(index);
@@ -90,7 +90,7 @@ protected:
         return rows;
     }
     static QString CountText(const CCopyWiz0& wizard) {
-        return wizard.Page2()->findChild<QLabel*>(ControlName(ids::kCountText))->text();
+        return wizard.Page2()->findChild<QLabel*>(ControlName(copy_wiz_ids::kCountText))->text();
     }
     // Presses Next on the copy page and waits until the chain of steps has stopped.
     static void CopyAll(CCopyWiz0& wizard) {
@@ -112,7 +112,7 @@ TEST_F(CopyWizTest, ListsTheExamplePhotosAndFilesThemByShootingDate) {
 
     wizard->next();
     ASSERT_EQ(wizard->currentPage(), wizard->Page2());
-    EXPECT_EQ(wizard->Page1()->findChild<QLabel*>(ControlName(ids::kProgressText))->text(),
+    EXPECT_EQ(wizard->Page1()->findChild<QLabel*>(ControlName(copy_wiz_ids::kProgressText))->text(),
               QStringLiteral("解析を開始しました。"));
     EXPECT_EQ(Rows(*wizard), (std::vector<QStringList>{
                                  {QPathOf("card/IMG_0001.JPG"), "2004:07:12", "Exif"},

@@ -23,7 +23,7 @@ namespace snapkeep::testing {
 namespace {
 
 namespace fs = std::filesystem;
-namespace ids = tool_controls::duplicate_check;
+namespace dup_check_ids = tool_controls::duplicate_check;
 using platform::ControlName;
 
 class DupCheckTest : public AppTest {
@@ -35,14 +35,14 @@ protected:
     std::string PathOf(const std::string& relative) const { return (m_folder.Path() / relative).string(); }
 
     static QStringList Rows(const CDupCheck& wizard) {
-        const auto* list = wizard.Page2()->findChild<QTreeWidget*>(ControlName(ids::kFileList));
+        const auto* list = wizard.Page2()->findChild<QTreeWidget*>(ControlName(dup_check_ids::kFileList));
         QStringList rows;
         for (int index = 0; index < list->topLevelItemCount(); ++index)
             rows << list->topLevelItem(index)->text(0);
         return rows;
     }
     static void DeleteAll(CDupCheck& wizard) {
-        wizard.Page2()->findChild<QPushButton*>(ControlName(ids::kDeleteAll))->click();
+        wizard.Page2()->findChild<QPushButton*>(ControlName(dup_check_ids::kDeleteAll))->click();
     }
 };
 
@@ -55,15 +55,15 @@ TEST_F(DupCheckTest, ListsTheSecondOfTwoImportsAndDeletesItKeepingTheFirst) {
 
     CDupCheck wizard;
     wizard.show();
-    EXPECT_EQ(wizard.Page1()->findChild<QLineEdit*>(ControlName(ids::kFolderEdit))->text(),
+    EXPECT_EQ(wizard.Page1()->findChild<QLineEdit*>(ControlName(dup_check_ids::kFolderEdit))->text(),
               QString::fromStdString(PathOf("Snapkeep")));
-    EXPECT_TRUE(wizard.Page1()->findChild<QRadioButton*>(ControlName(ids::kByName))->isChecked());
+    EXPECT_TRUE(wizard.Page1()->findChild<QRadioButton*>(ControlName(dup_check_ids::kByName))->isChecked());
     wizard.next();
     ASSERT_EQ(wizard.currentPage(), wizard.Page2());
     const QStringList rows = Rows(wizard);
     ASSERT_EQ(rows.size(), 1);
     EXPECT_TRUE(rows[0].endsWith(QStringLiteral("/DSC00001.JPG"))) << rows[0].toStdString();
-    EXPECT_EQ(wizard.Page2()->findChild<QLabel*>(ControlName(ids::kCountText))->text(), QStringLiteral("1"));
+    EXPECT_EQ(wizard.Page2()->findChild<QLabel*>(ControlName(dup_check_ids::kCountText))->text(), QStringLiteral("1"));
     const QString kept = QString::fromStdString(wizard.m_duplicates[0].original);
 
     m_dialogs.AnswerMessageBox(platform::IDYES);
@@ -95,13 +95,13 @@ TEST_F(DupCheckTest, WithExifDifferentPicturesAreNotRepeatsAndTheWizardSaysSoAnd
     m_folder.WriteFile("Snapkeep/b/DSC00001.JPG", PhotoTaken("2004:08:01 09:00:00"));
     CDupCheck wizard;
     wizard.show();
-    wizard.Page1()->findChild<QRadioButton*>(ControlName(ids::kByNameAndExif))->click();
+    wizard.Page1()->findChild<QRadioButton*>(ControlName(dup_check_ids::kByNameAndExif))->click();
     EXPECT_EQ(Settings().ExifCheck, 1);
     wizard.next();
     EXPECT_EQ(m_dialogs.MessageTexts(), QStringList{QStringLiteral("重複する写真はありませんでした。")});
     EXPECT_TRUE(QTest::qWaitFor([&wizard] { return !wizard.isVisible(); }, 2000));
 
-    wizard.Page1()->findChild<QRadioButton*>(ControlName(ids::kByName))->click();
+    wizard.Page1()->findChild<QRadioButton*>(ControlName(dup_check_ids::kByName))->click();
     EXPECT_EQ(Settings().ExifCheck, 0);
 }
 
@@ -116,7 +116,7 @@ TEST_F(DupCheckTest, ADifferentPictureListedByItsExifIsKeptAndCounted) {
     m_folder.WriteFile("Snapkeep/b/DSC00001.JPG", other);
     CDupCheck wizard;
     wizard.show();
-    wizard.Page1()->findChild<QRadioButton*>(ControlName(ids::kByNameAndExif))->click();
+    wizard.Page1()->findChild<QRadioButton*>(ControlName(dup_check_ids::kByNameAndExif))->click();
     wizard.next();
     ASSERT_EQ(Rows(wizard), QStringList{QString::fromStdString(PathOf("Snapkeep/b/DSC00001.JPG"))});
 
@@ -148,11 +148,11 @@ TEST_F(DupCheckTest, TheFolderChooserReplacesTheFolder) {
     CDupCheck wizard;
     wizard.show();
     m_dialogs.AnswerFolderChooser(QString::fromStdString(PathOf("other")));
-    wizard.Page1()->findChild<QPushButton*>(ControlName(ids::kChooseFolder))->click();
+    wizard.Page1()->findChild<QPushButton*>(ControlName(dup_check_ids::kChooseFolder))->click();
     ASSERT_EQ(m_dialogs.FolderChoosers().size(), 1u);
     EXPECT_EQ(m_dialogs.FolderChoosers()[0].title, QStringLiteral("チェックパス選択"));
     EXPECT_EQ(m_dialogs.FolderChoosers()[0].initial, QString::fromStdString(PathOf("Snapkeep")));
-    EXPECT_EQ(wizard.Page1()->findChild<QLineEdit*>(ControlName(ids::kFolderEdit))->text(),
+    EXPECT_EQ(wizard.Page1()->findChild<QLineEdit*>(ControlName(dup_check_ids::kFolderEdit))->text(),
               QString::fromStdString(PathOf("other")));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -44,6 +45,11 @@ FileDescriptor OpenRegularFile(const std::string& path, std::error_code& error, 
 // OpenRegularFile for a name that must be the file itself, as a photo source's is: a symbolic link
 // at the name is refused with FileError::SymbolicLink, never followed.
 FileDescriptor OpenRegularFileNoFollow(const std::string& path, std::error_code& error, struct stat* status = nullptr);
+
+// Closes a folder listing (opendir, fdopendir) when its owner goes.
+struct FolderListingCloser {
+    void operator()(DIR* listing) const { ::closedir(listing); }
+};
 
 // The reason of the last failed system call.
 inline std::error_code LastError() { return std::error_code(errno, std::generic_category()); }

@@ -10,14 +10,9 @@
 #include <thread>
 #include <utility>
 
+#include "core/files/file_descriptor.h"
+
 namespace snapkeep::files {
-namespace {
-
-std::error_code LastError() {
-    return std::error_code(errno, std::generic_category());
-}
-
-}  // namespace
 
 FileLock::~FileLock() {
     Unlock();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <random>
 
+#include "core/files/file_descriptor.h"
 #include "core/files/file_error.h"
 #include "core/files/read_write.h"
 
@@ -63,10 +64,6 @@ bool NameIsTaken(const std::string& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0 || errno != ENOENT;
 }
-
-struct FolderListingCloser {
-    void operator()(DIR* listing) const { ::closedir(listing); }
-};
 
 // Whether a name in the target's folder is one of the target's temporaries.
 bool IsTemporaryName(std::string_view name, std::string_view prefix) {

@@ -36,10 +36,6 @@ std::string Join(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-struct FolderListingCloser {
-    void operator()(DIR* listing) const { ::closedir(listing); }
-};
-
 // The names in a folder, in byte order, so that a copy always runs the same way.
 std::error_code ListNames(const std::string& folder, std::vector<std::string>& names) {
     const std::unique_ptr<DIR, FolderListingCloser> listing(::opendir(folder.c_str()));

@@ -95,7 +95,7 @@ TransferResult CheckToAct(const std::string& source, const std::string& folder, 
     return result;
 }
 
-std::string FolderOf(const std::string& path) {
+std::string ParentFolderOf(const std::string& path) {
     return fs::path(path).parent_path().string();
 }
 
@@ -212,7 +212,7 @@ TransferResult MoveTree(const std::string& source, const std::string& folder, Na
     if (!error) {
         // The move has happened whatever the flushes say; they only hurry it to the disk.
         FlushFolder(plan.folder);
-        FlushFolder(FolderOf(plan.source));
+        FlushFolder(ParentFolderOf(plan.source));
         return {};
     }
     if (error != std::errc::cross_device_link)
@@ -232,7 +232,7 @@ TransferResult MoveTree(const std::string& source, const std::string& folder, Na
     DropDisplaced(displaced);
     if (error)
         return {error, plan.source, true};
-    FlushFolder(FolderOf(plan.source));
+    FlushFolder(ParentFolderOf(plan.source));
     return {};
 }
 

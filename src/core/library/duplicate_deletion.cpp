@@ -9,14 +9,10 @@
 #include "core/exif/exif_reader.h"
 #include "core/files/file_comparison.h"
 #include "core/files/file_descriptor.h"
+#include "core/photos/photo_names.h"
 
 namespace snapkeep {
 namespace {
-
-std::string_view NameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
-}
 
 DeletionOutcome Recheck(const Duplicate& duplicate, DuplicateRule rule, CExifReader& reader) {
     struct stat original {};
@@ -26,7 +22,7 @@ DeletionOutcome Recheck(const Duplicate& duplicate, DuplicateRule rule, CExifRea
     if (::stat(duplicate.repeat.c_str(), &repeat) == 0 && repeat.st_dev == original.st_dev &&
         repeat.st_ino == original.st_ino)
         return DeletionOutcome::NoLongerSame;
-    if (NameOf(duplicate.repeat) != NameOf(duplicate.original))
+    if (FileNameOf(duplicate.repeat) != FileNameOf(duplicate.original))
         return DeletionOutcome::NoLongerSame;
     if (rule == DuplicateRule::NameAndExif && !CompareExif(reader, duplicate.original, duplicate.repeat))
         return DeletionOutcome::NoLongerSame;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "core/exif/exif_reader.h"
+#include "core/photos/photo_names.h"
 
 namespace snapkeep {
 namespace {
@@ -42,11 +43,6 @@ bool SnapshotsMatch(const ExifSnapshot& a, const ExifSnapshot& b) {
     if (!a || !b || a->size() < b->size())
         return false;
     return std::equal(b->begin(), b->end(), a->begin());
-}
-
-std::string_view NameOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string_view(path) : std::string_view(path).substr(slash + 1);
 }
 
 // The device and inode of a file, when its status can be read.
@@ -102,7 +98,7 @@ std::vector<Duplicate> FindDuplicates(const std::vector<std::string>& paths, Dup
     std::unordered_map<std::string_view, std::vector<std::size_t>> groups;
     groups.reserve(paths.size());
     for (std::size_t index = 0; index < paths.size(); ++index)
-        groups[NameOf(paths[index])].push_back(index);
+        groups[FileNameOf(paths[index])].push_back(index);
 
     CExifReader reader;
     std::vector<Found> found;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace snapkeep {
 
@@ -19,6 +20,9 @@ bool IsCameraPhotoName(const std::string& fileName);
 // The test FindPhotoFolder applies to a file's full path: "jpg", "JPG", "gif" or "GIF" anywhere,
 // so a file inside a folder whose name holds "JPG" counts too.
 bool PassesPhotoFolderTest(const std::string& path);
+
+// The file name part of a path: what follows its last "/" (all of it when there is none).
+std::string_view FileNameOf(const std::string& path);
 
 // True when a name from a source (a card, a camera) names a file and nothing else: not empty, no
 // "/" or NUL, not "." or "..". Only such names are filed as they are.

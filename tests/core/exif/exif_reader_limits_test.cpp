@@ -11,7 +11,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::string kDateTimeLine = "画像の撮影日時：\t\t2004:07:12 21:00:00";
+const std::string kTakenLine = "画像の撮影日時：\t\t2004:07:12 21:00:00";
 
 TEST(ExifReaderLimits, EntryCountAbove16384IsSkippedAndTheWalkGoesOn) {
     ExifBuilder builder;
@@ -21,7 +21,7 @@ TEST(ExifReaderLimits, EntryCountAbove16384IsSkippedAndTheWalkGoesOn) {
     const Lines lines = EntryLinesOf(builder);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "画像機器モデル名：\t\t2004:07:12 21:00:00");  // the date's bytes, at offset 50
-    EXPECT_EQ(lines[1], kDateTimeLine);
+    EXPECT_EQ(lines[1], kTakenLine);
 }
 
 struct FieldValueCase {
@@ -78,7 +78,7 @@ TEST(ExifReaderLimits, IfdWithMoreThan16384EntriesGivesNothing) {
     builder.AddAscii(Ifd::Ifd0, 0x0132, "2004:07:12 21:00:00").SetEntryCount(Ifd::Ifd0, 16385);
     EXPECT_EQ(LinesOf(builder), Lines{FileLine(kPhotoName)});
     builder.SetEntryCount(Ifd::Ifd0, 16384);  // allowed: the entries present are read, the rest lie outside
-    EXPECT_EQ(EntryLinesOf(builder), Lines{kDateTimeLine});
+    EXPECT_EQ(EntryLinesOf(builder), Lines{kTakenLine});
 }
 
 TEST(ExifReaderLimits, SkippedExifPointerIsNotFollowed) {
@@ -95,7 +95,7 @@ TEST(ExifReaderLimits, DataOutsideTheBlockGivesNoLine) {
         .AddField(Ifd::Ifd0, 0xA20E, kTypeRational, 1, 65536)      // fraction without a rule of its own
         .AddField(Ifd::Exif, 0x9201, kTypeSignedRational, 1, 60000)
         .AddAscii(Ifd::Ifd0, 0x0132, "2004:07:12 21:00:00");
-    EXPECT_EQ(EntryLinesOf(builder), (Lines{kDateTimeLine, "Exif IFDへのポインタ：\t\t" +
+    EXPECT_EQ(EntryLinesOf(builder), (Lines{kTakenLine, "Exif IFDへのポインタ：\t\t" +
                                                                std::to_string(builder.IfdOffset(Ifd::Exif))}));
 }
 
@@ -115,7 +115,7 @@ TEST(ExifReaderLimits, TextEndsAtTheEndOfTheData) {
 TEST(ExifReaderLimits, App1LengthBeyondTheFileReadsWhatIsThere) {
     ExifBuilder builder;
     builder.AddAscii(Ifd::Ifd0, 0x0132, "2004:07:12 21:00:00").SetApp1Length(0xFFFF);
-    EXPECT_EQ(EntryLinesOf(builder), Lines{kDateTimeLine});
+    EXPECT_EQ(EntryLinesOf(builder), Lines{kTakenLine});
     // Cut inside IFD0: the entry table itself is incomplete.
     const std::string jpeg = builder.BuildJpeg();
     EXPECT_EQ(LinesOfFile(jpeg.substr(0, 12 + 8 + 2 + 6)), Lines{FileLine(kPhotoName)});
@@ -141,7 +141,7 @@ TEST(ExifReaderLimits, PointerLoopsEnd) {
     selfLoop.AddAscii(Ifd::Ifd0, 0x0132, "2004:07:12 21:00:00")
         .AddField(Ifd::Ifd0, 0x8769, kTypeLong, 1, 8)
         .SetNextIfdOffset(Ifd::Ifd0, 8);
-    EXPECT_EQ(EntryLinesOf(selfLoop), (Lines{kDateTimeLine, "Exif IFDへのポインタ：\t\t8"}));
+    EXPECT_EQ(EntryLinesOf(selfLoop), (Lines{kTakenLine, "Exif IFDへのポインタ：\t\t8"}));
 
     // The EXIF IFD points back to IFD0 and to itself, several times: each IFD is walked once.
     ExifBuilder backAndForth;
@@ -157,7 +157,7 @@ TEST(ExifReaderLimits, PointerLoopsEnd) {
         backAndForth.AddLong(Ifd::Exif, 0x8769, target);
     const Lines lines = EntryLinesOf(backAndForth);
     const std::string pointer = "Exif IFDへのポインタ：\t\t";
-    EXPECT_EQ(lines, (Lines{kDateTimeLine, pointer + std::to_string(exif), pointer + "8", pointer + std::to_string(exif),
+    EXPECT_EQ(lines, (Lines{kTakenLine, pointer + std::to_string(exif), pointer + "8", pointer + std::to_string(exif),
                             pointer + "8", pointer + std::to_string(exif)}));
 }
 
@@ -166,7 +166,7 @@ TEST(ExifReaderLimits, IfdOffsetsOutsideTheBlockGiveNoLines) {
     builder.AddAscii(Ifd::Ifd0, 0x0132, "2004:07:12 21:00:00")
         .AddField(Ifd::Ifd0, 0x8769, kTypeLong, 1, 65536)
         .SetNextIfdOffset(Ifd::Ifd0, 0xFFFFFFF0);
-    EXPECT_EQ(EntryLinesOf(builder), (Lines{kDateTimeLine, "Exif IFDへのポインタ：\t\t65536"}));
+    EXPECT_EQ(EntryLinesOf(builder), (Lines{kTakenLine, "Exif IFDへのポインタ：\t\t65536"}));
 
     ExifBuilder farIfd0;
     farIfd0.SetTiff(std::string("II\x2A\x00\xF0\xFF\xFF\xFF", 8));

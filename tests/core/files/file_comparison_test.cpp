@@ -16,7 +16,7 @@ namespace {
 using testing::TemporaryFolder;
 
 // Longer than two pieces of the comparison, so that a difference can lie in any of them.
-std::string LongBytes() {
+std::string TwoAndAHalfMegabytes() {
     std::string bytes;
     for (std::size_t index = 0; index < (std::size_t{5} << 19); ++index)
         bytes += static_cast<char>(index * 7 % 251);
@@ -29,7 +29,7 @@ std::string WithByteChanged(std::string bytes, std::size_t at) {
 }
 
 TEST(HoldSameBytes, ComparesEveryByteOfFilesOfAnySize) {
-    const std::string text = LongBytes();
+    const std::string text = TwoAndAHalfMegabytes();
     const struct {
         const char* name;
         std::string first;

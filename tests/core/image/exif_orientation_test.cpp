@@ -24,12 +24,12 @@ const UprightCase kCases[] = {
     {1, {"abc", "def"}},       {2, {"cba", "fed"}},       {3, {"fed", "cba"}},       {4, {"def", "abc"}},
     {5, {"ad", "be", "cf"}},   {6, {"da", "eb", "fc"}},   {7, {"fc", "eb", "da"}},   {8, {"cf", "be", "ad"}},
 };
-constexpr int kWidth = 3;
-constexpr int kHeight = 2;
+constexpr int kPictureWidth = 3;
+constexpr int kPictureHeight = 2;
 
 // Each pixel carries its name in all three channels.
 char NameAt(int x, int y) {
-    return static_cast<char>('a' + y * kWidth + x);
+    return static_cast<char>('a' + y * kPictureWidth + x);
 }
 
 std::vector<std::string> RowsOf(const RgbImage& picture) {
@@ -61,21 +61,21 @@ TEST(ExifOrientation, BothPictureTypesStandUprightAlike) {
         EXPECT_EQ(OrientationSwapsSides(c.orientation), c.orientation >= 5);
 
         RgbImage rgb;
-        rgb.width = kWidth;
-        rgb.height = kHeight;
-        rgb.rgb.resize(kWidth * kHeight * 3);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
+        rgb.width = kPictureWidth;
+        rgb.height = kPictureHeight;
+        rgb.rgb.resize(kPictureWidth * kPictureHeight * 3);
+        for (int y = 0; y < kPictureHeight; ++y)
+            for (int x = 0; x < kPictureWidth; ++x)
                 for (int channel = 0; channel < 3; ++channel)
                     rgb.Pixel(x, y)[channel] = static_cast<std::uint8_t>(NameAt(x, y));
         EXPECT_EQ(RowsOf(TurnUpright(rgb, c.orientation)), c.rows);
 
         Dib24 dib;
-        ASSERT_TRUE(CreateDibSection24(dib, kWidth, kHeight));
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
+        ASSERT_TRUE(CreateDibSection24(dib, kPictureWidth, kPictureHeight));
+        for (int y = 0; y < kPictureHeight; ++y)
+            for (int x = 0; x < kPictureWidth; ++x)
                 for (int channel = 0; channel < 3; ++channel)
-                    dib.Row(kHeight - 1 - y)[3 * x + channel] = static_cast<std::uint8_t>(NameAt(x, y));
+                    dib.Row(kPictureHeight - 1 - y)[3 * x + channel] = static_cast<std::uint8_t>(NameAt(x, y));
         ASSERT_TRUE(TurnUpright(dib, c.orientation));
         EXPECT_EQ(RowsOf(dib), c.rows);
     }
@@ -85,7 +85,7 @@ TEST(ExifOrientation, ValuesOutsideTheTableLeaveThePictureAsItIs) {
     for (const int orientation : {0, 9, -1}) {
         SCOPED_TRACE(orientation);
         EXPECT_FALSE(OrientationSwapsSides(orientation));
-        const PixelPosition position = StoredPixelOf(orientation, 2, 1, kWidth, kHeight);
+        const PixelPosition position = StoredPixelOf(orientation, 2, 1, kPictureWidth, kPictureHeight);
         EXPECT_EQ(position.x, 2);
         EXPECT_EQ(position.y, 1);
     }

@@ -27,7 +27,7 @@ using testing::Ifd;
 using testing::TemporaryFolder;
 namespace fs = std::filesystem;
 
-std::string PhotoTaken(const std::string& dateTime) {
+std::string MakersPhotoTaken(const std::string& dateTime) {
     return ExifBuilder()
         .AddAscii(Ifd::Ifd0, exif::kTagMake, "Maker")
         .AddAscii(Ifd::Ifd0, exif::kTagDateTime, dateTime)
@@ -107,11 +107,11 @@ TEST_F(FindDuplicatesTest, ByNameTheFirstOfEachNameIsKeptAndTheLaterOnesListed) 
 TEST_F(FindDuplicatesTest, ByNameAndExifOnlyTheSameEntriesCount) {
     const TreeCase cases[] = {
         {"the same picture twice",
-         {{"a/DSC00001.JPG", PhotoTaken("2004:07:12 21:00:00")}, {"b/DSC00001.JPG", PhotoTaken("2004:07:12 21:00:00")}},
+         {{"a/DSC00001.JPG", MakersPhotoTaken("2004:07:12 21:00:00")}, {"b/DSC00001.JPG", MakersPhotoTaken("2004:07:12 21:00:00")}},
          DuplicateRule::NameAndExif,
          {{"b/DSC00001.JPG", "a/DSC00001.JPG"}}},
         {"different pictures of one name",
-         {{"a/DSC00001.JPG", PhotoTaken("2004:07:12 21:00:00")}, {"b/DSC00001.JPG", PhotoTaken("2004:08:01 09:00:00")}},
+         {{"a/DSC00001.JPG", MakersPhotoTaken("2004:07:12 21:00:00")}, {"b/DSC00001.JPG", MakersPhotoTaken("2004:08:01 09:00:00")}},
          DuplicateRule::NameAndExif,
          {}},
         {"files without EXIF are never the same",
@@ -119,18 +119,18 @@ TEST_F(FindDuplicatesTest, ByNameAndExifOnlyTheSameEntriesCount) {
          DuplicateRule::NameAndExif,
          {}},
         {"the same EXIF under different names",
-         {{"a/A.JPG", PhotoTaken("2004:07:12 21:00:00")}, {"a/B.JPG", PhotoTaken("2004:07:12 21:00:00")}},
+         {{"a/A.JPG", MakersPhotoTaken("2004:07:12 21:00:00")}, {"a/B.JPG", MakersPhotoTaken("2004:07:12 21:00:00")}},
          DuplicateRule::NameAndExif,
          {}},
         {"two pictures, each twice, found pair by pair",
-         {{"a/X.JPG", PhotoTaken("2004:07:12 21:00:00")},
-          {"b/X.JPG", PhotoTaken("2004:08:01 09:00:00")},
-          {"c/X.JPG", PhotoTaken("2004:07:12 21:00:00")},
-          {"d/X.JPG", PhotoTaken("2004:08:01 09:00:00")}},
+         {{"a/X.JPG", MakersPhotoTaken("2004:07:12 21:00:00")},
+          {"b/X.JPG", MakersPhotoTaken("2004:08:01 09:00:00")},
+          {"c/X.JPG", MakersPhotoTaken("2004:07:12 21:00:00")},
+          {"d/X.JPG", MakersPhotoTaken("2004:08:01 09:00:00")}},
          DuplicateRule::NameAndExif,
          {{"c/X.JPG", "a/X.JPG"}, {"d/X.JPG", "b/X.JPG"}}},
         {"a file whose entries begin another's is its repeat, whichever comes first",
-         {{"a/X.JPG", PhotoTaken("2004:07:12 21:00:00")}, {"b/X.JPG", PhotoTakenWithModel("2004:07:12 21:00:00")}},
+         {{"a/X.JPG", MakersPhotoTaken("2004:07:12 21:00:00")}, {"b/X.JPG", PhotoTakenWithModel("2004:07:12 21:00:00")}},
          DuplicateRule::NameAndExif,
          {{"a/X.JPG", "b/X.JPG"}}},
     };
@@ -141,12 +141,12 @@ TEST_F(FindDuplicatesTest, ByNameAndExifOnlyTheSameEntriesCount) {
 TEST_F(FindDuplicatesTest, AFileReachedByTwoPathsIsNotItsOwnRepeat) {
     for (const DuplicateRule rule : {DuplicateRule::NameOnly, DuplicateRule::NameAndExif}) {
         TemporaryFolder folder;
-        const fs::path real = folder.WriteFile("b/DSC00001.JPG", PhotoTaken("2004:07:12 21:00:00"));
+        const fs::path real = folder.WriteFile("b/DSC00001.JPG", MakersPhotoTaken("2004:07:12 21:00:00"));
         fs::create_directories(folder.Path() / "a");
         fs::create_directories(folder.Path() / "c");
         fs::create_symlink(real, folder.Path() / "a/DSC00001.JPG");
         fs::create_hard_link(real, folder.Path() / "c/DSC00001.JPG");
-        const fs::path copy = folder.WriteFile("d/DSC00001.JPG", PhotoTaken("2004:07:12 21:00:00"));
+        const fs::path copy = folder.WriteFile("d/DSC00001.JPG", MakersPhotoTaken("2004:07:12 21:00:00"));
         const std::vector<std::string> paths = {(folder.Path() / "a/DSC00001.JPG").string(), real.string(),
                                                 (folder.Path() / "c/DSC00001.JPG").string(), copy.string()};
 
@@ -164,9 +164,9 @@ TEST_F(FindDuplicatesTest, ByNameNoFileIsRead) {
 }
 
 TEST_F(FindDuplicatesTest, CompareExifLooksForTheSecondsEntriesInTheFirst) {
-    const std::string fewer = m_folder.WriteFile("fewer.JPG", PhotoTaken("2004:07:12 21:00:00")).string();
+    const std::string fewer = m_folder.WriteFile("fewer.JPG", MakersPhotoTaken("2004:07:12 21:00:00")).string();
     const std::string more = m_folder.WriteFile("more.JPG", PhotoTakenWithModel("2004:07:12 21:00:00")).string();
-    const std::string other = m_folder.WriteFile("other.JPG", PhotoTaken("2004:07:12 21:00:01")).string();
+    const std::string other = m_folder.WriteFile("other.JPG", MakersPhotoTaken("2004:07:12 21:00:01")).string();
     const std::string motorola =
         m_folder.WriteFile("motorola.JPG", ExifBuilder(testing::ByteOrder::Motorola)
                                                .AddAscii(Ifd::Ifd0, exif::kTagMake, "Maker")

@@ -30,11 +30,11 @@ using snapkeep::testing::Ifd;
 using snapkeep::testing::TemporaryFolder;
 namespace fs = std::filesystem;
 
-constexpr std::uint16_t kDateTime = exif::kTagDateTime;
+constexpr std::uint16_t kDateTimeTag = exif::kTagDateTime;
 constexpr std::uint16_t kExifPointer = exif::kTagExifIfdPointer;
 constexpr std::uint16_t kTypeAscii = snapkeep::testing::kTypeAscii;
 constexpr std::uint16_t kTypeLong = snapkeep::testing::kTypeLong;
-constexpr const char* kFileDay = "2005:03:03";
+constexpr const char* kFileTimeDay = "2005:03:03";
 
 // Writes the photo with a last-write time of noon, 3 March 2005, local time.
 std::string WritePhoto(const TemporaryFolder& folder, const std::string& bytes) {
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       return ExifBuilder()
                           .AddAscii(Ifd::Ifd0, exif::kTagMake, "Canon")
-                          .AddAscii(Ifd::Ifd1, kDateTime, "2006:01:02 03:04:05")
+                          .AddAscii(Ifd::Ifd1, kDateTimeTag, "2006:01:02 03:04:05")
                           .BuildJpeg();
                   },
                   "2006:01:02", DateSource::Exif},
@@ -122,16 +122,16 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       return ExifBuilder(ByteOrder::Motorola)
                           .AddAscii(Ifd::Exif, 0x9003, "2001:01:01 00:00:00")
-                          .AddAscii(Ifd::Exif, kDateTime, "2003:04:05 06:07:08")
+                          .AddAscii(Ifd::Exif, kDateTimeTag, "2003:04:05 06:07:08")
                           .BuildJpeg();
                   },
                   "2003:04:05", DateSource::Exif},
         BlockCase{"Ifd0BeforeTheOthers",
                   [] {
                       return ExifBuilder()
-                          .AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00")
-                          .AddAscii(Ifd::Exif, kDateTime, "2003:04:05 06:07:08")
-                          .AddAscii(Ifd::Ifd1, kDateTime, "2006:01:02 03:04:05")
+                          .AddAscii(Ifd::Ifd0, kDateTimeTag, "2004:07:12 21:00:00")
+                          .AddAscii(Ifd::Exif, kDateTimeTag, "2003:04:05 06:07:08")
+                          .AddAscii(Ifd::Ifd1, kDateTimeTag, "2006:01:02 03:04:05")
                           .BuildJpeg();
                   },
                   "2004:07:12", DateSource::Exif},
@@ -139,8 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"Ifd0AfterTheExifPointer",
                   [] {
                       const auto entries = [](ExifBuilder& builder) {
-                          builder.AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00")
-                              .AddAscii(Ifd::Exif, kDateTime, "2003:04:05 06:07:08");
+                          builder.AddAscii(Ifd::Ifd0, kDateTimeTag, "2004:07:12 21:00:00")
+                              .AddAscii(Ifd::Exif, kDateTimeTag, "2003:04:05 06:07:08");
                       };
                       ExifBuilder builder;
                       builder.AddLong(Ifd::Ifd0, kExifPointer, ExifOffsetWithLeadingPointer(entries));
@@ -152,65 +152,65 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"FirstDateTimeBlank",
                   [] {
                       return ExifBuilder()
-                          .AddAscii(Ifd::Ifd0, kDateTime, "                   ")
-                          .AddAscii(Ifd::Ifd1, kDateTime, "2006:01:02 03:04:05")
+                          .AddAscii(Ifd::Ifd0, kDateTimeTag, "                   ")
+                          .AddAscii(Ifd::Ifd1, kDateTimeTag, "2006:01:02 03:04:05")
                           .BuildJpeg();
                   },
-                  kFileDay, DateSource::File},
+                  kFileTimeDay, DateSource::File},
         BlockCase{"CountAbove16384Skipped",
                   [] {
                       return ExifBuilder()
-                          .AddField(Ifd::Ifd0, kDateTime, kTypeAscii, 16385, 8)
-                          .AddAscii(Ifd::Ifd1, kDateTime, "2006:01:02 03:04:05")
+                          .AddField(Ifd::Ifd0, kDateTimeTag, kTypeAscii, 16385, 8)
+                          .AddAscii(Ifd::Ifd1, kDateTimeTag, "2006:01:02 03:04:05")
                           .BuildJpeg();
                   },
                   "2006:01:02", DateSource::Exif},
         BlockCase{"OffsetAbove65536Skipped",
                   [] {
                       return ExifBuilder()
-                          .AddField(Ifd::Ifd0, kDateTime, kTypeAscii, 20, 65537)
-                          .AddAscii(Ifd::Ifd1, kDateTime, "2006:01:02 03:04:05")
+                          .AddField(Ifd::Ifd0, kDateTimeTag, kTypeAscii, 20, 65537)
+                          .AddAscii(Ifd::Ifd1, kDateTimeTag, "2006:01:02 03:04:05")
                           .BuildJpeg();
                   },
                   "2006:01:02", DateSource::Exif},
         BlockCase{"IfdEntryCountAbove16384",
                   [] {
                       return ExifBuilder()
-                          .AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00")
+                          .AddAscii(Ifd::Ifd0, kDateTimeTag, "2004:07:12 21:00:00")
                           .SetEntryCount(Ifd::Ifd0, 16385)
                           .BuildJpeg();
                   },
-                  kFileDay, DateSource::File},
+                  kFileTimeDay, DateSource::File},
         BlockCase{"SubIfdOfASkippedPointer",
                   [] {
                       return ExifBuilder()
                           .AddField(Ifd::Ifd0, kExifPointer, kTypeLong, 16385, 26)
-                          .AddAscii(Ifd::Exif, kDateTime, "2003:04:05 06:07:08")
+                          .AddAscii(Ifd::Exif, kDateTimeTag, "2003:04:05 06:07:08")
                           .BuildJpeg();
                   },
-                  kFileDay, DateSource::File},
+                  kFileTimeDay, DateSource::File},
         BlockCase{"OutsideTheData",
                   [] {
                       return ExifBuilder()
-                          .AddField(Ifd::Ifd0, kDateTime, kTypeAscii, 20, 60000)
-                          .AddAscii(Ifd::Ifd1, kDateTime, "2006:01:02 03:04:05")
+                          .AddField(Ifd::Ifd0, kDateTimeTag, kTypeAscii, 20, 60000)
+                          .AddAscii(Ifd::Ifd1, kDateTimeTag, "2006:01:02 03:04:05")
                           .SetNextIfdOffset(Ifd::Ifd0, 0xFFFFFFF0)
                           .BuildJpeg();
                   },
-                  kFileDay, DateSource::File},
+                  kFileTimeDay, DateSource::File},
         BlockCase{"BeyondTheBuffer",
                   [] {
                       return ExifBuilder()
                           .AddRaw(Ifd::Ifd0, 0x927C, snapkeep::testing::kTypeUndefined, 32768, std::string(32768, 'M'))
-                          .AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00")
+                          .AddAscii(Ifd::Ifd0, kDateTimeTag, "2004:07:12 21:00:00")
                           .BuildJpeg();
                   },
-                  kFileDay, DateSource::File},
+                  kFileTimeDay, DateSource::File},
         BlockCase{"LoopingIfds",
                   [] {
                       return ExifBuilder()
                           .AddField(Ifd::Ifd0, kExifPointer, kTypeLong, 1, 8)
-                          .AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00")
+                          .AddAscii(Ifd::Ifd0, kDateTimeTag, "2004:07:12 21:00:00")
                           .SetNextIfdOffset(Ifd::Ifd0, 8)
                           .BuildJpeg();
                   },
@@ -226,10 +226,10 @@ INSTANTIATE_TEST_SUITE_P(
                           .AddShort(Ifd::Ifd0, exif::kTagOrientation, 1)
                           .AddShort(Ifd::Ifd0, 0x0128, 2)
                           .AddShort(Ifd::Ifd0, 0x0213, 1)
-                          .AddAscii(Ifd::Ifd0, kDateTime, "2004:07:12 21:00:00")
+                          .AddAscii(Ifd::Ifd0, kDateTimeTag, "2004:07:12 21:00:00")
                           .BuildJpeg();
                   },
-                  kFileDay, DateSource::File}),
+                  kFileTimeDay, DateSource::File}),
     [](const ::testing::TestParamInfo<BlockCase>& info) { return info.param.name; });
 
 TEST(ShootingDateOfCameraFiles, MatchesTheDateFoundFromEveryLine) {
