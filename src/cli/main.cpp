@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "cli/cli_command.h"
+#include "core/files/open_file_limit.h"
 
 namespace snapkeep::cli {
 namespace {
@@ -36,6 +37,8 @@ CommandRegistration::CommandRegistration(Command command) { Registry().push_back
 
 int main(int argc, char* argv[]) {
     using namespace snapkeep::cli;
+    // A large import holds many photos open while they wait for their flush.
+    snapkeep::files::RaiseOpenFileLimit();
     if (argc < 2) {
         PrintHelp(std::cerr);
         return 2;

@@ -2,6 +2,7 @@
 #include <QIcon>
 
 #include "app/snapkeep_app.h"
+#include "core/files/open_file_limit.h"
 #include "shell/main_frame.h"
 #include "shell/qt_translation.h"
 #include "shell/resources.h"
@@ -9,6 +10,8 @@
 #include "shell/termination_signals.h"
 
 int main(int argc, char* argv[]) {
+    // A large import holds many photos open while they wait for their flush.
+    snapkeep::files::RaiseOpenFileLimit();
     QApplication application(argc, argv);
     snapkeep::InstallQtJapaneseTranslation();
     // The profile lives under these names (~/.config/Vivudivova/snapkeep.ini).

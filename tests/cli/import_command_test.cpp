@@ -48,6 +48,23 @@ TEST_F(ImportCommandTest, CopiesTheCardIntoTodaysFolderWithALinePerPhoto) {
     EXPECT_TRUE(fs::exists(PathOf("card/DSC00001.JPG"))) << "without --delete the card keeps its photos";
 }
 
+// With 256 open files allowed and no room to raise them, a card of 600 photos is filed whole: the
+// groups shrink to fit the descriptors their photos hold while they wait for the flush.
+TEST_F(ImportCommandTest, ACardLargerThanTheOpenFilesAllowedIsFiledWhole) {
+    constexpr int kPhotos = 600;
+    for (int index = 1; index <= kPhotos; ++index)
+        m_photos.WriteFile("card/DSC" + std::to_string(10000 + index) + ".JPG", "photo " + std::to_string(index));
+
+    std::vector<std::string> arguments = {"--from", PathOf("card"), "--to", PathOf("save")};
+    arguments.insert(arguments.begin(), {"/bin/sh", "-c", "ulimit -n 256 && exec \"$0\" \"$@\"", SNAPKEEP_CLI_PATH, "import"});
+    const ProcessResult result = RunProcess(arguments, {"HOME=" + PathOf("home"), "XDG_CONFIG_HOME=" + PathOf("home"),
+                                                        "XDG_DATA_HOME=" + PathOf("home")});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(SortedLines(result.out).back(), "600 photos: 600 copied, 0 already filed, 0 kept beside, 0 failed");
+    EXPECT_EQ(NamesIn(Today("save")).size(), static_cast<std::size_t>(kPhotos));
+}
+
 TEST_F(ImportCommandTest, AFailedPhotoIsReportedStaysOnTheCardAndSetsTheStatus) {
     m_photos.WriteFile("card/NEW.JPG", "a new photo");
     m_photos.WriteFile("card/SAME.JPG", "filed before");

@@ -37,7 +37,10 @@ PhotoImport::PhotoImport(PhotoSource& source, std::string basePath, std::vector<
       m_items(std::move(items)),
       m_options(options),
       m_clock([] { return std::time(nullptr); }),
-      m_inSaveTree(!source.DiskFolder().empty() && IsInSaveTree(source.DiskFolder(), m_basePath)) {}
+      m_inSaveTree(!source.DiskFolder().empty() && IsInSaveTree(source.DiskFolder(), m_basePath)) {
+    // Every route's groups fit the open files this process may hold.
+    m_options.limits = FitToOpenFiles(m_options.limits);
+}
 
 std::string PhotoImport::DayFolderOf(const SourceItem& item, std::string_view bytes) const {
     switch (m_options.rule) {

@@ -38,6 +38,7 @@ struct FilingOptions {
     // without the run moving past it: the next group tries it again. Otherwise it fails and the
     // run goes on with the next photo.
     bool haltOnFolderFailure = false;
+    // Made smaller when the open files allowed do not leave room for them (FitToOpenFiles).
     CopyGroupLimits limits;
 };
 

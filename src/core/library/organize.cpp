@@ -1,6 +1,5 @@
 #include "core/library/organize.h"
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -62,31 +61,10 @@ bool IsSameOrInsideFolder(const std::string& path, const std::string& folder) {
 
 namespace {
 
-// Descriptors a photo holds open while its group waits for the flush: its temporary, and the
-// lock of a temporary that has a name.
-constexpr std::size_t kDescriptorsPerPhoto = 2;
-// A run's groups in the air at once: one flushed and named while the next is written.
-constexpr std::size_t kGroupsAtOnce = 2;
-// Descriptors left for the rest of the program while groups hold their photos' open.
-constexpr std::size_t kDescriptorsKept = 256;
-constexpr std::size_t kFewestPhotosPerGroup = 32;
 // Enough that the flushes of a run of small photos cost little beside the writing, and few
-// enough that the flush of one group and the writing of the next overlap well.
+// enough that the flush of one group and the writing of the next overlap well. The pipeline makes
+// the groups smaller where the open files allowed do not leave room for them.
 constexpr std::size_t kMostPhotosPerGroup = 1024;
-
-CopyGroupLimits RunGroupLimits() {
-    CopyGroupLimits limits;
-    limits.photos = kFewestPhotosPerGroup;
-    struct rlimit open {};
-    if (::getrlimit(RLIMIT_NOFILE, &open) != 0)
-        return limits;
-    constexpr std::size_t kPerPhoto = kDescriptorsPerPhoto * kGroupsAtOnce;
-    const std::size_t allowed =
-        open.rlim_cur == RLIM_INFINITY ? kMostPhotosPerGroup * kPerPhoto : static_cast<std::size_t>(open.rlim_cur);
-    const std::size_t photos = allowed > kDescriptorsKept ? (allowed - kDescriptorsKept) / kPerPhoto : 0;
-    limits.photos = std::clamp(photos, kFewestPhotosPerGroup, kMostPhotosPerGroup);
-    return limits;
-}
 
 }  // namespace
 
@@ -117,7 +95,7 @@ import::FilingOptions OrganizeFilingOptions(CopyCheck check) {
     import::FilingOptions options;
     options.rule = import::DayFolderRule::ShootingDate;
     options.check = check;
-    options.limits = RunGroupLimits();
+    options.limits.photos = kMostPhotosPerGroup;
     return options;
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <iterator>
@@ -16,6 +17,7 @@
 #include "core/files/disk_read_back.h"
 #include "core/files/file_descriptor.h"
 #include "core/files/file_error.h"
+#include "core/files/open_file_limit.h"
 #include "core/files/read_write.h"
 #include "core/photos/folder_entries.h"
 #include "core/photos/photo_names.h"
@@ -73,6 +75,22 @@ std::map<dev_t, std::error_code> FlushNames(const std::map<dev_t, NamedFolders>&
 }
 
 }  // namespace
+
+CopyGroupLimits FitToOpenFiles(CopyGroupLimits wanted, std::size_t openFilesAllowed) {
+    constexpr std::size_t kDescriptorsPerPhoto = 2;
+    constexpr std::size_t kGroupsAtOnce = 2;
+    constexpr std::size_t kMostDescriptorsKept = 256;
+    if (openFilesAllowed == 0)
+        return wanted;
+    const std::size_t kept = std::min(kMostDescriptorsKept, openFilesAllowed / 2);
+    const std::size_t photos = (openFilesAllowed - kept) / (kDescriptorsPerPhoto * kGroupsAtOnce);
+    wanted.photos = std::max<std::size_t>(1, std::min(wanted.photos, photos));
+    return wanted;
+}
+
+CopyGroupLimits FitToOpenFiles(CopyGroupLimits wanted) {
+    return FitToOpenFiles(wanted, files::OpenFileLimit());
+}
 
 void PhotoCopyBatch::AddFailure(std::error_code error) {
     FilingResult failed;

@@ -49,6 +49,13 @@ struct CopyGroupLimits {
     std::uint64_t bytes = std::uint64_t{256} << 20;
 };
 
+// The limits as large as the open files allowed leave room for: each photo of a group holds up to
+// two descriptors while it waits for its flush, and two groups are in the air at once (one named
+// while the next is written); some descriptors stay for the rest of the program. At least one
+// photo a group. FitToOpenFiles() reads the process's own limit.
+CopyGroupLimits FitToOpenFiles(CopyGroupLimits wanted, std::size_t openFilesAllowed);
+CopyGroupLimits FitToOpenFiles(CopyGroupLimits wanted);
+
 // How a group's copies are checked before they take their names.
 enum class CopyCheck {
     ReadBack,   // flushed, then read back from the disk: what a source deleted afterwards needs

@@ -33,6 +33,24 @@ protected:
     TemporaryFolder m_folder;
 };
 
+TEST(FitToOpenFiles, GroupsShrinkToTheDescriptorsAllowedButKeepAPhoto) {
+    const struct {
+        std::size_t allowed;
+        std::size_t photos;
+    } cases[] = {
+        {0, 256},          // the limit could not be read: as wanted
+        {4, 1},            // hardly any: one photo a group still
+        {256, 32},         // half kept for the rest, four a photo
+        {1024, 192},       // 256 kept
+        {1u << 20, 256},   // room enough: as wanted
+    };
+    for (const auto& c : cases) {
+        const CopyGroupLimits fitted = FitToOpenFiles(CopyGroupLimits{}, c.allowed);
+        EXPECT_EQ(fitted.photos, c.photos) << c.allowed;
+        EXPECT_EQ(fitted.bytes, CopyGroupLimits{}.bytes) << c.allowed;
+    }
+}
+
 TEST_F(CopyPhotoIntoTest, CopiesUnderItsOwnNameKeepingTheLastWriteTime) {
     // More than one copy chunk, and not a multiple of it.
     std::string bytes(200'003, '\0');
