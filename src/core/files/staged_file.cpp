@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
+#include <string_view>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -319,8 +321,10 @@ std::string TemporaryPathBeside(const std::string& target) {
     return candidate;
 }
 
-int RemoveStaleTemporaries(const std::string& target) {
-    const std::string folderPath = FolderOf(target);
+namespace {
+
+// Removes the temporaries in a folder, among the names isOurs picks, that no live writer holds.
+int RemoveStaleIn(const std::string& folderPath, const std::function<bool(std::string_view)>& isOurs) {
     const FileDescriptor folder = [&] {
         std::error_code ignored;
         return OpenFile(folderPath.empty() ? "." : folderPath, O_RDONLY | O_DIRECTORY, ignored);
@@ -335,10 +339,9 @@ int RemoveStaleTemporaries(const std::string& target) {
             ::close(listed);
         return 0;
     }
-    const std::string prefix = "." + NamePart(target) + std::string(kMarker);
     int removed = 0;
     while (const dirent* entry = ::readdir(listing.get())) {
-        if (!IsTemporaryName(entry->d_name, prefix))
+        if (!isOurs(entry->d_name))
             continue;
         const FileDescriptor file(
             ::openat(folder.Get(), entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
@@ -357,6 +360,24 @@ int RemoveStaleTemporaries(const std::string& target) {
             ++removed;
     }
     return removed;
+}
+
+}  // namespace
+
+int RemoveStaleTemporaries(const std::string& target) {
+    const std::string prefix = "." + NamePart(target) + std::string(kMarker);
+    return RemoveStaleIn(FolderOf(target), [&prefix](std::string_view name) { return IsTemporaryName(name, prefix); });
+}
+
+int RemoveStaleTemporariesIn(const std::string& folder) {
+    return RemoveStaleIn(folder.empty() ? folder : folder + "/", [](std::string_view name) {
+        // ".NAME" + marker + letters, for any NAME.
+        if (name.size() < 2 + kMarker.size() + kRandomLetters || name.front() != '.')
+            return false;
+        const std::size_t prefixSize = name.size() - kRandomLetters;
+        return name.substr(prefixSize - kMarker.size(), kMarker.size()) == kMarker &&
+               IsTemporaryName(name, name.substr(0, prefixSize));
+    });
 }
 
 std::string FollowLinkAtName(const std::string& path) {

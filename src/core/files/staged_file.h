@@ -109,6 +109,9 @@ std::string TemporaryPathBeside(const std::string& target);
 // writer holds: those of a writer that was killed. Only the current user's regular files are
 // touched. The number removed is returned.
 int RemoveStaleTemporaries(const std::string& target);
+// The same for every target in `folder`: the temporaries of any name there that no live writer
+// holds.
+int RemoveStaleTemporariesIn(const std::string& folder);
 
 // When a symbolic link has the name, the path of the file it finally names; otherwise the path
 // itself (also for a link whose target is missing).

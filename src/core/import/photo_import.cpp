@@ -13,6 +13,7 @@
 #include "core/files/disk_read_back.h"
 #include "core/files/file_descriptor.h"
 #include "core/files/file_error.h"
+#include "core/files/staged_file.h"
 #include "core/import/import_error.h"
 #include "core/photos/dated_tree.h"
 #include "core/photos/photo_names.h"
@@ -143,6 +144,10 @@ void PhotoImport::BeginGroup(const std::atomic<bool>* cancel) {
                 continue;
             }
             made.insert(photo.folder);
+            // A copy killed where the file system cannot make unnamed temporaries (FAT and exFAT
+            // cards and sticks) leaves its hidden full-size temporary behind: the next run into
+            // the folder removes those that no live writer holds.
+            files::RemoveStaleTemporariesIn(photo.folder);
         }
         batch.Add(std::move(photo));
         ++group.taken;

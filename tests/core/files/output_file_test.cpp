@@ -158,6 +158,27 @@ TEST(RemoveStaleTemporaries, RemovesOnlyTheTargetsTemporariesNoOneHolds) {
     EXPECT_EQ(ReadWholeFile(target), "complete");
 }
 
+TEST(RemoveStaleTemporariesIn, RemovesEveryTargetsTemporariesNoOneHolds) {
+    TemporaryFolder folder;
+    folder.WriteFile(".IMG_0001.JPG.snapkeep-abcd1234", "stale");
+    folder.WriteFile(".IMG_0002.JPG.snapkeep-0000zzzz", "stale too");
+    folder.WriteFile(".IMG_0003.JPG.snapkeep-ABCD1234", "not our letters");
+    folder.WriteFile(".snapkeep-abcd1234", "no name before the marker");
+    folder.WriteFile(".IMG_0004.JPG.other-abcd1234", "not our marker");
+    folder.WriteFile("IMG_0005.JPG.snapkeep-abcd1234", "not hidden");
+    folder.WriteFile("IMG_0001.JPG", "a photo");
+    StagedFile live;
+    ASSERT_FALSE(live.Create((folder.Path() / "IMG_0006.JPG").string()));
+    const std::string liveName = fs::path(live.TemporaryPath()).filename().string();
+
+    EXPECT_EQ(RemoveStaleTemporariesIn(folder.Path().string()), 2);
+    std::vector<std::string> expected = {".IMG_0003.JPG.snapkeep-ABCD1234", ".IMG_0004.JPG.other-abcd1234",
+                                         ".snapkeep-abcd1234", "IMG_0001.JPG", "IMG_0005.JPG.snapkeep-abcd1234",
+                                         liveName};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(NamesIn(folder.Path()), expected);
+}
+
 TEST(OutputNames, LaterInputsOfOneNameGetTheFirstFreeNumberedName) {
     TemporaryFolder folder;
     const std::string out = (folder.Path() / "IMG_0001s.jpg").string();

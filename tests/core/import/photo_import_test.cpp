@@ -166,6 +166,22 @@ TEST_F(PhotoImportTest, ACardRunReportsEveryPhotoAndDeletesOnlyTheVerifiedOnes) 
     EXPECT_EQ(NamesIn(PathOf("card")), std::vector<std::string>({"FOLDER.JPG", "GONE.JPG"}));
 }
 
+// A copy killed on a card without unnamed temporaries leaves its hidden temporary in the day
+// folder; the next run into that folder removes it, and leaves what is not ours.
+TEST_F(PhotoImportTest, TheNextRunIntoADayFolderRemovesTheTemporariesAKilledCopyLeft) {
+    m_folder.WriteFile("card/DSC00001.JPG", "camera bytes");
+    const fs::path day = fs::path(Today()).lexically_relative(m_folder.Path());
+    m_folder.WriteFile(day / ".DSC00009.JPG.snapkeep-abcd1234", "half a photo");
+    m_folder.WriteFile(day / ".notes", "the user's own");
+
+    FolderPhotoSource source(PathOf("card"));
+    const ImportReport report = ImportPhotos(source, Base(), RunBy(DayFolderRule::Today, false), {});
+
+    ASSERT_EQ(report.results.size(), 1u);
+    EXPECT_EQ(report.results[0].outcome, FilingOutcome::Copied);
+    EXPECT_EQ(NamesIn(Today()), (std::vector<std::string>{".notes", "DSC00001.JPG"}));
+}
+
 TEST_F(PhotoImportTest, ASourceInTheSaveFolderIsRefusedBeforeAnythingIsRead) {
     // Today's folder imported into itself, the save folder itself, and a second way to it.
     m_folder.WriteFile(fs::path(Today()).lexically_relative(m_folder.Path()) / "DSC00001.JPG", "the only copy");
