@@ -6,6 +6,8 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <memory>
+
 #include "app/app_settings.h"
 #include "app/command_ids.h"
 #include "app/snapkeep_app.h"
@@ -105,11 +107,12 @@ TEST_F(CommandStatesTest, TheCameraCountAndSavedSettingsAreFollowed) {
 }
 
 TEST_F(CommandStatesTest, UnannouncedChangesAreNotPolledButAMenuAboutToShowPicksThemUp) {
-    bool allowed = false;
-    m_frame->Handlers().Set(commands::OrganizeWizard, [] {}, [&allowed] { return allowed; });
+    // Shared with the handler, which the frame may still ask after the test body has returned.
+    const auto allowed = std::make_shared<bool>(false);
+    m_frame->Handlers().Set(commands::OrganizeWizard, [] {}, [allowed] { return *allowed; });
     EXPECT_FALSE(Enabled(commands::OrganizeWizard));
 
-    allowed = true;
+    *allowed = true;
     // Longer than any polling interval would be: nothing looks again on its own.
     QTest::qWait(400);
     EXPECT_FALSE(Enabled(commands::OrganizeWizard));
