@@ -146,8 +146,9 @@ void PhotoImport::BeginGroup(const std::atomic<bool>* cancel) {
             made.insert(photo.folder);
             // A copy killed where the file system cannot make unnamed temporaries (FAT and exFAT
             // cards and sticks) leaves its hidden full-size temporary behind: the next run into
-            // the folder removes those that no live writer holds.
-            files::RemoveStaleTemporariesIn(photo.folder);
+            // the folder removes those that no live writer holds, once a run.
+            if (m_cleanedFolders.insert(photo.folder).second)
+                files::RemoveStaleTemporariesIn(photo.folder);
         }
         batch.Add(std::move(photo));
         ++group.taken;

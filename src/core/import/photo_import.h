@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -100,6 +101,7 @@ private:
     std::size_t m_next = 0;  // the first item not yet read
     std::size_t m_done = 0;
     bool m_halted = false;   // a group ended on a day folder that could not be made
+    std::unordered_set<std::string> m_cleanedFolders;  // day folders rid of stale temporaries
     bool m_inSaveTree = false;  // the source lies in the save folder: every item is refused unread
     std::deque<Group> m_groups;
     // The groups begun and not yet handed out; declared last, so it waits for them first.
