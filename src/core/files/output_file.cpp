@@ -3,8 +3,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "core/files/file_comparison.h"
+#include "core/files/file_descriptor.h"
 #include "core/files/file_error.h"
-#include "core/files/read_write.h"
 #include "core/files/trash.h"
 
 namespace snapkeep::files {
@@ -15,13 +16,14 @@ namespace {
 constexpr int kPlacingRounds = 4;
 
 // Whether the regular file at `path` holds exactly the bytes of the file at `other`.
-bool SameBytes(const std::string& path, const struct stat& status, const std::string& other) {
-    struct stat otherStatus {};
-    if (::stat(other.c_str(), &otherStatus) != 0 || otherStatus.st_size != status.st_size)
+bool SameBytes(const std::string& path, const std::string& other) {
+    std::error_code error;
+    const FileDescriptor file = OpenRegularFile(path, error);
+    if (error)
         return false;
-    std::string bytes;
-    std::string otherBytes;
-    return !ReadFile(path, bytes) && !ReadFile(other, otherBytes) && bytes == otherBytes;
+    const FileDescriptor otherFile = OpenRegularFile(other, error);
+    bool same = false;
+    return !error && !HoldSameBytes(file.Get(), otherFile.Get(), same) && same;
 }
 
 }  // namespace
@@ -43,7 +45,7 @@ std::error_code PlaceOutput(StagedFile& staged, const std::string& path, std::st
             error = std::make_error_code(std::errc::is_a_directory);
         } else if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
             error = FileError::NotRegularFile;
-        } else if (S_ISREG(existing.st_mode) && SameBytes(path, existing, temporary)) {
+        } else if (S_ISREG(existing.st_mode) && SameBytes(path, temporary)) {
             // The same output made again (a second run over the same photos): nothing to keep.
             return staged.Place(path, Placement::Replace);
         } else {

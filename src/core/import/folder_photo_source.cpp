@@ -17,22 +17,23 @@ FolderPhotoSource::FolderPhotoSource(std::string folder) : m_folder(std::move(fo
 std::error_code FolderPhotoSource::List(std::vector<SourceItem>& items) {
     items.clear();
     std::error_code error;
-    for (CameraFolderEntry& entry : ListCameraFolder(m_folder, &error)) {
-        SourceItem item;
-        // An entry whose status cannot be read is still listed: reading it then says why it failed.
-        // A link is listed as itself, and refused when read.
-        struct stat status {};
-        if (::lstat(entry.path.c_str(), &status) == 0) {
-            item.size = static_cast<std::uint64_t>(status.st_size);
-            item.modifiedTime = status.st_mtim.tv_sec;
-            item.modifiedNanoseconds = status.st_mtim.tv_nsec;
-            item.identity = files::IdentityOf(status);
-        }
-        item.name = std::move(entry.name);
-        item.locator = std::move(entry.path);
-        items.push_back(std::move(item));
-    }
+    for (CameraFolderEntry& entry : ListCameraFolder(m_folder, &error))
+        items.push_back(FolderItemOf(std::move(entry.path), std::move(entry.name)));
     return error;
+}
+
+SourceItem FolderItemOf(std::string path, std::string name) {
+    SourceItem item;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0) {
+        item.size = static_cast<std::uint64_t>(status.st_size);
+        item.modifiedTime = status.st_mtim.tv_sec;
+        item.modifiedNanoseconds = status.st_mtim.tv_nsec;
+        item.identity = files::IdentityOf(status);
+    }
+    item.name = std::move(name);
+    item.locator = std::move(path);
+    return item;
 }
 
 std::error_code FolderPhotoSource::Read(const SourceItem& item, const ByteSink& sink) {

@@ -30,4 +30,9 @@ private:
     std::string m_folder;
 };
 
+// The item for the file at `path`, filed under `name`, with its size, time and identity as the
+// name itself has them (a link is taken as itself, and refused when read). A file whose status
+// cannot be read keeps none of them: reading it then says why it failed.
+SourceItem FolderItemOf(std::string path, std::string name);
+
 }  // namespace snapkeep::import

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "core/exif/exif_reader.h"
+#include "core/files/file_identity.h"
 #include "core/photos/photo_names.h"
 
 namespace snapkeep {
@@ -45,18 +46,12 @@ bool SnapshotsMatch(const ExifSnapshot& a, const ExifSnapshot& b) {
     return std::equal(b->begin(), b->end(), a->begin());
 }
 
-// The device and inode of a file, when its status can be read.
-struct FileIdentity {
-    dev_t device;
-    ino_t inode;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> IdentityOf(const std::string& path) {
+// The file a path reaches, when its status can be read.
+std::optional<files::FileIdentity> IdentityAt(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0)
         return std::nullopt;
-    return FileIdentity{status.st_dev, status.st_ino};
+    return files::IdentityOf(status);
 }
 
 struct Found {
@@ -67,11 +62,11 @@ struct Found {
 // The pairwise search of one group of same-named paths (indices in path order).
 void SearchGroup(const std::vector<std::string>& paths, const std::vector<std::size_t>& group, DuplicateRule rule,
                  CExifReader& reader, std::vector<Found>& found) {
-    std::vector<std::optional<FileIdentity>> identities;
+    std::vector<std::optional<files::FileIdentity>> identities;
     std::vector<ExifSnapshot> snapshots;
     identities.reserve(group.size());
     for (const std::size_t index : group) {
-        identities.push_back(IdentityOf(paths[index]));
+        identities.push_back(IdentityAt(paths[index]));
         if (rule == DuplicateRule::NameAndExif)
             snapshots.push_back(ReadSnapshot(reader, paths[index]));
     }
@@ -82,7 +77,7 @@ void SearchGroup(const std::vector<std::string>& paths, const std::vector<std::s
         for (std::size_t other = 0; other < group.size(); ++other) {
             if (other == keeper || taken[other])
                 continue;
-            if (identities[keeper] && identities[keeper] == identities[other])
+            if (identities[keeper] && identities[other] && identities[keeper]->SameInode(*identities[other]))
                 continue;
             if (rule == DuplicateRule::NameAndExif && !SnapshotsMatch(snapshots[keeper], snapshots[other]))
                 continue;

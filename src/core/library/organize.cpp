@@ -1,12 +1,9 @@
 #include "core/library/organize.h"
 
-#include <sys/stat.h>
-
-#include <algorithm>
 #include <filesystem>
 #include <utility>
 
-#include "core/files/file_identity.h"
+#include "core/import/folder_photo_source.h"
 #include "core/photos/photo_names.h"
 
 namespace snapkeep {
@@ -72,20 +69,10 @@ std::vector<import::SourceItem> OrganizeSourceItems(const std::vector<OrganizeIt
     std::vector<import::SourceItem> sourceItems;
     sourceItems.reserve(items.size());
     for (const OrganizeItem& item : items) {
-        import::SourceItem sourceItem;
-        sourceItem.name = item.path.substr(item.path.rfind('/') + 1);
-        sourceItem.locator = item.path;
+        // The identity lets an import run's photos be deleted later only while they are still the
+        // files that were copied.
+        import::SourceItem sourceItem = import::FolderItemOf(item.path, std::string(FileNameOf(item.path)));
         sourceItem.date = item.date;
-        // A photo whose status cannot be read keeps no size or time: reading it says why it failed.
-        // A link is taken as itself, and refused when read; the identity lets an import run's
-        // photos be deleted later only while they are still the files that were copied.
-        struct stat status {};
-        if (::lstat(item.path.c_str(), &status) == 0) {
-            sourceItem.size = static_cast<std::uint64_t>(status.st_size);
-            sourceItem.modifiedTime = status.st_mtim.tv_sec;
-            sourceItem.modifiedNanoseconds = status.st_mtim.tv_nsec;
-            sourceItem.identity = files::IdentityOf(status);
-        }
         sourceItems.push_back(std::move(sourceItem));
     }
     return sourceItems;
