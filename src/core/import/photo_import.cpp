@@ -29,6 +29,23 @@ std::string FolderOfDate(const std::string& basePath, const std::string& date) {
     return folder;
 }
 
+// Reads an item into `head` up to `limit` bytes; `whole` tells whether that was all of it. A read
+// stopped at the limit is no failure, whatever the source makes of the refusal.
+std::error_code ReadHead(PhotoSource& source, const SourceItem& item, std::size_t limit, std::string& head,
+                         bool& whole) {
+    bool stopped = false;
+    const std::error_code error = source.Read(item, [&](std::string_view piece) {
+        const std::size_t room = limit - head.size();
+        head.append(piece.substr(0, room));
+        if (piece.size() <= room)
+            return std::error_code();
+        stopped = true;
+        return std::make_error_code(std::errc::file_too_large);
+    });
+    whole = !stopped;
+    return stopped ? std::error_code() : error;
+}
+
 }  // namespace
 
 PhotoImport::PhotoImport(PhotoSource& source, std::string basePath, std::vector<SourceItem> items,
@@ -108,20 +125,22 @@ void PhotoImport::BeginGroup(const std::atomic<bool>* cancel) {
         photo.tree = m_basePath;
         const bool dateInBytes = m_options.rule == DayFolderRule::ShootingDate && !item.date;
         if (dateInBytes) {
-            // The date lies in the bytes, and the folder must be known before they are written:
-            // the item is read into memory first (one item at a time).
-            auto bytes = std::make_shared<std::string>();
-            const std::error_code error = m_source.Read(item, [&bytes](std::string_view piece) {
-                bytes->append(piece);
-                return std::error_code();
-            });
-            if (error) {
+            // The date lies in the bytes, and the folder must be known before they are written.
+            // An item up to the limit is read into memory once and written from there; a larger
+            // one (a movie) is read as far as the limit for its date, then read again as it is
+            // written, so no more than the limit is ever held whatever the item's size.
+            auto head = std::make_shared<std::string>();
+            bool whole = false;
+            if (const std::error_code error = ReadHead(m_source, item, m_options.dateReadLimit, *head, whole)) {
                 batch.AddFailure(error);
                 ++group.taken;
                 continue;
             }
-            photo.folder = DayFolderOf(item, *bytes);
-            photo.read = [bytes](const files::ByteSink& sink) { return sink(*bytes); };
+            photo.folder = DayFolderOf(item, *head);
+            if (whole)
+                photo.read = [head](const files::ByteSink& sink) { return sink(*head); };
+            else
+                photo.read = [this, &item](const files::ByteSink& sink) { return m_source.Read(item, sink); };
         } else {
             photo.folder = DayFolderOf(item);
             photo.read = [this, &item](const files::ByteSink& sink) { return m_source.Read(item, sink); };

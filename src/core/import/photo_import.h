@@ -41,6 +41,9 @@ struct FilingOptions {
     bool haltOnFolderFailure = false;
     // Made smaller when the open files allowed do not leave room for them (FitToOpenFiles).
     CopyGroupLimits limits;
+    // For ShootingDate, the most of one item held in memory to find its date: large enough for
+    // a camera's photos, which are then read once; a larger item is read twice.
+    std::size_t dateReadLimit = std::size_t{32} << 20;
 };
 
 // The results of consecutive items, from items[first] on.

@@ -55,11 +55,14 @@ public:
         if (onRead)
             onRead(item);
         const std::string& bytes = m_bytes.at(item.locator);
+        handed.push_back(0);
         for (std::size_t offset = 0; offset < bytes.size(); offset += kPiece) {
             // A failure part-way through, after some bytes were written.
             if (offset > 0 && m_readErrors.count(item.name) != 0)
                 return m_readErrors[item.name];
-            if (const std::error_code error = sink(std::string_view(bytes).substr(offset, kPiece)))
+            const std::string_view piece = std::string_view(bytes).substr(offset, kPiece);
+            handed.back() += piece.size();
+            if (const std::error_code error = sink(piece))
                 return error;
         }
         return {};
@@ -71,6 +74,7 @@ public:
 
     std::function<void(const SourceItem&)> onRead;
     int reads = 0;
+    std::vector<std::size_t> handed;  // the bytes each read handed to its sink
     std::vector<std::string> deleted;
 
 private:
@@ -485,6 +489,35 @@ TEST_F(PhotoImportTest, ByShootingDateAPhotoGoesToItsExifDayElseToItsOwnDay) {
     for (const FilingResult& result : report.results)
         EXPECT_TRUE(result.verified) << result.filedAs;
     EXPECT_EQ(ReadWholeFile(Base() + "/2004年/07月/12日/EXIF.JPG"), testing::PhotoTaken("2004:07:12 21:00:00"));
+}
+
+// A movie of gigabytes must not be held in memory to find its date: beyond the limit an item is
+// read only as far as the limit, then read again as it is written.
+TEST_F(PhotoImportTest, ByShootingDateAnItemBeyondTheLimitIsReadForItsDateThenStreamed) {
+    const std::string large = testing::PhotoTaken("2004:07:12 21:00:00") + std::string(5000, 'm');
+    const std::string small = testing::PhotoTaken("2005:08:13 09:00:00");
+    MemorySource camera;
+    camera.AddItem("LARGE.JPG", large, testing::LocalNoon(2010, 1, 2));
+    camera.AddItem("SMALL.JPG", small, testing::LocalNoon(2010, 1, 2));
+    FilingOptions options = RunBy(DayFolderRule::ShootingDate, true);
+    options.dateReadLimit = 1024;
+    ASSERT_LT(small.size(), options.dateReadLimit);
+
+    const ImportReport report = ImportPhotos(camera, Base(), options);
+
+    ASSERT_EQ(report.results.size(), 2u);
+    EXPECT_EQ(report.results[0].filedAs, Base() + "/2004年/07月/12日/LARGE.JPG");
+    EXPECT_EQ(report.results[1].filedAs, Base() + "/2005年/08月/13日/SMALL.JPG");
+    EXPECT_EQ(ReadWholeFile(report.results[0].filedAs), large);
+    EXPECT_EQ(ReadWholeFile(report.results[1].filedAs), small);
+    EXPECT_TRUE(report.results[0].verified);
+    EXPECT_EQ(camera.deleted, std::vector<std::string>({"LARGE.JPG", "SMALL.JPG"}));
+    // The large item: a read stopped just past the limit, then one whole; the small one once.
+    ASSERT_EQ(camera.handed.size(), 3u);
+    EXPECT_GE(camera.handed[0], options.dateReadLimit);
+    EXPECT_LT(camera.handed[0], options.dateReadLimit + 8);
+    EXPECT_EQ(camera.handed[1], large.size());
+    EXPECT_EQ(camera.handed[2], small.size());
 }
 
 TEST_F(PhotoImportTest, ACancelledRunStopsBeforeTheNextItem) {
