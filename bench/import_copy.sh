@@ -8,6 +8,8 @@
 #   organize  `snapkeep-cli organize SRC --to BASE` (filed by shooting date; flushed, not read back,
 #             as nothing is deleted afterwards) against
 #             `cp -r SRC COPY && sync`, on 5,000 small photos in 50 folders
+#   again     the organize copy run again into the tree it filed (each photo found in place),
+#             against the first filing, with the tree cached and not
 #   analysis  `snapkeep-cli date SRC` (the organize wizard's scan and shooting dates) against
 #             `exiftool -fast2 -r -IFD0:ModifyDate SRC`, when exiftool is installed (Debian package
 #             libimage-exiftool-perl)
@@ -126,6 +128,39 @@ compare "organize copy of $small_count small photos" \
     "cp -r '$small' '$work/copy' && sync" "cp -r + sync"
 sh -c "rm -rf '$work/base'" && "$cli" organize "$small" --to "$work/base" >/dev/null
 expect_files "$work/base" "$small_count"
+
+# The same photos filed again into the tree that holds them: each is recognised in place, by its
+# size and then its bytes, with nothing written. Against filing them into an empty tree; once as
+# the filing left the tree, once with the tree's pages dropped from the page cache (python3).
+echo
+echo "== organize again of $small_count small photos into the tree that holds them"
+file_times="" refile_times="" cold_times=""
+drop_tree="python3 -c 'import os, sys
+for root, _, names in os.walk(sys.argv[1]):
+    for name in names:
+        fd = os.open(os.path.join(root, name), os.O_RDONLY)
+        os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_DONTNEED)
+        os.close(fd)' '$work/base'"
+for _ in $(seq "$runs"); do
+    file_times+="$(timed_run "rm -rf '$work/base'" "'$cli' organize '$small' --to '$work/base'")"$'\n'
+    refile_times+="$(timed_run "true" "'$cli' organize '$small' --to '$work/base'")"$'\n'
+    if command -v python3 >/dev/null; then
+        cold_times+="$(timed_run "$drop_tree" "'$cli' organize '$small' --to '$work/base'")"$'\n'
+    fi
+done
+expect_files "$work/base" "$small_count"
+file_wall=$(printf '%s' "$file_times" | median)
+refile_wall=$(printf '%s' "$refile_times" | median)
+printf '  %-34s %7.2f s   (median of %d runs)\n' "filing into an empty tree" "$file_wall" "$runs"
+printf '  %-34s %7.2f s   (median of %d runs)\n' "filing again, tree cached" "$refile_wall" "$runs"
+awk -v again="$refile_wall" -v first="$file_wall" \
+    'BEGIN { if (first > 0) printf "  filing again takes %.2fx the time of filing\n", again / first }'
+if [ -n "$cold_times" ]; then
+    cold_wall=$(printf '%s' "$cold_times" | median)
+    printf '  %-34s %7.2f s   (median of %d runs)\n' "filing again, tree not cached" "$cold_wall" "$runs"
+    awk -v again="$cold_wall" -v first="$file_wall" \
+        'BEGIN { if (first > 0) printf "  filing again takes %.2fx the time of filing\n", again / first }'
+fi
 
 if command -v exiftool >/dev/null; then
     compare "organize analysis of $small_count small photos" \

@@ -123,6 +123,7 @@ void PhotoImport::BeginGroup(const std::atomic<bool>* cancel) {
         photo.accessTime = photo.modifyTime;
         photo.isSource = [this, &item](const std::string& path) { return m_source.IsItemFile(item, path); };
         photo.tree = m_basePath;
+        photo.size = item.size;
         const bool dateInBytes = m_options.rule == DayFolderRule::ShootingDate && !item.date;
         if (dateInBytes) {
             // The date lies in the bytes, and the folder must be known before they are written.

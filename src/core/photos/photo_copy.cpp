@@ -74,6 +74,20 @@ std::map<dev_t, std::error_code> FlushNames(const std::map<dev_t, NamedFolders>&
     return errors;
 }
 
+std::error_code HashOf(int descriptor, CopyCheck check, files::ContentHash& hash, std::uint64_t& size) {
+    if (check == CopyCheck::ReadBack)
+        return files::HashAsOnDisk(descriptor, hash, size);
+    files::ContentHasher hasher;
+    off_t count = 0;
+    const std::error_code error = files::ReadToSink(descriptor, [&hasher](std::string_view bytes) {
+        hasher.Add(bytes);
+        return std::error_code();
+    }, count);
+    hash = hasher.Result();
+    size = hasher.Size();
+    return error;
+}
+
 }  // namespace
 
 CopyGroupLimits FitToOpenFiles(CopyGroupLimits wanted, std::size_t openFilesAllowed) {
@@ -114,6 +128,7 @@ void PhotoCopyBatch::Add(PhotoToFile photo) {
     const auto fail = [&](std::error_code error) {
         result.error = error;
         staged.file = files::StagedFile();  // removes the temporary
+        staged.inPlace = PhotoInPlace();
         m_photos.push_back(std::move(staged));
     };
     if (!IsPlainFileName(staged.name))
@@ -122,16 +137,62 @@ void PhotoCopyBatch::Add(PhotoToFile photo) {
         if (const std::error_code error = CheckTreeFolder(staged.tree, staged.folder))
             return fail(error);
     }
-    if (const std::error_code error = staged.file.CreateUnnamed(JoinPath(staged.folder, staged.name)))
-        return fail(error);
-    const int descriptor = staged.file.Descriptor();
+    const std::string destination = JoinPath(staged.folder, staged.name);
+    if (photo.size) {
+        staged.inPlace = PhotoInPlace(destination, *photo.size);
+        // The source itself reached through the tree is left to Place, which never counts it.
+        if (staged.inPlace.Matching() && staged.isSource && staged.isSource(destination))
+            staged.inPlace = PhotoInPlace();
+    }
     files::ContentHasher hasher;
-    const files::ByteSink sink = [&hasher, descriptor](std::string_view bytes) {
+    int descriptor = -1;
+    // The copy is begun when the photo is first known not to be the file in place; the bytes
+    // compared with that file so far are written from it.
+    const auto beginCopy = [&]() -> std::error_code {
+        if (const std::error_code error = staged.file.CreateUnnamed(destination))
+            return error;
+        descriptor = staged.file.Descriptor();
+        if (staged.inPlace.Compared() == 0)
+            return {};
+        return staged.inPlace.CopyComparedTo(
+            [descriptor](std::string_view bytes) { return files::WriteAll(descriptor, bytes); }, hasher.Result());
+    };
+    if (!staged.inPlace.Matching()) {
+        if (const std::error_code error = beginCopy())
+            return fail(error);
+    }
+    const files::ByteSink sink = [&](std::string_view bytes) -> std::error_code {
+        if (descriptor < 0) {
+            if (staged.inPlace.Match(bytes)) {
+                hasher.Add(bytes);
+                return {};
+            }
+            if (const std::error_code error = beginCopy())
+                return error;
+        }
         hasher.Add(bytes);
         return files::WriteAll(descriptor, bytes);
     };
     if (const std::error_code error = photo.read(sink))
         return fail(error);
+    if (descriptor < 0) {
+        if (staged.inPlace.Whole()) {
+            staged.hash = hasher.Result();
+            staged.size = hasher.Size();
+            result.outcome = FilingOutcome::AlreadyFiled;
+            result.filedAs = destination;
+            result.copy = files::IdentityOf(staged.inPlace.Status());
+            result.hash = staged.hash;
+            result.size = staged.size;
+            result.error.clear();
+            m_photos.push_back(std::move(staged));
+            return;
+        }
+        // The photo ended before the file in place did.
+        if (const std::error_code error = beginCopy())
+            return fail(error);
+    }
+    staged.inPlace = PhotoInPlace();
     const struct timespec times[2] = {photo.accessTime, photo.modifyTime};
     if (::futimens(descriptor, times) != 0)
         return fail(files::LastError());
@@ -151,7 +212,13 @@ void PhotoCopyBatch::Add(PhotoToFile photo) {
 std::error_code PhotoCopyBatch::Verify(const Staged& photo) {
     files::ContentHash onDisk;
     std::uint64_t size = 0;
-    std::error_code error = files::HashAsOnDisk(photo.file.Descriptor(), onDisk, size);
+    const bool inPlace = photo.inPlace.Matching();
+    const int descriptor = inPlace ? photo.inPlace.Descriptor() : photo.file.Descriptor();
+    // A file found in place may hold bytes still waiting for the disk (another program wrote it):
+    // they go to the disk first, so that what is read back is what the disk holds.
+    if (inPlace && ::fsync(descriptor) != 0)
+        return files::LastError();
+    std::error_code error = files::HashAsOnDisk(descriptor, onDisk, size);
     if (!error && (size != photo.size || !(onDisk == photo.hash)))
         error = std::make_error_code(std::errc::io_error);
     return error;
@@ -236,9 +303,11 @@ void PhotoCopyBatch::Place(Staged& photo) const {
         std::error_code openError;
         struct stat opened {};
         const files::FileDescriptor file = files::OpenRegularFileNoFollow(destination, openError, &opened);
-        files::ContentHash onDisk;
+        // Read back from the disk where the photo's source is to be deleted; else at the page
+        // cache's speed, as a file found at the photo's own name is.
+        files::ContentHash found;
         std::uint64_t size = 0;
-        if (!openError && !files::HashAsOnDisk(file.Get(), onDisk, size) && size == photo.size && onDisk == photo.hash) {
+        if (!openError && !HashOf(file.Get(), m_check, found, size) && size == photo.size && found == photo.hash) {
             result.outcome = FilingOutcome::AlreadyFiled;
             result.filedAs = destination;
             result.copy = files::IdentityOf(opened);
@@ -261,6 +330,11 @@ std::vector<FilingResult> PhotoCopyBatch::Finish() {
     const std::map<dev_t, std::error_code> flushErrors = FlushFileSystems(written);
     std::vector<Staged*> flushed;
     for (Staged& photo : m_photos) {
+        // A file found in place is read back as a copy is; it was flushed when it was filed.
+        if (photo.inPlace.Matching()) {
+            flushed.push_back(&photo);
+            continue;
+        }
         if (!staged(photo))
             continue;
         if (const std::error_code error = flushErrors.at(photo.device)) {
@@ -280,11 +354,17 @@ std::vector<FilingResult> PhotoCopyBatch::Finish() {
             flushed, kNoPlan, [](const Staged* photo) { return Verify(*photo); },
             [&flushed](std::size_t index, std::optional<std::error_code> error) {
                 if (error && *error) {
+                    flushed[index]->result.outcome = FilingOutcome::Failed;
                     flushed[index]->result.error = *error;
                     flushed[index]->file = files::StagedFile();
                 }
             },
             options);
+    }
+    for (Staged& photo : m_photos) {
+        if (photo.inPlace.Matching() && photo.result.outcome == FilingOutcome::AlreadyFiled)
+            photo.result.verified = m_check == CopyCheck::ReadBack;
+        photo.inPlace = PhotoInPlace();
     }
 
     // Names only for bytes that passed the check; then the names to the disk as well: the folder
@@ -343,6 +423,7 @@ void AddPhotoFile(PhotoCopyBatch& batch, const std::string& source, const std::s
                                                                              : std::errc::invalid_argument));
     photo.accessTime = status.st_atim;
     photo.modifyTime = status.st_mtim;
+    photo.size = static_cast<std::uint64_t>(status.st_size);
     photo.read = [file, size = status.st_size](const files::ByteSink& sink) -> std::error_code {
         off_t copied = 0;
         if (const std::error_code error = files::ReadToSink(file->Get(), sink, copied))

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/files/content_hash.h"
 #include "core/files/staged_file.h"
 #include "core/photos/filing_result.h"
+#include "core/photos/photo_in_place.h"
 
 namespace snapkeep {
 
@@ -25,7 +27,9 @@ namespace snapkeep {
 // must hash the same as the bytes read from the source, and only then is it given its name. An
 // existing file is never replaced: when its bytes differ, the photo goes under the first free
 // name of NAME_1.EXT, NAME_2.EXT, ..., and a name on that road that already holds the same bytes
-// counts as filed.
+// counts as filed. A photo whose own name already holds its bytes is recognised as they are read,
+// and nothing is written for it; when the photo's source is to be deleted, that file is read back
+// from the disk like a copy.
 
 // One photo to file.
 struct PhotoToFile {
@@ -34,6 +38,10 @@ struct PhotoToFile {
     struct timespec accessTime {};
     struct timespec modifyTime {};  // the photo's own time, kept on the copy
     files::ByteReader read;         // hands the photo's bytes over, once
+    // The photo's size as the source reports it, when it does: a file of that size already at
+    // the name is compared with the bytes as they are read, and when it holds them all the photo
+    // is filed without a copy (see PhotoInPlace).
+    std::optional<std::uint64_t> size;
     // True when the file at a path is the very file the bytes come from; may be empty.
     std::function<bool(const std::string& path)> isSource;
     // The save folder when `folder` is a folder of its dated tree: each level of `folder` below
@@ -95,9 +103,12 @@ private:
         dev_t device = 0;
         std::function<bool(const std::string&)> isSource;
         std::string tree;
+        // Open when the file at the photo's name already held its bytes: nothing was staged.
+        PhotoInPlace inPlace;
         FilingResult result;  // Failed with its reason when staging already failed
     };
 
+    // Reads the photo's file back from the disk: its staged copy, or the file found in place.
     static std::error_code Verify(const Staged& photo);
     // Makes the photo's folder again after it was removed.
     static std::error_code MakeFolder(const Staged& photo);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -238,6 +239,87 @@ TEST_F(CopyPhotoIntoTest, AGroupThatIsOnlyFlushedIsFiledAlikeButNeverVerified) {
     EXPECT_EQ(ReadWholeFile(InDay("A.JPG")), "photo a");
     EXPECT_EQ(ReadWholeFile(InDay("A_1.JPG")), "another photo a");
     EXPECT_EQ(NamesIn(Day()), std::vector<std::string>({"A.JPG", "A_1.JPG", "HELD.JPG"}));
+}
+
+// A photo whose size the source reports is compared, as it is read, with a file of that size at
+// its name: found whole it is filed without a copy; a difference anywhere begins the copy, whose
+// first bytes come from the file as compared.
+TEST_F(CopyPhotoIntoTest, AFileOfThePhotosSizeAtItsNameIsComparedAsThePhotoIsRead) {
+    const std::string held = "the photo held in the folder before.";
+    const struct {
+        const char* what;
+        std::string photo;
+        CopyCheck check;
+        FilingOutcome outcome;
+        const char* filedAs;
+    } cases[] = {
+        {"the same bytes", held, CopyCheck::ReadBack, FilingOutcome::AlreadyFiled, "A.JPG"},
+        {"the same bytes, flushed only", held, CopyCheck::FlushOnly, FilingOutcome::AlreadyFiled, "A.JPG"},
+        {"the last byte differs", held.substr(0, held.size() - 1) + "!", CopyCheck::ReadBack,
+         FilingOutcome::KeptBeside, "A_1.JPG"},
+        {"the first byte differs", "T" + held.substr(1), CopyCheck::ReadBack, FilingOutcome::KeptBeside, "A_1.JPG"},
+        {"the photo is longer", held + "more", CopyCheck::ReadBack, FilingOutcome::KeptBeside, "A_1.JPG"},
+        {"the photo is shorter than reported", held.substr(0, 20), CopyCheck::ReadBack, FilingOutcome::KeptBeside,
+         "A_1.JPG"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(Day());
+        fs::create_directories(Day());
+        m_folder.WriteFile(fs::path(InDay("A.JPG")).lexically_relative(m_folder.Path()), held);
+        struct stat before {};
+        ASSERT_EQ(stat(InDay("A.JPG").c_str(), &before), 0);
+        PhotoToFile photo = FromMemory(Day(), "A.JPG", c.photo);
+        photo.size = held.size();
+
+        PhotoCopyBatch batch(c.check);
+        batch.Add(std::move(photo));
+        const std::vector<FilingResult> results = batch.Finish();
+
+        ASSERT_EQ(results.size(), 1u) << c.what;
+        const FilingResult& result = results[0];
+        EXPECT_EQ(result.outcome, c.outcome) << c.what;
+        EXPECT_EQ(result.filedAs, InDay(c.filedAs)) << c.what;
+        EXPECT_EQ(result.verified, c.check == CopyCheck::ReadBack) << c.what;
+        EXPECT_EQ(ReadWholeFile(result.filedAs), c.photo) << c.what;
+        EXPECT_EQ(result.size, c.photo.size()) << c.what;
+        EXPECT_EQ(ReadWholeFile(InDay("A.JPG")), held) << c.what;
+        struct stat filed {};
+        ASSERT_EQ(stat(result.filedAs.c_str(), &filed), 0) << c.what;
+        EXPECT_EQ(result.copy.inode, filed.st_ino) << c.what;
+        EXPECT_EQ(filed.st_ino == before.st_ino, c.outcome == FilingOutcome::AlreadyFiled) << c.what;
+        const std::vector<std::string> names =
+            c.outcome == FilingOutcome::AlreadyFiled ? std::vector<std::string>{"A.JPG"}
+                                                     : std::vector<std::string>{"A.JPG", "A_1.JPG"};
+        EXPECT_EQ(NamesIn(Day()), names) << c.what;
+    }
+}
+
+// The bytes compared before a difference are written from the file in place: a file that changed
+// meanwhile no longer gives the photo's bytes, and the photo fails rather than be filed with them.
+TEST_F(CopyPhotoIntoTest, AFileInPlaceThatChangesWhileComparedIsNotCopiedFrom) {
+    const std::string held = "the photo held in the folder before.";
+    m_folder.WriteFile(fs::path(InDay("A.JPG")).lexically_relative(m_folder.Path()), held);
+    PhotoToFile photo = FromMemory(Day(), "A.JPG", "");
+    photo.size = held.size();
+    const std::string path = InDay("A.JPG");
+    photo.read = [&held, &path](const files::ByteSink& sink) {
+        if (const std::error_code error = sink(std::string_view(held).substr(0, 10)))
+            return error;
+        {
+            const int file = ::open(path.c_str(), O_WRONLY);
+            EXPECT_EQ(::pwrite(file, "XXXX", 4, 0), 4);
+            ::close(file);
+        }
+        return sink("a different rest of the photo.");
+    };
+    PhotoCopyBatch batch;
+    batch.Add(std::move(photo));
+    const std::vector<FilingResult> results = batch.Finish();
+
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].outcome, FilingOutcome::Failed);
+    EXPECT_EQ(results[0].error, std::errc::io_error);
+    EXPECT_EQ(NamesIn(Day()), std::vector<std::string>({"A.JPG"}));
 }
 
 TEST_F(CopyPhotoIntoTest, AReadingThatFailsPartWayLeavesNothingBehind) {
