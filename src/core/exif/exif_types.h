@@ -77,6 +77,7 @@ enum Tag : std::uint16_t {
     kTagExposureProgram = 0x8822,
     kTagExifVersion = 0x9000,
     kTagDateTimeOriginal = 0x9003,
+    kTagDateTimeDigitized = 0x9004,
     kTagComponentsConfiguration = 0x9101,
     kTagCompressedBitsPerPixel = 0x9102,
     kTagShutterSpeedValue = 0x9201,

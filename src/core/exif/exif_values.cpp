@@ -41,8 +41,12 @@ bool IsTextEntry(const IfdEntry& entry) {
 std::string EntryText(const IfdEntry& entry) { return TextOnOneLine(entry.data.substr(0, entry.data.find('\0'))); }
 
 std::optional<std::string> DateTimeText(std::span<const IfdEntry> entries) {
+    return FirstTextOf(entries, kTagDateTime);
+}
+
+std::optional<std::string> FirstTextOf(std::span<const IfdEntry> entries, std::uint16_t tag) {
     for (const IfdEntry& entry : entries)
-        if (entry.tag == kTagDateTime)
+        if (entry.tag == tag)
             return TextOf(&entry);
     return std::nullopt;
 }

@@ -20,6 +20,10 @@ std::string EntryText(const IfdEntry& entry);
 // come first with one), as stored; nothing when that entry is not text.
 std::optional<std::string> DateTimeText(std::span<const IfdEntry> entries);
 
+// The text of the first entry of the walk with `tag`, as stored; nothing when there is none or
+// it is not text.
+std::optional<std::string> FirstTextOf(std::span<const IfdEntry> entries, std::uint16_t tag);
+
 // IFD0's Orientation, 1 to 8 in a well-formed file, as stored.
 std::optional<std::uint16_t> Orientation(std::span<const IfdEntry> entries);
 

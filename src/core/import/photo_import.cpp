@@ -9,7 +9,6 @@
 #include <unordered_set>
 
 #include "core/exif/exif_reader.h"
-#include "core/exif/exif_values.h"
 #include "core/files/disk_read_back.h"
 #include "core/files/file_descriptor.h"
 #include "core/files/file_error.h"
@@ -17,6 +16,7 @@
 #include "core/import/import_error.h"
 #include "core/photos/dated_tree.h"
 #include "core/photos/photo_names.h"
+#include "core/photos/shooting_date.h"
 #include "core/photos/tree_folder.h"
 
 namespace snapkeep::import {
@@ -69,10 +69,8 @@ std::string PhotoImport::DayFolderOf(const SourceItem& item, std::string_view by
                 return FolderOfDate(m_basePath, item.date->date);
             CExifReader reader;
             if (reader.ProcessBytes(item.name, bytes)) {
-                if (const std::optional<std::string> dateTime = exif::DateTimeText(reader.GetEntries())) {
-                    if (const std::string date = ExifDateOf(*dateTime); !date.empty())
-                        return FolderOfDate(m_basePath, date);
-                }
+                if (const std::string date = ExifShootingDateOf(reader.GetEntries()); !date.empty())
+                    return FolderOfDate(m_basePath, date);
             }
             break;
         }

@@ -9,6 +9,7 @@
 
 #include "core/batch/batch_runner.h"
 #include "core/exif/exif_reader.h"
+#include "core/exif/exif_types.h"
 #include "core/exif/exif_values.h"
 #include "core/files/local_time_text.h"
 
@@ -66,13 +67,20 @@ std::string ExifDateOf(std::string_view dateTimeText) {
     return {};
 }
 
+std::string ExifShootingDateOf(std::span<const exif::IfdEntry> entries) {
+    for (const std::uint16_t tag : {exif::kTagDateTimeOriginal, exif::kTagDateTimeDigitized, exif::kTagDateTime}) {
+        if (const std::optional<std::string> text = exif::FirstTextOf(entries, tag)) {
+            if (std::string date = ExifDateOf(*text); !date.empty())
+                return date;
+        }
+    }
+    return {};
+}
+
 ShootingDate GetShootingDate(CExifReader& reader, const std::string& path) {
     if (reader.ReadEntries(path)) {
-        if (const std::optional<std::string> dateTime = exif::DateTimeText(reader.GetEntries())) {
-            std::string date = ExifDateOf(*dateTime);
-            if (!date.empty())
-                return {std::move(date), DateSource::Exif};
-        }
+        if (std::string date = ExifShootingDateOf(reader.GetEntries()); !date.empty())
+            return {std::move(date), DateSource::Exif};
     }
     struct stat status {};
     if (stat(path.c_str(), &status) != 0)

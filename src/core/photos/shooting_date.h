@@ -1,8 +1,11 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/exif/exif_entry.h"
 
 namespace snapkeep {
 
@@ -10,7 +13,7 @@ class CExifReader;
 
 // Where a photo's filing date came from.
 enum class DateSource {
-    Exif,   // the EXIF DateTime
+    Exif,   // the file's own EXIF shooting date
     File,   // the file's last-write time
     Error,  // neither could be read: no date
 };
@@ -29,7 +32,13 @@ struct ShootingDate {
 // comparison. Empty when the text is blank, zero, too short, not such digits or out of range.
 std::string ExifDateOf(std::string_view dateTimeText);
 
-// The EXIF DateTime when the file has a usable one (Exif), else the file's last-write date in
+// The date a photo was taken as its EXIF entries tell it: DateTimeOriginal, else DateTimeDigitized
+// (both written by the camera as it took the photo), else DateTime (the time the file was last
+// changed, which an editor moves on): the first of them that holds a usable date (ExifDateOf).
+// Empty when none does.
+std::string ExifShootingDateOf(std::span<const exif::IfdEntry> entries);
+
+// The EXIF shooting date when the file has a usable one (Exif), else the file's last-write date in
 // local time (File), else, when the file's status cannot be read, an empty date (Error).
 ShootingDate GetShootingDate(CExifReader& reader, const std::string& path);
 

@@ -43,26 +43,29 @@ std::string WritePhoto(const TemporaryFolder& folder, const std::string& bytes) 
     return path.string();
 }
 
-// The date text of the first line labelled "画像の撮影日時：", after its label and two tabs.
-std::string DateTimeTextOfLines(const std::vector<std::string>& lines) {
-    constexpr std::string_view kLabelAndTabs = "画像の撮影日時：\t\t";
+// The date text of the first line labelled `label`, after the label and two tabs.
+std::string DateTextOfLines(const std::vector<std::string>& lines, std::string_view label) {
+    const std::string labelAndTabs = std::string(label) + "\t\t";
     for (const std::string& line : lines) {
-        if (line.starts_with(kLabelAndTabs))
-            return line.substr(kLabelAndTabs.size());
-        if (line.starts_with(kLabelAndTabs.substr(0, kLabelAndTabs.size() - 1)))
+        if (line.starts_with(labelAndTabs))
+            return line.substr(labelAndTabs.size());
+        if (line.starts_with(std::string(label) + "\t"))
             return {};
     }
     return {};
 }
 
-// The date as found from the lines the user sees, as it was once taken: what GetShootingDate,
-// which takes it from the typed entries, must keep giving.
+// The date as found from the lines the user sees: the first line of the original's time, else the
+// digitized time's, else the last change's, that holds a usable date. What GetShootingDate, which
+// takes it from the typed entries, must give.
 ShootingDate DateFromTheFullRead(const std::string& path) {
     CExifReader reader;
     if (reader.ProcessFile(path)) {
-        const std::string date = ExifDateOf(DateTimeTextOfLines(reader.GetLines()));
-        if (!date.empty())
-            return {date, DateSource::Exif};
+        for (const std::string_view label : {"原画像生成日時：", "デジタイズ作成日時：", "画像の撮影日時："}) {
+            const std::string date = ExifDateOf(DateTextOfLines(reader.GetLines(), label));
+            if (!date.empty())
+                return {date, DateSource::Exif};
+        }
     }
     struct stat status {};
     if (stat(path.c_str(), &status) != 0)
@@ -87,7 +90,7 @@ struct BlockCase {
 
 class ShootingDateOfBlock : public ::testing::TestWithParam<BlockCase> {};
 
-TEST_P(ShootingDateOfBlock, TakesTheFirstDateTimeLineOfTheWholeWalk) {
+TEST_P(ShootingDateOfBlock, TakesTheFirstUsableDateLineOfTheWholeWalk) {
     TemporaryFolder folder;
     const std::string path = WritePhoto(folder, GetParam().jpeg());
     const ShootingDate expected{GetParam().date, GetParam().source};
@@ -125,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                           .AddAscii(Ifd::Exif, kDateTimeTag, "2003:04:05 06:07:08")
                           .BuildJpeg();
                   },
-                  "2003:04:05", DateSource::Exif},
+                  "2001:01:01", DateSource::Exif},
         BlockCase{"Ifd0BeforeTheOthers",
                   [] {
                       return ExifBuilder()

@@ -109,16 +109,44 @@ INSTANTIATE_TEST_SUITE_P(
                                          DateCase{"2004/07/12 21:00:00", kFileDay, DateSource::File}),
                        ::testing::Values(ByteOrder::Intel, ByteOrder::Motorola)));
 
-TEST(ShootingDate, FallsBackToTheFileDateWithoutADateTimeEntry) {
+// The time the photo was taken, not the time it was last changed: an edited photo keeps the day it
+// was shot, and a camera that writes only DateTimeOriginal still dates its photos.
+TEST(ShootingDate, TakesTheOriginalThenTheDigitizedThenTheLastChangedTime) {
+    constexpr std::uint16_t kDigitized = exif::kTagDateTimeDigitized;
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::uint16_t, const char*>> dates;  // in the order they are written
+        const char* expected;
+    } cases[] = {
+        {"all three", {{kDateTime, "2004:12:20 10:00:00"}, {kDateTimeOriginal, "2004:12:16 09:00:00"},
+                       {kDigitized, "2004:12:17 09:00:00"}}, "2004:12:16"},
+        {"only the original", {{kDateTimeOriginal, "2004:07:12 21:00:00"}}, "2004:07:12"},
+        {"only the digitized", {{kDigitized, "2004:07:13 21:00:00"}}, "2004:07:13"},
+        {"only the last changed", {{kDateTime, "2004:07:14 21:00:00"}}, "2004:07:14"},
+        {"a blank original", {{kDateTime, "2004:07:14 21:00:00"}, {kDateTimeOriginal, "0000:00:00 00:00:00"},
+                              {kDigitized, "2004:07:13 21:00:00"}}, "2004:07:13"},
+        {"no usable date", {{kDateTime, "    :  :     :  :  "}, {kDateTimeOriginal, "0000:00:00 00:00:00"}},
+         kFileDay},
+    };
     TemporaryFolder folder;
-    const std::string onlyOriginal = WritePhoto(
-        folder, "a.jpg", ExifBuilder().AddAscii(Ifd::Exif, kDateTimeOriginal, "2004:07:12 21:00:00").BuildJpeg());
+    for (const auto& c : cases) {
+        ExifBuilder builder;
+        for (const auto& [tag, text] : c.dates)
+            builder.AddAscii(tag == kDateTime ? Ifd::Ifd0 : Ifd::Exif, tag, text);
+        const ShootingDate date = GetShootingDate(WritePhoto(folder, "a.jpg", builder.BuildJpeg()));
+        EXPECT_EQ(date.date, c.expected) << c.what;
+        EXPECT_EQ(date.source, std::string(c.expected) == kFileDay ? DateSource::File : DateSource::Exif) << c.what;
+    }
+}
+
+TEST(ShootingDate, FallsBackToTheFileDateWithoutADateEntry) {
+    TemporaryFolder folder;
     const std::string noExif = WritePhoto(folder, "scan.tif", "II*\0 not a jpeg at all");
     const std::string jfifOnly = WritePhoto(
         folder, "b.jpg", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00\xFF\xD9", 22));
     const std::string empty = WritePhoto(folder, "empty.jpg", "");
 
-    for (const std::string& path : {onlyOriginal, noExif, jfifOnly, empty}) {
+    for (const std::string& path : {noExif, jfifOnly, empty}) {
         const ShootingDate date = GetShootingDate(path);
         EXPECT_EQ(date.date, kFileDay) << path;
         EXPECT_EQ(date.source, DateSource::File) << path;
@@ -240,16 +268,20 @@ TEST(ShootingDate, RealCameraFilesGiveAWellFormedDate) {
     }
     EXPECT_GT(fromExif, 0);
 
-    // Their IFD0 DateTime, read off the files, with the EXIF block first or after a JFIF header;
-    // without a DateTime, or without an EXIF block, the file date.
+    // The time each was taken, read off the files: the original's time where the camera wrote
+    // one (the Canon's and the Nikon's files were changed months after they were shot), else
+    // IFD0's DateTime; without either, or without an EXIF block, the file date.
     EXPECT_EQ(GetShootingDate((cameraFiles / "canon-ixus.jpg").string()).date, "2001:06:09");
     EXPECT_EQ(GetShootingDate((cameraFiles / "sony-d700.jpg").string()).date, "1998:12:01");
-    EXPECT_EQ(GetShootingDate((cameraFiles / "DSCN0010.jpg").string()).date, "2008:11:01");
+    EXPECT_EQ(GetShootingDate((cameraFiles / "DSCN0010.jpg").string()).date, "2008:10:22");
     const ShootingDate canon40d = GetShootingDate((cameraFiles / "Canon_40D.jpg").string());
-    EXPECT_EQ(canon40d.date, "2008:07:31");
+    EXPECT_EQ(canon40d.date, "2008:05:30");
     EXPECT_EQ(canon40d.source, DateSource::Exif);
     EXPECT_EQ(GetShootingDate((cameraFiles / "Nikon_D70.jpg").string()).source, DateSource::Exif);
-    EXPECT_EQ(GetShootingDate((cameraFiles / "kodak-dc210.jpg").string()).source, DateSource::File);
+    // A camera that writes only the original's time.
+    const ShootingDate kodak = GetShootingDate((cameraFiles / "kodak-dc210.jpg").string());
+    EXPECT_EQ(kodak.date, "2000:10:26");
+    EXPECT_EQ(kodak.source, DateSource::Exif);
     EXPECT_EQ(GetShootingDate((cameraFiles / "image01551.jpg").string()).source, DateSource::File);
 }
 
