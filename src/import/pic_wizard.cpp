@@ -29,6 +29,7 @@
 #include "platform/control_name.h"
 #include "platform/copy_progress.h"
 #include "platform/user_dialogs.h"
+#include "platform/volume_watcher.h"
 
 namespace snapkeep {
 namespace {
@@ -42,10 +43,33 @@ bool CanList(const std::string& folder) {
     return !ForEachFolderEntry(folder, [](const FolderEntry&) { return false; });
 }
 
+// The wizard's title bar shows the caption of the page it is on, which each page keeps as its
+// window title; a page draws no heading of its own.
+void ShowPageCaptionInTitle(QWizard& wizard) {
+    const auto show = [&wizard](int id) {
+        // A wizard that starts again passes through no page at all.
+        if (const QWizardPage* page = wizard.page(id))
+            wizard.setWindowTitle(page->windowTitle());
+    };
+    QObject::connect(&wizard, &QWizard::currentIdChanged, &wizard, show);
+    show(wizard.startId());
+}
+
+// With no camera folder given, the photos are looked for from the top of the drives: the
+// removable volumes mounted now, in their order. The system's own disk is not walked.
+std::string FindPhotoFolderOnVolumes() {
+    for (const QString& volume : platform::MountedVolumes()) {
+        std::string found = FindPhotoFolder(volume.toStdString());
+        if (!found.empty())
+            return found;
+    }
+    return {};
+}
+
 }  // namespace
 
 CPicWizard1::CPicWizard1(CPicWizard* sheet, std::time_t now) : m_sheet(sheet) {
-    setTitle(QStringLiteral("画像取込ウィザード（１／３）"));
+    setWindowTitle(QStringLiteral("画像取込ウィザード（１／３）"));
     const VivudivovaSettings& settings = Settings();
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel(QStringLiteral(
@@ -140,9 +164,8 @@ bool CPicWizard1::validatePage() {
         platform::PostCommand(owner, commands::WiaImport);
         return false;
     }
-    // An empty box is not searched: that would walk the whole disk from its root.
-    const std::string found = camera.empty() ? std::string() : FindPhotoFolder(camera);
-    if (!camera.empty() && found.empty()) {
+    const std::string found = camera.empty() ? FindPhotoFolderOnVolumes() : FindPhotoFolder(camera);
+    if (found.empty()) {
         platform::MessageBox(this, QStringLiteral("写真ファイルが無いか、デジタルカメラが接続されていません。"), ApplicationTitle());
         return false;
     }
@@ -177,7 +200,7 @@ bool CPicWizard1::validatePage() {
 }
 
 CPicWizard2::CPicWizard2(CPicWizard* sheet) : m_sheet(sheet) {
-    setTitle(QStringLiteral("画像取込ウィザード（２／３）"));
+    setWindowTitle(QStringLiteral("画像取込ウィザード（２／３）"));
     // Once the copy page is reached there is no going back to another list.
     setCommitPage(true);
     auto* layout = new QVBoxLayout(this);
@@ -228,7 +251,7 @@ void CPicWizard2::initializePage() {
 }
 
 CPicWizard3::CPicWizard3(CPicWizard* sheet) : m_sheet(sheet) {
-    setTitle(QStringLiteral("画像取込ウィザード（３／３）"));
+    setWindowTitle(QStringLiteral("画像取込ウィザード（３／３）"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("コピーの状態と進行を示します。")));
     auto* bar = new CCopyProgressBar;
@@ -335,9 +358,10 @@ void CPicWizard3::Finish() {
 
 void CPicWizard3::StopCopy() {
     App().SetCopyRunning(false);
+    // Also when the wizard closes before the start: the start that is due then does nothing.
+    m_stopping = true;
     if (m_worker == nullptr)
         return;
-    m_stopping = true;
     // The worker stops after the photo it is reading, without waiting for another step.
     m_worker->Cancel();
     m_worker->wait();
@@ -345,16 +369,20 @@ void CPicWizard3::StopCopy() {
 }
 
 CPicWizard::CPicWizard(QWidget* owner, std::time_t now) : QWizard(owner) {
-    setWindowTitle(QStringLiteral("Wizard"));
     setWizardStyle(QWizard::ClassicStyle);
     setOption(QWizard::NoBackButtonOnStartPage, false);
     setButtonText(QWizard::CommitButton, buttonText(QWizard::NextButton));
+    // Next on the copy page ends the wizard with OK: it is the finish button, dressed as Next,
+    // and the only forward button there.
+    setOption(QWizard::HaveNextButtonOnLastPage, false);
+    setButtonText(QWizard::FinishButton, buttonText(QWizard::NextButton));
     m_page1 = new CPicWizard1(this, now);
     m_page2 = new CPicWizard2(this);
     m_page3 = new CPicWizard3(this);
     addPage(m_page1);
     addPage(m_page2);
     addPage(m_page3);
+    ShowPageCaptionInTitle(*this);
     App().ActiveImportWizard().Set(this);
 }
 

@@ -20,11 +20,11 @@
 #include "app/snapkeep_app.h"
 #include "app/window_messages.h"
 #include "core/files/output_names.h"
-#include "core/jobs/jpeg_files.h"
 #include "pads/brushwork_effects.h"
 #include "pads/brushwork_preview.h"
 #include "pads/pad_controls.h"
 #include "pads/pad_window.h"
+#include "pads/typed_number.h"
 #include "platform/control_name.h"
 #include "platform/dialog_units.h"
 #include "platform/user_dialogs.h"
@@ -171,7 +171,7 @@ void CBrushworkDlg::InitialSetUp() {
 void CBrushworkDlg::ChooseEffect(int modMode) {
     if (!m_outputName.isEmpty() &&
         platform::MessageBox(this, QStringLiteral("効果をそのまま引き継ぎますか？"), QStringLiteral("通知"),
-                             platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES &&
+                             platform::MB_YESNO) == platform::IDYES &&
         !m_picture.Work().Empty())
         m_picture.SwapSourceAndWork();
     EnterEffect(modMode);
@@ -289,19 +289,14 @@ void CBrushworkDlg::OnSliderReleased(int index) {
 
 void CBrushworkDlg::EditChanged(int index) {
     Row& row = m_rows[static_cast<std::size_t>(index)];
-    if (pads::IsUnfinishedNumber(row.edit->text()))
+    const std::optional<int> typed = pads::ReadTypedInteger(*this, row.edit->text());
+    if (!typed)
         return;
-    bool isInteger = false;
-    const int value = row.edit->text().trimmed().toInt(&isInteger);
-    if (!isInteger) {
-        TellBadNumber(this, QStringLiteral("整数を入力してください。"));
-        return;
-    }
-    row.value = value;
-    if (value < row.lowest || value > row.highest)
+    row.value = *typed;
+    if (*typed < row.lowest || *typed > row.highest)
         TellBadNumber(this, QStringLiteral("%1 から %2 までの整数を入力してください。").arg(row.lowest).arg(row.highest));
     // The slider goes as far towards the number as its range allows.
-    row.position = value;
+    row.position = *typed;
     ShowValues();
 }
 
@@ -332,16 +327,15 @@ void CBrushworkDlg::QualityChanged() {
 }
 
 void CBrushworkDlg::OnDropFiles(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) {
-        if (!IsJpegFile(path))
-            continue;
-        m_droppedFile = QString::fromStdString(path);
-        // A photo that cannot be decoded leaves no picture; a damaged one is shown as far as it goes.
-        (void)m_picture.LoadJpeg(path, Settings().CompressDenom);
-        m_outputName = QString::fromStdString(files::OutputNameFor(path, "m.jpg"));
-        ApplyAndPaint();
+    if (paths.empty())
         return;
-    }
+    // Only the first file counts, whatever it is: one that cannot be decoded leaves no picture
+    // (a damaged one is shown as far as it goes), and the next save has nothing to write.
+    const std::string& path = paths.front();
+    m_droppedFile = QString::fromStdString(path);
+    (void)m_picture.LoadJpeg(path, Settings().CompressDenom);
+    m_outputName = QString::fromStdString(files::OutputNameFor(path, "m.jpg"));
+    ApplyAndPaint();
 }
 
 void CBrushworkDlg::ApplyAndPaint() {

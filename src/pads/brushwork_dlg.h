@@ -42,7 +42,7 @@ public:
     // right; later shown again with its state unchanged.
     void Open();
 
-    // The drop: only the first JPEG of the list is used.
+    // The drop: only the first file of the list is used, and takes the place of the picture shown.
     void OnDropFiles(const std::vector<std::string>& paths);
     // An effect button was clicked (ModMode 1 to 7): the carry-over question, then the effect's
     // controls.

@@ -4,18 +4,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
 
 #include "app/app_settings.h"
 #include "app/dialog_font.h"
-#include "app/snapkeep_app.h"
 #include "core/settings/setting_ranges.h"
 #include "pads/pad_controls.h"
 #include "pads/pad_window.h"
+#include "pads/typed_number.h"
 #include "platform/control_name.h"
 #include "platform/dialog_units.h"
-#include "platform/user_dialogs.h"
 
 namespace snapkeep {
 namespace {
@@ -106,19 +106,17 @@ void CColorAdjustDlg::SliderMoved(Row row) {
 }
 
 void CColorAdjustDlg::EditChanged(Row row) {
-    if (pads::IsUnfinishedNumber(m_rows[row].edit->text()))
+    RowControls& controls = m_rows[row];
+    const std::optional<int> typed = pads::ReadTypedInteger(*this, controls.edit->text());
+    if (!typed)
         return;
-    bool isInteger = false;
-    const int typed = m_rows[row].edit->text().trimmed().toInt(&isInteger);
-    if (!isInteger) {
-        platform::MessageBox(this, QStringLiteral("整数を入力してください。"), QString::fromUtf8(kApplicationTitle),
-                             platform::MB_OK | platform::MB_ICONEXCLAMATION);
-        return;
+    controls.value = *typed;
+    {
+        // The slider goes as far towards the number as its range allows, without taking the edit
+        // along: what was typed stays until the values are shown again after a slider moves.
+        const QSignalBlocker quiet(controls.slider);
+        controls.slider->setValue(*typed);
     }
-    m_rows[row].value = typed;
-    // The slider keeps the number within its range; the edit then shows where it went.
-    m_rows[row].slider->setValue(typed);
-    m_rows[row].value = m_rows[row].slider->value();
     ShowValues();
 }
 

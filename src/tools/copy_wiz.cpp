@@ -21,6 +21,7 @@
 #include "platform/copy_progress.h"
 #include "platform/user_dialogs.h"
 #include "tools/tool_controls.h"
+#include "tools/wizard_title.h"
 
 namespace snapkeep {
 namespace {
@@ -54,7 +55,7 @@ CCopyWiz1::CCopyWiz1(CCopyWiz0* sheet)
     : m_source(App().PendingImportSource()),
       m_savePath(QString::fromStdString(Settings().BasePath)),
       m_sheet(sheet) {
-    setTitle(QStringLiteral("写真整理ウィザード（１／２）"));
+    setWindowTitle(QStringLiteral("写真整理ウィザード（１／２）"));
     auto* layout = new QGridLayout(this);
     auto* intro = new QLabel(QStringLiteral(
         "写真の整理を行います。\n写真が保存されているパスを指定します。\n整理はExif情報の撮影日付を元に行われます。"));
@@ -119,7 +120,7 @@ bool CCopyWiz1::validatePage() {
 }
 
 CCopyWiz2::CCopyWiz2(CCopyWiz0* sheet) : m_sheet(sheet) {
-    setTitle(QStringLiteral("写真整理ウィザード（２／２）"));
+    setWindowTitle(QStringLiteral("写真整理ウィザード（２／２）"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("コピー元のファイルリストです。")));
     m_list = new QTreeWidget;
@@ -135,9 +136,9 @@ CCopyWiz2::CCopyWiz2(CCopyWiz0* sheet) : m_sheet(sheet) {
     countRow->addStretch(1);
     layout->addLayout(countRow);
     layout->addWidget(new QLabel(QStringLiteral("コピーの進行状況")));
-    auto* bar = new CCopyProgressBar;
-    bar->setMinimumHeight(24);
-    layout->addWidget(bar);
+    m_bar = new CCopyProgressBar;
+    m_bar->setMinimumHeight(24);
+    layout->addWidget(m_bar);
     connect(&m_filing, &QFutureWatcher<import::FiledGroup>::finished, this, [this] {
         // Copied out rather than taken: a future whose result was taken never counts as finished.
         for (FilingResult& result : m_filing.result().results)
@@ -152,6 +153,9 @@ CCopyWiz2::~CCopyWiz2() { m_filing.waitForFinished(); }
 void CCopyWiz2::initializePage() {
     // The run of a visit before may still be filing a group.
     m_filing.waitForFinished();
+    // A new analysis starts with no progress shown, whatever an earlier run had reached.
+    m_bar->SetProgress(0, 0);
+    m_bar->update();
     m_list->clear();
     m_list->setColumnCount(3);
     m_list->setHeaderLabels({QStringLiteral("写真ファイル"), QStringLiteral("日付"), QStringLiteral("時間情報")});
@@ -269,7 +273,6 @@ void CCopyWiz2::Complete() {
 }
 
 CCopyWiz0::CCopyWiz0(QWidget* owner) : QWizard(owner) {
-    setWindowTitle(QStringLiteral("Wizard"));
     setWizardStyle(QWizard::ClassicStyle);
     setOption(QWizard::NoCancelButtonOnLastPage, false);
     setButtonText(QWizard::CustomButton1, buttonText(QWizard::NextButton));
@@ -277,6 +280,7 @@ CCopyWiz0::CCopyWiz0(QWidget* owner) : QWizard(owner) {
     m_page2 = new CCopyWiz2(this);
     addPage(m_page1);
     addPage(m_page2);
+    ShowPageCaptionInTitle(*this);
     connect(this, &QWizard::customButtonClicked, this, [this](int which) {
         if (which == QWizard::CustomButton1 && currentPage() == m_page2)
             m_page2->StartCopy();

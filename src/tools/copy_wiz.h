@@ -21,6 +21,7 @@ class QTreeWidget;
 
 namespace snapkeep {
 
+class CCopyProgressBar;
 class CCopyWiz0;
 
 // Page 1 of the organize wizard: the source folder, the save folder and the analysis.
@@ -78,6 +79,7 @@ private:
     CCopyWiz0* m_sheet;
     QTreeWidget* m_list;
     QLabel* m_countText;
+    CCopyProgressBar* m_bar;
     std::vector<OrganizeItem> m_items;
     // Reads the analysis' photos by their paths.
     import::FolderPhotoSource m_photos{std::string()};

@@ -19,6 +19,7 @@
 #include "platform/control_name.h"
 #include "platform/user_dialogs.h"
 #include "tools/tool_controls.h"
+#include "tools/wizard_title.h"
 
 namespace snapkeep {
 namespace {
@@ -38,7 +39,7 @@ QLabel* BlueText(const QString& text) {
 }  // namespace
 
 CDupCheck1::CDupCheck1(CDupCheck* sheet) : m_folder(QString::fromStdString(Settings().BasePath)), m_sheet(sheet) {
-    setTitle(QStringLiteral("重複検索ウィザード"));
+    setWindowTitle(QStringLiteral("重複検索ウィザード"));
     auto* layout = new QGridLayout(this);
     layout->addWidget(
         BlueText(QStringLiteral("重複画像のチェックとリストアップを行います。\n以下の情報が正しければ先に進んでください。")),
@@ -95,7 +96,7 @@ bool CDupCheck1::validatePage() {
 }
 
 CDupCheck2::CDupCheck2(CDupCheck* sheet) : m_sheet(sheet) {
-    setTitle(QStringLiteral("重複検索"));
+    setWindowTitle(QStringLiteral("重複検索"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BlueText(QStringLiteral("重複した写真のリストです。")));
     m_list = new QTreeWidget;
@@ -159,12 +160,15 @@ void CDupCheck2::DeleteAll() {
 }
 
 CDupCheck::CDupCheck(QWidget* owner) : QWizard(owner) {
-    setWindowTitle(QStringLiteral("Wizard"));
     setWizardStyle(QWizard::ClassicStyle);
+    // The list page keeps Next, which has no page to go on to there; the wizard has no Finish.
+    setOption(QWizard::HaveNextButtonOnLastPage, true);
+    setButtonLayout({QWizard::Stretch, QWizard::BackButton, QWizard::NextButton, QWizard::CancelButton});
     m_page1 = new CDupCheck1(this);
     m_page2 = new CDupCheck2(this);
     addPage(m_page1);
     addPage(m_page2);
+    ShowPageCaptionInTitle(*this);
 }
 
 void RunDuplicateCheck(QWidget* owner) {

@@ -97,7 +97,7 @@ TEST_F(CameraDetectionTest, NoToRegistrationKeepsThePathAndTheSameCameraAgainIsO
     Mount({camera});
     EXPECT_EQ(dialogs.MessageTexts(), QStringList{kStartImport});
     ASSERT_EQ(dialogs.ModalDialogs().size(), 1u);
-    EXPECT_EQ(dialogs.ModalDialogs()[0].title, QStringLiteral("Wizard"));
+    EXPECT_EQ(dialogs.ModalDialogs()[0].title, QStringLiteral("画像取込ウィザード（１／３）"));
 }
 
 TEST_F(CameraDetectionTest, AVolumeWithoutPhotosSaysSo) {
@@ -159,7 +159,7 @@ TEST_F(CameraDetectionTest, AnOpenSettingsDialogShowsTheCameraAndIsClosedWithOkB
     EXPECT_EQ(m_dialogs.MessageTexts(), (QStringList{kRegister, Registered(found), kStartImport}));
     ASSERT_EQ(m_dialogs.ModalDialogs().size(), 2u);
     // The wizard ran first, from inside the settings dialog, which had been closed with OK.
-    EXPECT_EQ(m_dialogs.ModalDialogs()[0].title, QStringLiteral("Wizard"));
+    EXPECT_EQ(m_dialogs.ModalDialogs()[0].title, QStringLiteral("画像取込ウィザード（１／３）"));
     EXPECT_EQ(m_dialogs.ModalDialogs()[1].result, int(QDialog::Accepted));
     EXPECT_EQ(StoredProfile().CameraPath, found.toStdString());
 }

@@ -24,6 +24,7 @@
 #include "platform/control_name.h"
 #include "platform/copy_progress.h"
 #include "platform/messaging.h"
+#include "platform/volume_watcher.h"
 #include "support/file_times.h"
 
 namespace snapkeep::testing {
@@ -54,6 +55,16 @@ QString BarText(const CPicWizard& wizard) {
 
 class PicWizardTest : public ImportTest {
 protected:
+    // The drives an empty camera box is searched on are the test's own, none unless it says.
+    void SetUp() override {
+        ImportTest::SetUp();
+        platform::SetMountedVolumesReader([this] { return m_volumes; });
+    }
+    void TearDown() override {
+        platform::SetMountedVolumesReader({});
+        ImportTest::TearDown();
+    }
+
     // Runs the import command on a real frame; drive gets the wizard shown and returns its result.
     void RunImport(CMainFrame& frame, std::function<void(CPicWizard&)> drive) {
         m_dialogs.DriveModalDialog([drive](QDialog& dialog) {
@@ -74,6 +85,7 @@ protected:
     }
 
     OwnerStandIn m_owner;
+    QStringList m_volumes;
 };
 
 TEST_F(PicWizardTest, PageOneShowsTheSettingsAndTodaysFolder) {
@@ -82,8 +94,7 @@ TEST_F(PicWizardTest, PageOneShowsTheSettingsAndTodaysFolder) {
     const std::time_t now = 1089633600;  // 12 July 2004, around noon
     CPicWizard wizard(&m_owner, now);
     EXPECT_EQ(App().ActiveImportWizard().Get(), &wizard);
-    EXPECT_EQ(wizard.windowTitle(), QStringLiteral("Wizard"));
-    EXPECT_EQ(wizard.Page1()->title(), QStringLiteral("画像取込ウィザード（１／３）"));
+    EXPECT_EQ(wizard.windowTitle(), QStringLiteral("画像取込ウィザード（１／３）"));
     QWidget* page = wizard.Page1();
     EXPECT_EQ(Control<QLineEdit>(page, CPicWizard1::kCameraPathBox)->text(), QPathOf("card/DCIM/100ABCDE"));
     EXPECT_EQ(Control<QLineEdit>(page, CPicWizard1::kSavePathBox)->text(), QPathOf("Snapkeep"));
@@ -114,7 +125,8 @@ TEST_F(PicWizardTest, PageOneChecksInTheirOrder) {
         QString message;  // empty: goes on to page 2
     };
     const Case cases[] = {
-        {"", "", "カメラの写真パスが設定されていません。設定してください。"},
+        // No drive holds a photo.
+        {"", "", kNoCamera},
         {PathOf("missing"), "", kNoCamera},
         {PathOf("empty"), PathOf("Snapkeep"), kNoCamera},
         {PathOf("card/DCIM/100ABCDE"), "", "保存パスが設定されていません。設定してください。"},
@@ -144,6 +156,80 @@ TEST_F(PicWizardTest, PageOneChecksInTheirOrder) {
         }
     }
     EXPECT_TRUE(m_owner.commands.empty());
+}
+
+// An empty camera box is searched for photos from the top of each drive (the mounted removable
+// volumes, in order); finding some only changes what the wizard says.
+TEST_F(PicWizardTest, AnEmptyCameraBoxSearchesTheDrivesForPhotos) {
+    m_folder.WriteFile("text-only/DCIM/MISC/readme.txt", "no photo");
+    m_folder.WriteFile("hidden-only/DCIM/100ABCDE/.DSC00001.JPG", "hidden");
+    m_folder.WriteFile("camera/DCIM/100ABCDE/DSC00001.JPG", "photo");
+    m_folder.WriteFile("drawings/art/anim.gif", "a picture outside DCIM");
+    struct Case {
+        QStringList volumes;
+        QString message;
+    };
+    const QString kNoPathSet = QStringLiteral("カメラの写真パスが設定されていません。設定してください。");
+    const Case cases[] = {
+        {{}, kNoCamera},
+        {{QPathOf("text-only"), QPathOf("hidden-only")}, kNoCamera},
+        {{QPathOf("text-only"), QPathOf("camera")}, kNoPathSet},
+        {{QPathOf("drawings")}, kNoPathSet},
+        {{QPathOf("unmounted")}, kNoCamera},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.volumes.join(QLatin1Char(' ')).toStdString());
+        m_volumes = testCase.volumes;
+        platform::ScriptedDialogs dialogs;
+        CPicWizard wizard(&m_owner);
+        wizard.show();
+        auto* cameraBox = Control<QLineEdit>(wizard.Page1(), CPicWizard1::kCameraPathBox);
+        cameraBox->clear();
+        Control<QLineEdit>(wizard.Page1(), CPicWizard1::kSavePathBox)->setFocus();
+        wizard.next();
+        EXPECT_EQ(dialogs.MessageTexts(), QStringList{testCase.message});
+        EXPECT_EQ(wizard.currentPage(), wizard.Page1());
+        EXPECT_EQ(cameraBox->text(), QString()) << "what was found is not put into the box";
+        if (testCase.message == kNoPathSet) {
+            EXPECT_EQ(wizard.focusWidget(), cameraBox);
+        }
+    }
+}
+
+// The title bar shows the page's caption and no page draws a heading; the copy page's only
+// forward button is Next, which ends the wizard with OK.
+TEST_F(PicWizardTest, EachPageNamesItselfInTheTitleBarAndNextOnTheCopyPageEndsWithOk) {
+    CardFile("DSC00001.JPG", "photo");
+    CPicWizard wizard(&m_owner);
+    wizard.show();
+    const QString next = wizard.buttonText(QWizard::NextButton);
+    const struct {
+        QWizardPage* page;
+        QString caption;
+    } pages[] = {{wizard.Page1(), QStringLiteral("画像取込ウィザード（１／３）")},
+                 {wizard.Page2(), QStringLiteral("画像取込ウィザード（２／３）")},
+                 {wizard.Page3(), QStringLiteral("画像取込ウィザード（３／３）")}};
+    for (const auto& expected : pages) {
+        SCOPED_TRACE(expected.caption.toStdString());
+        ASSERT_EQ(wizard.currentPage(), expected.page);
+        EXPECT_EQ(wizard.windowTitle(), expected.caption);
+        EXPECT_TRUE(expected.page->title().isEmpty());
+        std::vector<QString> forward;
+        for (const QWizard::WizardButton which : {QWizard::NextButton, QWizard::CommitButton, QWizard::FinishButton})
+            if (wizard.button(which)->isVisible())
+                forward.push_back(wizard.button(which)->text());
+        EXPECT_EQ(forward, std::vector<QString>{next});
+        if (expected.page != wizard.Page3())
+            wizard.next();
+    }
+    // Pressed before the copy starts: the wizard ends with OK and nothing is copied after it.
+    wizard.button(QWizard::FinishButton)->click();
+    EXPECT_FALSE(wizard.isVisible());
+    EXPECT_EQ(wizard.result(), int(QDialog::Accepted));
+    QTest::qWait(3 * CPicWizard3::kStartDelay);
+    EXPECT_FALSE(wizard.Page3()->WorkerRunning());
+    EXPECT_FALSE(fs::exists(TodayFolder() + "/DSC00001.JPG"));
+    EXPECT_TRUE(m_dialogs.MessageTexts().isEmpty());
 }
 
 TEST_F(PicWizardTest, PageTwoListsThePhotosOfTheCameraFolderWithTheirTimes) {

@@ -188,6 +188,7 @@ TEST_F(BrushworkDlgTest, AnEditOutsideItsBoundsIsToldAndStillMovesTheSliderAsFar
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("200"));
     EXPECT_EQ(Find<QSlider>(window, brushwork_ids::kRowSliders[0])->value(), 100);
+    EXPECT_EQ(edit->text(), QStringLiteral("200"));
     EXPECT_EQ(m_dialogs.MessageTexts().last(), QStringLiteral("0 から 100 までの整数を入力してください。"));
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("a"));
@@ -226,26 +227,45 @@ TEST_F(BrushworkDlgTest, ScaleAndQualityBoxesSetTheSettingsForTheNextDropAndSave
     EXPECT_EQ(Settings().CompressRate, 55);
 }
 
-TEST_F(BrushworkDlgTest, ADropUsesTheFirstPhotoAndShowsItAfterTheEffect) {
+// Only the first file of a drop counts, whatever it is: one that cannot be decoded leaves no
+// picture and names its own output, so a save writes nothing, least of all the last photo's result.
+TEST_F(BrushworkDlgTest, ADropUsesOnlyTheFirstFileAndShowsItAfterTheEffect) {
     CBrushworkDlg window;
     window.Open();
-    fs::create_directories(m_folder.Path() / "folder.jpg");
     const std::string first = PhotoAt("IMG_0001.JPG", 96, 64);
     const std::string second = PhotoAt("IMG_0002.JPG", 64, 96);
-    window.OnDropFiles({(m_folder.Path() / "folder.jpg").string(), first, second});
+    window.OnDropFiles({first, second});
     EXPECT_EQ(window.OutputName(), QString::fromStdString((m_folder.Path() / "IMG_0001m.jpg").string()));
     EXPECT_EQ(window.Picture().Source().Width(), 48);
     EXPECT_EQ(window.Picture().Work().Width(), 48);
     EXPECT_FALSE(window.Preview()->Shown().isNull());
 
-    // A file that cannot be decoded leaves no picture, and its own output name.
+    fs::create_directories(m_folder.Path() / "folder.jpg");
+    const std::string notes = m_folder.WriteFile("notes.txt", "not a picture").string();
     const std::string broken = m_folder.WriteFile("broken.jpg", std::string("\xFF\xD8\xFF\xE0junk", 8)).string();
-    window.OnDropFiles({broken});
-    EXPECT_TRUE(window.Picture().Source().Empty());
-    EXPECT_TRUE(window.Preview()->Shown().isNull());
-    EXPECT_EQ(window.OutputName(), QString::fromStdString((m_folder.Path() / "brokenm.jpg").string()));
-    window.Save();
-    EXPECT_FALSE(fs::exists(m_folder.Path() / "brokenm.jpg"));
+    const struct {
+        std::vector<std::string> dropped;
+        const char* output;
+    } cases[] = {
+        {{notes, second}, "notesm.jpg"},
+        {{(m_folder.Path() / "folder.jpg").string(), first}, "folderm.jpg"},
+        {{broken}, "brokenm.jpg"},
+    };
+    for (const auto& testCase : cases) {
+        SCOPED_TRACE(testCase.output);
+        window.OnDropFiles({first});
+        ASSERT_FALSE(window.Picture().Work().Empty());
+        window.OnDropFiles(testCase.dropped);
+        EXPECT_TRUE(window.Picture().Source().Empty());
+        EXPECT_TRUE(window.Picture().Work().Empty());
+        EXPECT_TRUE(window.Preview()->Shown().isNull());
+        EXPECT_EQ(window.OutputName(), QString::fromStdString((m_folder.Path() / testCase.output).string()));
+        Find<QPushButton>(window, platform::kIdOk)->click();
+        EXPECT_FALSE(fs::exists(m_folder.Path() / testCase.output));
+        EXPECT_FALSE(fs::exists(m_folder.Path() / "IMG_0001m.jpg"));
+        EXPECT_FALSE(fs::exists(m_folder.Path() / "IMG_0002m.jpg"));
+    }
+    EXPECT_TRUE(m_dialogs.MessageTexts().isEmpty());
 
     // A photo whose name has no extension keeps no earlier output name.
     const std::string bare = m_folder.WriteFile("photo", EncodeJpeg(PhotoLikePicture(32, 32))).string();
@@ -302,6 +322,8 @@ TEST_F(BrushworkDlgTest, CarriedOverEffectsStackAndSaveSelectsTheNewFileInTheTre
     QCoreApplication::processEvents();
     EXPECT_EQ(m_dialogs.MessageTexts(), QStringList{QStringLiteral("効果をそのまま引き継ぎますか？")});
     EXPECT_EQ(m_dialogs.MessageBoxes()[0].caption, QStringLiteral("通知"));
+    // Asked like the program's other questions: Yes and No, without an icon.
+    EXPECT_EQ(m_dialogs.MessageBoxes()[0].flags, platform::MB_YESNO);
     Find<QPushButton>(*window, platform::kIdOk)->click();
 
     const fs::path saved = m_folder.Path() / "IMG_0001m.jpg";

@@ -76,9 +76,12 @@ TEST_F(ColorAdjustDlgTest, TypingBeyondTheRangeMovesTheSliderToItsEndAndOkStores
     dialog.show();
     Type(dialog.Edit(Row::HueRow), QStringLiteral("500"));
     EXPECT_EQ(dialog.Slider(Row::HueRow)->value(), 180);
-    EXPECT_EQ(dialog.Edit(Row::HueRow)->text(), QStringLiteral("180"));
+    // What was typed stays, also when the values are shown again for another row.
+    EXPECT_EQ(dialog.Edit(Row::HueRow)->text(), QStringLiteral("500"));
+    EXPECT_EQ(dialog.EditValue(Row::HueRow), 500);
     Type(dialog.Edit(Row::LightnessRow), QStringLiteral("25"));
     EXPECT_EQ(dialog.Slider(Row::LightnessRow)->value(), 25);
+    EXPECT_EQ(dialog.Edit(Row::HueRow)->text(), QStringLiteral("500"));
     EXPECT_TRUE(m_dialogs.MessageBoxes().empty());
 
     dialog.findChild<QPushButton*>(platform::ControlName(platform::kIdOk))->click();
@@ -86,6 +89,20 @@ TEST_F(ColorAdjustDlgTest, TypingBeyondTheRangeMovesTheSliderToItsEndAndOkStores
     EXPECT_EQ(Settings().Hue, 180);
     EXPECT_EQ(Settings().Saturation, 40);
     EXPECT_EQ(Settings().Value, 25);
+}
+
+TEST_F(ColorAdjustDlgTest, ATypedNumberBeyondTheRangeGivesWayWhenItsSliderMoves) {
+    CColorAdjustDlg dialog;
+    dialog.show();
+    Type(dialog.Edit(Row::SaturationRow), QStringLiteral("-300"));
+    EXPECT_EQ(dialog.Slider(Row::SaturationRow)->value(), -100);
+    EXPECT_EQ(dialog.Edit(Row::SaturationRow)->text(), QStringLiteral("-300"));
+    QSlider* saturation = dialog.Slider(Row::SaturationRow);
+    saturation->setSliderDown(true);
+    saturation->setSliderPosition(-60);
+    saturation->setSliderDown(false);
+    EXPECT_EQ(dialog.Edit(Row::SaturationRow)->text(), QStringLiteral("-60"));
+    EXPECT_EQ(dialog.EditValue(Row::SaturationRow), -60);
 }
 
 TEST_F(ColorAdjustDlgTest, TextThatIsNoIntegerIsRefusedWithTheFrameworksMessage) {

@@ -139,6 +139,41 @@ TEST_F(CopyWizTest, ListsTheExamplePhotosAndFilesThemByShootingDate) {
     EXPECT_EQ(Rows(*wizard).size(), 2u);
 }
 
+TEST_F(CopyWizTest, EachPageNamesItselfInTheTitleBarWithoutAHeading) {
+    fs::create_directories(PathOf("card"));
+    auto wizard = Open(QPathOf("card"));
+    EXPECT_EQ(wizard->windowTitle(), QStringLiteral("写真整理ウィザード（１／２）"));
+    wizard->next();
+    ASSERT_EQ(wizard->currentPage(), wizard->Page2());
+    EXPECT_EQ(wizard->windowTitle(), QStringLiteral("写真整理ウィザード（２／２）"));
+    wizard->back();
+    EXPECT_EQ(wizard->windowTitle(), QStringLiteral("写真整理ウィザード（１／２）"));
+    EXPECT_TRUE(wizard->Page1()->title().isEmpty());
+    EXPECT_TRUE(wizard->Page2()->title().isEmpty());
+}
+
+// A finished run leaves its full bar; the next analysis starts with none, also when it finds
+// nothing to copy.
+TEST_F(CopyWizTest, ANewAnalysisClearsTheBarOfTheRunBefore) {
+    m_folder.WriteFile("card/IMG_0001.JPG", PhotoTaken("2004:07:12 21:00:00"));
+    m_folder.WriteFile("empty/notes.txt", "text");
+    auto wizard = Open(QPathOf("card"));
+    const auto* bar = wizard->Page2()->findChild<CCopyProgressBar*>(ControlName(kCopyProgressBar));
+    wizard->next();
+    CopyAll(*wizard);
+    ASSERT_EQ(bar->Text(), QStringLiteral(" 100 ％"));
+
+    wizard->back();
+    wizard->Page1()->findChild<QLineEdit*>(ControlName(copy_wiz_ids::kSourceEdit))->setText(QPathOf("empty"));
+    wizard->next();
+    ASSERT_EQ(wizard->currentPage(), wizard->Page2());
+    EXPECT_TRUE(Rows(*wizard).empty());
+    EXPECT_EQ(bar->Total(), 0);
+    EXPECT_EQ(bar->Text(), QString());
+    CopyAll(*wizard);
+    EXPECT_EQ(bar->Text(), QString());
+}
+
 TEST_F(CopyWizTest, RefusesAMissingSourceAndTheSaveFolderButNotASibling) {
     fs::create_directories(PathOf("Snapkeep/2004年"));
     fs::create_directories(PathOf("Snapkeep2"));

@@ -76,6 +76,34 @@ TEST_F(DupCheckTest, ListsTheSecondOfTwoImportsAndDeletesItKeepingTheFirst) {
     EXPECT_TRUE(QTest::qWaitFor([&wizard] { return !wizard.isVisible(); }, 2000));
 }
 
+// The title bar shows the page's caption and no page draws a heading; the list page keeps Next,
+// which stays there, and the wizard offers no Finish.
+TEST_F(DupCheckTest, EachPageNamesItselfInTheTitleBarAndTheListPageKeepsNext) {
+    m_folder.WriteFile("Snapkeep/a/X.JPG", "1");
+    m_folder.WriteFile("Snapkeep/b/X.JPG", "2");
+    CDupCheck wizard;
+    wizard.show();
+    const QString next = wizard.buttonText(QWizard::NextButton);
+    EXPECT_EQ(wizard.windowTitle(), QStringLiteral("重複検索ウィザード"));
+    EXPECT_TRUE(wizard.button(QWizard::NextButton)->isVisible());
+    wizard.next();
+    ASSERT_EQ(wizard.currentPage(), wizard.Page2());
+    EXPECT_EQ(wizard.windowTitle(), QStringLiteral("重複検索"));
+    EXPECT_TRUE(wizard.Page1()->title().isEmpty());
+    EXPECT_TRUE(wizard.Page2()->title().isEmpty());
+    EXPECT_FALSE(wizard.button(QWizard::FinishButton)->isVisible());
+    EXPECT_TRUE(wizard.button(QWizard::NextButton)->isVisible());
+    EXPECT_EQ(wizard.button(QWizard::NextButton)->text(), next);
+    wizard.button(QWizard::NextButton)->click();
+    wizard.next();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wizard.currentPage(), wizard.Page2());
+    EXPECT_TRUE(wizard.isVisible());
+    EXPECT_TRUE(fs::exists(PathOf("Snapkeep/a/X.JPG")));
+    EXPECT_TRUE(fs::exists(PathOf("Snapkeep/b/X.JPG")));
+    EXPECT_TRUE(m_dialogs.MessageTexts().isEmpty());
+}
+
 TEST_F(DupCheckTest, AnswerNoDeletesNothing) {
     m_folder.WriteFile("Snapkeep/a/X.JPG", "1");
     m_folder.WriteFile("Snapkeep/b/X.JPG", "2");
@@ -161,7 +189,7 @@ TEST_F(DupCheckTest, TheMainFrameOpensBothWizards) {
     for (const int command : {commands::OrganizeWizard, commands::DuplicateCheck}) {
         QString title;
         m_dialogs.DriveModalDialog([&title](QDialog& dialog) {
-            title = dialog.findChild<QWizardPage*>()->title();
+            title = dialog.windowTitle();
             return int(QDialog::Rejected);
         });
         frame->OnCommand(command);
