@@ -30,6 +30,7 @@
 #include "platform/copy_progress.h"
 #include "platform/user_dialogs.h"
 #include "platform/volume_watcher.h"
+#include "platform/wizard_title.h"
 
 namespace snapkeep {
 namespace {
@@ -41,18 +42,6 @@ QString ApplicationTitle() { return QString::fromUtf8(kApplicationTitle); }
 // Whether the folder can be listed at all.
 bool CanList(const std::string& folder) {
     return !ForEachFolderEntry(folder, [](const FolderEntry&) { return false; });
-}
-
-// The wizard's title bar shows the caption of the page it is on, which each page keeps as its
-// window title; a page draws no heading of its own.
-void ShowPageCaptionInTitle(QWizard& wizard) {
-    const auto show = [&wizard](int id) {
-        // A wizard that starts again passes through no page at all.
-        if (const QWizardPage* page = wizard.page(id))
-            wizard.setWindowTitle(page->windowTitle());
-    };
-    QObject::connect(&wizard, &QWizard::currentIdChanged, &wizard, show);
-    show(wizard.startId());
 }
 
 // With no camera folder given, the photos are looked for from the top of the drives: the
@@ -382,7 +371,7 @@ CPicWizard::CPicWizard(QWidget* owner, std::time_t now) : QWizard(owner) {
     addPage(m_page1);
     addPage(m_page2);
     addPage(m_page3);
-    ShowPageCaptionInTitle(*this);
+    platform::ShowPageCaptionInTitle(*this);
     App().ActiveImportWizard().Set(this);
 }
 

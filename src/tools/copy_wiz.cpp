@@ -20,8 +20,8 @@
 #include "platform/control_name.h"
 #include "platform/copy_progress.h"
 #include "platform/user_dialogs.h"
+#include "platform/wizard_title.h"
 #include "tools/tool_controls.h"
-#include "tools/wizard_title.h"
 
 namespace snapkeep {
 namespace {
@@ -280,7 +280,7 @@ CCopyWiz0::CCopyWiz0(QWidget* owner) : QWizard(owner) {
     m_page2 = new CCopyWiz2(this);
     addPage(m_page1);
     addPage(m_page2);
-    ShowPageCaptionInTitle(*this);
+    platform::ShowPageCaptionInTitle(*this);
     connect(this, &QWizard::customButtonClicked, this, [this](int which) {
         if (which == QWizard::CustomButton1 && currentPage() == m_page2)
             m_page2->StartCopy();

@@ -18,8 +18,8 @@
 #include "core/photos/folder_scanner.h"
 #include "platform/control_name.h"
 #include "platform/user_dialogs.h"
+#include "platform/wizard_title.h"
 #include "tools/tool_controls.h"
-#include "tools/wizard_title.h"
 
 namespace snapkeep {
 namespace {
@@ -168,7 +168,7 @@ CDupCheck::CDupCheck(QWidget* owner) : QWizard(owner) {
     m_page2 = new CDupCheck2(this);
     addPage(m_page1);
     addPage(m_page2);
-    ShowPageCaptionInTitle(*this);
+    platform::ShowPageCaptionInTitle(*this);
 }
 
 void RunDuplicateCheck(QWidget* owner) {

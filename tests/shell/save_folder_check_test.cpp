@@ -116,6 +116,8 @@ TEST_F(SaveFolderCheckTest, AnEmptySaveFolderBecomesTheDefaultOneUnderPictures) 
     UseSaveFolder(m_folder.Path());
     Settings().BasePath.clear();
     const std::string defaultFolder = UserDefaultSettings().BasePath;
+    // The home is the test program's own; an earlier test of the same run may have made it.
+    fs::remove_all(defaultFolder);
     ASSERT_FALSE(fs::exists(defaultFolder));
     m_dialogs.AnswerMessageBox(platform::IDYES);
     m_dialogs.AnswerMessageBox(platform::IDYES);

@@ -1,9 +1,9 @@
-#include "tools/wizard_title.h"
+#include "platform/wizard_title.h"
 
 #include <QWizard>
 #include <QWizardPage>
 
-namespace snapkeep {
+namespace snapkeep::platform {
 
 void ShowPageCaptionInTitle(QWizard& wizard) {
     const auto show = [&wizard](int id) {
@@ -15,4 +15,4 @@ void ShowPageCaptionInTitle(QWizard& wizard) {
     show(wizard.startId());
 }
 
-}  // namespace snapkeep
+}  // namespace snapkeep::platform
