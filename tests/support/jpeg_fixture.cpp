@@ -245,6 +245,11 @@ RgbPicture StoredForOrientation(const RgbPicture& upright, int orientation) {
     return stored;
 }
 
+std::string SidewaysCornerPhoto() {
+    return EncodeCameraJpeg(StoredForOrientation(CornerPicture(64, 32, 16), 6),
+                            StoredForOrientation(CornerPicture(32, 16, 8), 6), 6);
+}
+
 RgbPicture DecodeJpeg(std::string_view jpeg) {
     jpeg_decompress_struct decoder;
     jpeg_error_mgr errors;

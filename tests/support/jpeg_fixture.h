@@ -69,6 +69,9 @@ Corner BrightCorner(const RgbPicture& picture, int inset);
 const char* CornerName(Corner corner);
 // What a camera stores so that, with the EXIF orientation, the picture shows as `upright`.
 RgbPicture StoredForOrientation(const RgbPicture& upright, int orientation);
+// A camera photo stored on its side (orientation 6) that shows 64 × 32 with the top-left 16 × 16
+// corner bright, its EXIF thumbnail (32 × 16 as shown) likewise.
+std::string SidewaysCornerPhoto();
 
 // The JPEG with the frame size its start-of-frame segment claims changed (the data stays as it is).
 std::string WithClaimedSize(std::string_view jpeg, int width, int height);

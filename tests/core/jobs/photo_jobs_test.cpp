@@ -105,7 +105,7 @@ TEST(ShrinkPhotos, CopiesOfTurnedPhotosComeOutUprightWithoutAnOrientation) {
 TEST(TransformPhotos, ATurnedPhotoIsTurnedAsItIsShown) {
     // Stored on its side (orientation 6), mirrored left to right as shown: in place and as a copy.
     TemporaryFolder folder;
-    const std::string photo = EncodeCameraJpeg(StoredForOrientation(CornerPicture(64, 32, 16), 6), {}, 6);
+    const std::string photo = SidewaysCornerPhoto();
     for (const bool keep : {true, false}) {
         SCOPED_TRACE(keep);
         const std::string path = folder.WriteFile("side.jpg", photo).string();
