@@ -18,6 +18,17 @@ protected:
     CliEffect() : CliCommandTest("effect") {}
 };
 
+TEST_F(CliEffect, ATurnedPhotoIsRetouchedAsItIsShown) {
+    const std::string photo = m_photos.WriteFile("side.jpg", SidewaysCornerPhoto()).string();
+    ASSERT_EQ(Run({"soft", "--scale", "1", photo, PathOf("m.jpg")}).status, 0);
+    const std::string written = ReadWholeFile(PathOf("m.jpg"));
+    EXPECT_EQ(written.find("Exif"), std::string::npos);
+    const RgbPicture picture = DecodeJpeg(written);
+    EXPECT_EQ(picture.width, 64);
+    EXPECT_EQ(picture.height, 32);
+    EXPECT_EQ(BrightCorner(picture, 8), Corner::TopLeft);
+}
+
 TEST_F(CliEffect, EveryEffectWritesThePictureAtTheScale) {
     const std::string photo = m_photos.WriteFile("a.jpg", EncodeJpeg(PhotoLikePicture(128, 96))).string();
     for (const char* kind : {"sharpen", "pencil", "soft", "hsv", "autolevel", "frame", "glass"}) {

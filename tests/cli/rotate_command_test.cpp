@@ -23,6 +23,15 @@ protected:
     }
 };
 
+TEST_F(CliRotate, ATurnedPhotoIsMirroredAsItIsShown) {
+    const std::string photo = m_photos.WriteFile("side.jpg", SidewaysCornerPhoto()).string();
+    ASSERT_EQ(Run({"hflip", photo}).status, 0);
+    const RgbPicture picture = DecodeJpeg(ReadWholeFile(photo));
+    EXPECT_EQ(picture.width, 64);
+    EXPECT_EQ(picture.height, 32);
+    EXPECT_EQ(BrightCorner(picture, 8), Corner::TopRight);
+}
+
 TEST_F(CliRotate, KeepWritesTheTurnedCopyBesideThePhoto) {
     const std::string photo = Photo("IMG_0001.JPG");
     const std::string original = ReadWholeFile(photo);

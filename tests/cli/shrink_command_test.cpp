@@ -23,6 +23,17 @@ protected:
     }
 };
 
+TEST_F(CliShrink, ATurnedPhotoIsShrunkUpright) {
+    const std::string photo = m_photos.WriteFile("side.jpg", SidewaysCornerPhoto()).string();
+    ASSERT_EQ(Run({"--scale", "2", "--no-color", photo}).status, 0);
+    const std::string written = ReadWholeFile(PathOf("sides.jpg"));
+    EXPECT_EQ(written.find("Exif"), std::string::npos);
+    const RgbPicture picture = DecodeJpeg(written);
+    EXPECT_EQ(picture.width, 32);
+    EXPECT_EQ(picture.height, 16);
+    EXPECT_EQ(BrightCorner(picture, 4), Corner::TopLeft);
+}
+
 TEST_F(CliShrink, WritesBesideThePhotoWithTheProfilesScaleAndQuality) {
     const std::string photo = Photo("IMG_0001.JPG");
     const ProcessResult result = Run({photo});

@@ -1,11 +1,13 @@
 #include "support/jpeg_fixture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
 #include <jpeglib.h>
 
+#include "core/image/exif_orientation.h"
 #include "support/exif_builder.h"
 
 namespace snapkeep::testing {
@@ -183,6 +185,69 @@ std::string EncodeCameraJpeg(const RgbPicture& picture, const RgbPicture& thumbn
                                           .BuildApp1()
                                           .substr(4);
     return InsertSegment(EncodeJpeg(picture, options), 2, 0xE1, payload);
+}
+
+RgbPicture CornerPicture(int width, int height, int cornerSize) {
+    return MakePicture(width, height, [cornerSize](int x, int y) {
+        const int level = x < cornerSize && y < cornerSize ? 255 : 0;
+        return std::vector<int>{level, level, level};
+    });
+}
+
+Corner BrightCorner(const RgbPicture& picture, int inset) {
+    const int near = inset / 2;
+    const int farX = picture.width - 1 - inset / 2;
+    const int farY = picture.height - 1 - inset / 2;
+    const struct {
+        Corner corner;
+        int x;
+        int y;
+    } corners[] = {{Corner::TopLeft, near, near},
+                   {Corner::TopRight, farX, near},
+                   {Corner::BottomLeft, near, farY},
+                   {Corner::BottomRight, farX, farY}};
+    Corner bright = Corner::None;
+    int brightCount = 0;
+    for (const auto& c : corners) {
+        const std::uint8_t* pixel = picture.At(c.x, c.y);
+        const bool isBright = pixel[0] > 200 && pixel[1] > 200 && pixel[2] > 200;
+        const bool isDark = pixel[0] < 60 && pixel[1] < 60 && pixel[2] < 60;
+        if (!isBright && !isDark)
+            return Corner::None;
+        if (isBright) {
+            bright = c.corner;
+            ++brightCount;
+        }
+    }
+    return brightCount == 1 ? bright : Corner::None;
+}
+
+const char* CornerName(Corner corner) {
+    switch (corner) {
+        case Corner::TopLeft: return "top left";
+        case Corner::TopRight: return "top right";
+        case Corner::BottomLeft: return "bottom left";
+        case Corner::BottomRight: return "bottom right";
+        default: return "none";
+    }
+}
+
+RgbPicture StoredForOrientation(const RgbPicture& upright, int orientation) {
+    const bool swap = OrientationSwapsSides(orientation);
+    RgbPicture stored{swap ? upright.height : upright.width, swap ? upright.width : upright.height, {}};
+    stored.rgb.resize(upright.rgb.size());
+    for (int y = 0; y < upright.height; ++y) {
+        for (int x = 0; x < upright.width; ++x) {
+            const PixelPosition at = StoredPixelOf(orientation, x, y, stored.width, stored.height);
+            std::copy_n(upright.At(x, y), 3, stored.At(at.x, at.y));
+        }
+    }
+    return stored;
+}
+
+std::string SidewaysCornerPhoto() {
+    return EncodeCameraJpeg(StoredForOrientation(CornerPicture(64, 32, 16), 6),
+                            StoredForOrientation(CornerPicture(32, 16, 8), 6), 6);
 }
 
 RgbPicture DecodeJpeg(std::string_view jpeg) {

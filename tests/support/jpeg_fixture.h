@@ -58,6 +58,21 @@ std::string ExifPayloadWithThumbnail(std::string_view thumbnailJpeg, int orienta
 std::string EncodeCameraJpeg(const RgbPicture& picture, const RgbPicture& thumbnail, int orientation = 1,
                              int quality = 92);
 
+// A picture that shows which way it stands: black, with the top-left corner block of
+// cornerSize × cornerSize pixels white. Taken with its size (when not square), the bright
+// corner tells each of the eight ways of turning and mirroring it from the others.
+RgbPicture CornerPicture(int width, int height, int cornerSize);
+enum class Corner { None, TopLeft, TopRight, BottomLeft, BottomRight };
+// The one corner of the picture that is bright (the middle of its corner block of `inset` pixels
+// is brighter than 200 in every channel while the other three are darker than 60); None otherwise.
+Corner BrightCorner(const RgbPicture& picture, int inset);
+const char* CornerName(Corner corner);
+// What a camera stores so that, with the EXIF orientation, the picture shows as `upright`.
+RgbPicture StoredForOrientation(const RgbPicture& upright, int orientation);
+// A camera photo stored on its side (orientation 6) that shows 64 × 32 with the top-left 16 × 16
+// corner bright, its EXIF thumbnail (32 × 16 as shown) likewise.
+std::string SidewaysCornerPhoto();
+
 // The JPEG with the frame size its start-of-frame segment claims changed (the data stays as it is).
 std::string WithClaimedSize(std::string_view jpeg, int width, int height);
 

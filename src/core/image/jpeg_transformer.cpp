@@ -2,21 +2,21 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <turbojpeg.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
+#include <optional>
 
+#include "core/exif/exif_layout.h"
 #include "core/files/file_descriptor.h"
 #include "core/files/file_error.h"
 #include "core/files/file_lock.h"
 #include "core/files/output_file.h"
 #include "core/files/read_write.h"
 #include "core/files/staged_file.h"
+#include "core/image/exif_turn.h"
 #include "core/image/image_error.h"
-#include "core/image/jpeg_frame.h"
+#include "core/image/jpeg_lossless.h"
 #include "core/image/jpeg_segments.h"
 
 namespace snapkeep {
@@ -26,8 +26,8 @@ constexpr unsigned char kApp1 = 0xE1;
 
 // The library rewrites the pixel dimensions inside an EXIF block that is the source's first APPn
 // segment, wherever that block lands in the result (after the library's own Adobe segment in a
-// CMYK photo, say). The block is the photo's record of how it was taken and is put back exactly
-// as it was. The library adds no APP1 of its own, so the result's first APP1 is that block.
+// CMYK photo, say). The block is the photo's record of how it was taken and is put back as it
+// was; only what the turn itself changes is written into it afterwards. The library adds no APP1 of its own, so the result's first APP1 is that block.
 void RestoreExifBytes(std::string_view source, std::string& result) {
     const std::vector<JpegSegment> sourceSegments = ListHeaderSegments(source);
     const auto original = std::find_if(sourceSegments.begin(), sourceSegments.end(),
@@ -71,18 +71,6 @@ void RemoveAddedJfif(std::string_view source, std::string& result) {
         result.replace(added.offset, runEnd - added.offset, sourceRun);
 }
 
-// Why the library refused a transform. Its fatal errors come as text only; the memory ones are
-// told apart by the library's own message words so that they are not taken for damage.
-std::error_code TransformFailure(void* handle) {
-    if (tjGetErrorCode(handle) == TJERR_WARNING)
-        return ImageError::Damaged;
-    const char* message = tjGetErrorStr2(handle);
-    if (message != nullptr &&
-        (std::strstr(message, "Insufficient memory") != nullptr || std::strstr(message, "Backing store") != nullptr))
-        return ImageError::NoMemory;
-    return ImageError::NotJpeg;
-}
-
 // Reads the photo open as `descriptor` (`size` bytes long), but only when it starts as a JPEG
 // does: a large file of something else is refused after two bytes instead of read whole.
 std::error_code ReadJpegFile(int descriptor, std::size_t size, std::string& bytes) {
@@ -105,41 +93,60 @@ std::error_code ReadJpegFile(const std::string& path, std::string& bytes) {
     return ReadJpegFile(file.Get(), static_cast<std::size_t>(status.st_size), bytes);
 }
 
-struct TransformHandleCloser {
-    void operator()(void* handle) const { tjDestroy(handle); }
+// The photo's EXIF block: which of its APP1 segments it is, its bytes and where its values lie.
+struct ExifOfPhoto {
+    std::size_t app1Index = 0;
+    std::string_view segment;
+    exif::ExifLayout layout;
 };
-struct TransformBufferFree {
-    void operator()(unsigned char* buffer) const { tjFree(buffer); }
-};
+
+// The EXIF block the viewer reads: the first APP1 segment that is one.
+std::optional<ExifOfPhoto> FindExifOf(std::string_view jpeg) {
+    std::size_t app1Index = 0;
+    for (const JpegSegment& segment : ListHeaderSegments(jpeg)) {
+        if (segment.marker != kApp1)
+            continue;
+        const std::string_view bytes = jpeg.substr(segment.offset, segment.size);
+        if (exif::IsExifSegment(bytes)) {
+            const std::optional<exif::ExifLayout> layout = exif::ReadExifLayout(bytes);
+            return layout ? std::optional<ExifOfPhoto>({app1Index, bytes, *layout}) : std::nullopt;
+        }
+        ++app1Index;
+    }
+    return std::nullopt;
+}
+
+// Puts the turned EXIF block in the place of the result's copy of the source's. The library adds
+// no APP1 of its own and keeps the source's in order, so the copy is the result's APP1 of the
+// same rank; by now it holds the source's bytes.
+void PutTurnedExif(const ExifOfPhoto& exif, int storedCode, std::string& result) {
+    const std::string turned = TurnedExifSegment(exif.segment, exif.layout, storedCode);
+    if (turned == exif.segment)
+        return;
+    std::size_t app1Index = 0;
+    for (const JpegSegment& copied : ListHeaderSegments(result)) {
+        if (copied.marker != kApp1 || app1Index++ != exif.app1Index)
+            continue;
+        if (copied.size == exif.segment.size())
+            result.replace(copied.offset, copied.size, turned);
+        return;
+    }
+}
 
 }  // namespace
 
 std::error_code TransformJpegData(int code, std::string_view source, std::string& result) {
     if (code < TransformFlipHorizontal || code > TransformRotate270)
         return ImageError::UnknownTransform;
-    if (source.empty())
-        return ImageError::NotJpeg;
-    // The library sizes its buffers by the header; the header is checked first.
-    if (const std::error_code refused = CheckJpegData(source))
-        return refused;
-    const std::unique_ptr<void, TransformHandleCloser> handle(tjInitTransform());
-    if (!handle)
-        return ImageError::NoMemory;
-    tjtransform transform{};
-    transform.op = code;
-    unsigned char* output = nullptr;
-    unsigned long outputSize = 0;
-    // Any error, warnings included (a truncated file is only a warning to the library), fails:
-    // a damaged photo must not replace the original.
-    const int status = tjTransform(handle.get(), reinterpret_cast<const unsigned char*>(source.data()), source.size(),
-                                   1, &output, &outputSize, &transform, 0);
-    const std::unique_ptr<unsigned char, TransformBufferFree> owned(output);
-    if (status != 0 || output == nullptr)
-        return TransformFailure(handle.get());
-    result.assign(reinterpret_cast<const char*>(output), outputSize);
+    const std::optional<ExifOfPhoto> exif = FindExifOf(source);
+    const int storedCode = StoredTransformFor(exif ? exif->layout.orientation : 1, code);
+    if (const std::error_code error = RunLosslessTransform(storedCode, source, EdgeBlocks::Keep, result))
+        return error;
     RestoreExifBytes(source, result);
     if (StartsWithApp1(source))
         RemoveAddedJfif(source, result);
+    if (exif)
+        PutTurnedExif(*exif, storedCode, result);
     return {};
 }
 

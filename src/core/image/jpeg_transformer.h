@@ -4,28 +4,22 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/image/lossless_transform.h"
+
 namespace snapkeep {
 
-// The lossless transforms, numbered as the JPEG library numbers them.
-enum JpegTransformCode : int {
-    TransformFlipHorizontal = 1,
-    TransformFlipVertical = 2,
-    TransformTranspose = 3,
-    TransformTransverse = 4,
-    TransformRotate90 = 5,
-    TransformRotate180 = 6,
-    TransformRotate270 = 7,
-};
-
 // Transforms JPEG data in memory by rearranging its DCT coefficients: no quality is lost and
-// every APPn and COM segment is carried over in order. A source that starts with an EXIF APP1
-// keeps it as the first segment, byte for byte; a JFIF source ends up with one JFIF header.
-// Partial edge blocks are left as the library leaves them (no trimming). Fails with
-// ImageError::UnknownTransform for a code outside 1..7, ImageError::NotJpeg for data the library
-// cannot read, ImageError::Damaged for data it reads only with a warning (cut short or corrupt:
-// a turned copy would be partly grey), ImageError::TooLarge for a frame beyond
-// kLargestFramePixels (checked before the library allocates anything of its size),
-// ImageError::NoMemory.
+// every APPn and COM segment is carried over in order. The transform (1..7) is of the picture as
+// it is shown: a photo whose EXIF orientation is 2 to 8 has its stored pixels given the transform
+// that, with the orientation set to 1, shows the turned picture. The EXIF block keeps every other
+// byte, and its IFD1 thumbnail turns with the picture (or is unlinked when it cannot; see
+// TurnedExifSegment). A source that starts with an EXIF APP1 keeps it as the first segment; a
+// JFIF source ends up with one JFIF header. Partial edge blocks are left as the library leaves
+// them (no trimming). Fails with ImageError::UnknownTransform for a code outside 1..7,
+// ImageError::NotJpeg for data the library cannot read, ImageError::Damaged for data it reads
+// only with a warning (cut short or corrupt: a turned copy would be partly grey),
+// ImageError::TooLarge for a frame beyond kLargestFramePixels (checked before the library
+// allocates anything of its size), ImageError::NoMemory.
 [[nodiscard]] std::error_code TransformJpegData(int code, std::string_view source, std::string& result);
 
 // How a transform of a file ended: empty `error` on success; otherwise why, and whether the

@@ -1,6 +1,7 @@
 #include "core/image/photo_decode.h"
 
 #include <cstdint>
+#include <functional>
 
 #include "core/exif/exif_reader.h"
 #include "core/exif/exif_values.h"
@@ -20,9 +21,11 @@ int OrientationOf(const std::string& path) {
     return orientation.has_value() ? *orientation : 1;
 }
 
-}  // namespace
+// Given the stored frame's size and whether the photo stands upright on its other side, the
+// denominator to decode at.
+using UprightScaleChooser = std::function<int(int frameWidth, int frameHeight, bool swapsSides)>;
 
-std::error_code DecodePhotoForShowing(const std::string& path, const ShownSizeFor& shownSizeFor, DecodedPhoto& photo) {
+std::error_code DecodeUpright(const std::string& path, const UprightScaleChooser& chooseScale, DecodedPhoto& photo) {
     photo = DecodedPhoto();
     std::error_code error;
     std::uint64_t size = 0;
@@ -36,10 +39,7 @@ std::error_code DecodePhotoForShowing(const std::string& path, const ShownSizeFo
     const auto denominatorFor = [&](int frameWidth, int frameHeight) {
         fullWidth = swap ? frameHeight : frameWidth;
         fullHeight = swap ? frameWidth : frameHeight;
-        const ShownSize shown = shownSizeFor(fullWidth, fullHeight);
-        // The scale is chosen on the stored frame, whose sides the shown size has turned.
-        return swap ? DenominatorForSize(frameWidth, frameHeight, shown.height, shown.width)
-                    : DenominatorForSize(frameWidth, frameHeight, shown.width, shown.height);
+        return chooseScale(frameWidth, frameHeight, swap);
     };
     const std::error_code decoded = DecodeJpegFile(stream.get(), size, denominatorFor, photo.bitmap);
     if (photo.bitmap.Empty())
@@ -52,6 +52,22 @@ std::error_code DecodePhotoForShowing(const std::string& path, const ShownSizeFo
     photo.fullHeight = fullHeight;
     photo.orientation = orientation;
     return decoded;
+}
+
+}  // namespace
+
+std::error_code DecodePhotoForShowing(const std::string& path, const ShownSizeFor& shownSizeFor, DecodedPhoto& photo) {
+    const auto chooseScale = [&](int frameWidth, int frameHeight, bool swap) {
+        const ShownSize shown = swap ? shownSizeFor(frameHeight, frameWidth) : shownSizeFor(frameWidth, frameHeight);
+        // The scale is chosen on the stored frame, whose sides the shown size has turned.
+        return swap ? DenominatorForSize(frameWidth, frameHeight, shown.height, shown.width)
+                    : DenominatorForSize(frameWidth, frameHeight, shown.width, shown.height);
+    };
+    return DecodeUpright(path, chooseScale, photo);
+}
+
+std::error_code DecodePhotoUpright(const std::string& path, int denominator, DecodedPhoto& photo) {
+    return DecodeUpright(path, [denominator](int, int, bool) { return denominator; }, photo);
 }
 
 }  // namespace snapkeep

@@ -32,4 +32,8 @@ using ShownSizeFor = std::function<ShownSize(int fullWidth, int fullHeight)>;
 // picture cannot be turned upright.
 std::error_code DecodePhotoForShowing(const std::string& path, const ShownSizeFor& shownSizeFor, DecodedPhoto& photo);
 
+// The same at 1/denominator of the photo's size (taken as SupportedScaleDenominator does): the
+// picture the shrink pad and the retouch window work on, upright as it is shown.
+std::error_code DecodePhotoUpright(const std::string& path, int denominator, DecodedPhoto& photo);
+
 }  // namespace snapkeep

@@ -1,8 +1,7 @@
 #include "core/image/photo_image.h"
 
-#include "core/files/file_stream.h"
 #include "core/image/image_error.h"
-#include "core/image/jpeg_decoder.h"
+#include "core/image/photo_decode.h"
 
 namespace snapkeep {
 
@@ -16,12 +15,9 @@ CPhotoImage::CPhotoImage()
 
 std::error_code CPhotoImage::LoadJpeg(const std::string& path, int denominator) {
     m_source.Release();
-    std::error_code error;
-    std::uint64_t size = 0;
-    const files::FileStream stream = files::OpenRegularFileStream(path, size, error);
-    if (error)
-        return error;
-    const std::error_code decoded = DecodeJpegFile(stream.get(), size, denominator, m_source);
+    DecodedPhoto photo;
+    const std::error_code decoded = DecodePhotoUpright(path, denominator, photo);
+    m_source = std::move(photo.bitmap);
     m_width = m_source.Width();
     m_height = m_source.Height();
     return decoded;

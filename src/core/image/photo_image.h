@@ -34,13 +34,16 @@ public:
     // Every operation that can fail returns why as a std::error_code (empty on success): the file
     // system's reason as a std::errc value, the image engine's own as an ImageError.
 
-    // Decodes the file into the source picture at 1/denominator (1, 2, 4 or 8) of its size. Only
+    // Decodes the file into the source picture at 1/denominator (1, 2, 4 or 8) of its size, turned
+    // upright as its EXIF orientation says (DecodePhotoUpright), so that what is shrunk or
+    // retouched is the picture as it is shown and the result needs no orientation. Only
     // a regular file is read, and opening it never waits (see files::OpenRegularFile). A damaged
     // picture is decoded as far as its data goes: the source picture is then complete (partly
     // grey) and the result is ImageError::Damaged, for the caller to show or to tell. On any other
     // failure the source picture is left empty: a folder gives std::errc::is_a_directory, a pipe
     // or device files::FileError::NotRegularFile, data the decoder cannot read ImageError::NotJpeg,
-    // a frame beyond kLargestFramePixels ImageError::TooLarge.
+    // a frame beyond kLargestFramePixels ImageError::TooLarge, no memory to turn it upright
+    // ImageError::NoMemory.
     [[nodiscard]] std::error_code LoadJpeg(const std::string& path, int denominator);
 
     // Writes the bitmap (usually the source or the work picture) as a JPEG file; with an

@@ -29,7 +29,7 @@ struct Thumbnail {
 // A thumbnail of the JPEG photo at path, fitted into a square of `size` pixels (never larger
 // than the photo) and turned upright as its EXIF orientation says. The camera's EXIF thumbnail
 // is used when it is at least as large as the result and has the proportions of the photo's
-// frame (a photo turned losslessly keeps its camera's thumbnail, which then lies on its side);
+// frame (a photo turned by a tool that left the camera's thumbnail as it was has one lying on its side);
 // otherwise the photo is decoded at the smallest DCT scale that still covers the result.
 // Failures: the file system's reasons (std::errc, FileError::NotRegularFile), ImageError::NotJpeg,
 // ImageError::TooLarge, ImageError::Damaged, ImageError::NoMemory.

@@ -17,11 +17,12 @@ struct ShrinkRequest {
     std::string outputFolder;  // empty: each copy beside its photo
 };
 
-// Writes every photo decoded at 1/denominator and encoded at the quality (through the colour
-// adjustment when there is one) as NAMEs.jpg beside it or in the output folder. The photos are
-// shrunk on the batch runner; output names are chosen in the photos' order (files::OutputNames),
-// so the files written are the same whatever the number of workers. A damaged photo is written
-// as far as it could be read.
+// Writes every photo decoded at 1/denominator, turned upright as its EXIF orientation says, and
+// encoded at the quality (through the colour adjustment when there is one) as NAMEs.jpg beside it
+// or in the output folder; the copy has no EXIF block, so it shows as it was written. The photos
+// are shrunk on the batch runner; output names are chosen in the photos' order
+// (files::OutputNames), so the files written are the same whatever the number of workers. A
+// damaged photo is written as far as it could be read.
 void ShrinkPhotos(const std::vector<std::string>& photos, const ShrinkRequest& request, const PhotoJobReport& report,
                   const BatchOptions& options = {});
 

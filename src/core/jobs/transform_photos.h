@@ -8,7 +8,8 @@
 
 namespace snapkeep {
 
-// Turns or mirrors every photo without loss (a JpegTransformCode): keeping the photo, into
+// Turns or mirrors every photo without loss (a JpegTransformCode), as it is shown (see
+// TransformJpegData for photos with an EXIF orientation): keeping the photo, into
 // NAMEr.jpg; otherwise in place. The photos are turned on the batch runner; the copies' names are
 // chosen in the photos' order, so the files written are the same whatever the number of workers.
 void TransformPhotos(const std::vector<std::string>& photos, int code, bool keepOriginal,

@@ -2,9 +2,14 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
+#include "core/exif/exif_layout.h"
 #include "core/image/image_error.h"
+#include "core/image/jpeg_pixel_decoder.h"
 #include "core/image/jpeg_segments.h"
 #include "core/image/jpeg_transformer.h"
 #include "core/image/photo_image.h"
@@ -423,6 +428,61 @@ TEST_F(TransformFileTest, AFolderAtTheDestinationIsLeftAndReported) {
     EXPECT_EQ(FilesIn(m_folder.Path()), 2u);
 }
 
+std::string_view SegmentAt(std::string_view jpeg, std::size_t index) {
+    const JpegSegment segment = ListHeaderSegments(jpeg)[index];
+    return jpeg.substr(segment.offset, segment.size);
+}
+
+// The EXIF block of a photo turned a quarter clockwise is the source's up to its thumbnail, but
+// for the orientation (1 once it was 2 to 8), the IFD1 link and the thumbnail's entries; the
+// thumbnail that stays is turned as the stored picture was (less any edge blocks trimmed).
+void ExpectTurnedExif(std::string_view source, std::string_view turned, const fs::path& path) {
+    const std::optional<exif::ExifLayout> before = exif::ReadExifLayout(source);
+    const std::optional<exif::ExifLayout> after = exif::ReadExifLayout(turned);
+    if (!before) {
+        EXPECT_EQ(turned, source) << path;
+        return;
+    }
+    ASSERT_TRUE(after.has_value()) << path;
+    EXPECT_EQ(after->orientation, before->orientation >= 2 && before->orientation <= 8 ? 1 : before->orientation)
+        << path;
+    std::string expected(source);
+    std::string actual(turned);
+    std::size_t compared = source.size();
+    if (before->thumbnailOffsetAt)
+        compared = std::min<std::size_t>(compared, before->tiffStart + before->thumbnailOffset);
+    for (const std::optional<std::size_t>& at :
+         {before->orientationAt, before->ifd1LinkAt, before->thumbnailOffsetAt, before->thumbnailLengthAt}) {
+        if (at)
+            for (std::size_t byte = *at; byte < *at + 4 && byte < compared; ++byte)
+                expected[byte] = actual[byte] = 0;
+    }
+    expected.replace(2, 2, 2, '\0');  // the segment's length
+    actual.replace(2, 2, 2, '\0');
+    ASSERT_GE(actual.size(), compared) << path;
+    EXPECT_TRUE(actual.compare(0, compared, expected, 0, compared) == 0) << path;
+    if (!before->thumbnailOffsetAt || !after->thumbnailOffsetAt || !after->ifd1LinkAt)
+        return;
+    JpegFrameSize oldFrame;
+    JpegFrameSize newFrame;
+    ASSERT_FALSE(ReadJpegFrameSize(
+        JpegInput::FromBytes(source.substr(before->tiffStart + before->thumbnailOffset, before->thumbnailLength)),
+        oldFrame)) << path;
+    ASSERT_FALSE(ReadJpegFrameSize(
+        JpegInput::FromBytes(turned.substr(after->tiffStart + after->thumbnailOffset, after->thumbnailLength)),
+        newFrame)) << path;
+    // A photo stored on its side is turned back onto its base, which leaves the sides as they were.
+    const int stored = StoredTransformFor(before->orientation, TransformRotate90);
+    const bool swaps = stored == TransformRotate90 || stored == TransformRotate270 || stored == TransformTranspose ||
+                       stored == TransformTransverse;
+    const int wantedWidth = swaps ? oldFrame.height : oldFrame.width;
+    const int wantedHeight = swaps ? oldFrame.width : oldFrame.height;
+    EXPECT_LE(newFrame.width, wantedWidth) << path;
+    EXPECT_GT(newFrame.width, wantedWidth - 16) << path;
+    EXPECT_LE(newFrame.height, wantedHeight) << path;
+    EXPECT_GT(newFrame.height, wantedHeight - 16) << path;
+}
+
 TEST(CameraJpegs, TransformsKeepTheMarkersOfRealPhotos) {
     const fs::path folder = testing::CameraJpegFolder();
     if (folder.empty())
@@ -439,9 +499,8 @@ TEST(CameraJpegs, TransformsKeepTheMarkersOfRealPhotos) {
         ++transformed;
         EXPECT_LE(CountJfif(turned), 1) << entry.path();
         if (StartsWithApp1(source)) {
-            const JpegSegment exif = ListHeaderSegments(source).front();
             ASSERT_TRUE(StartsWithApp1(turned)) << entry.path();
-            EXPECT_TRUE(turned.compare(2, exif.size, source, 2, exif.size) == 0) << entry.path();
+            ExpectTurnedExif(SegmentAt(source, 0), SegmentAt(turned, 0), entry.path());
         }
         std::size_t sourceMarkers = 0;
         std::size_t turnedMarkers = 0;

@@ -9,6 +9,7 @@
 #include "core/image/image_error.h"
 #include "core/image/jpeg_decoder.h"
 #include "core/image/photo_decode.h"
+#include "core/image/photo_image.h"
 #include "dib_helpers.h"
 #include "support/error_code_assertions.h"
 #include "support/exif_builder.h"
@@ -104,6 +105,16 @@ TEST(DecodePhotoForShowing, EveryOrientationIsTurnedUpright) {
         EXPECT_EQ(ColourAt(photo.bitmap, 1, bottom), expected[2]);
         EXPECT_EQ(ColourAt(photo.bitmap, right, bottom), expected[3]);
         EXPECT_TRUE(testing::PaddingIsZero(photo.bitmap));
+
+        // The picture the shrink pad and the retouch window work on stands upright the same way.
+        CPhotoImage image;
+        ASSERT_TRUE(Succeeded(image.LoadJpeg(path.string(), 8)));
+        ASSERT_EQ(image.Width(), photo.bitmap.Width());
+        ASSERT_EQ(image.Height(), photo.bitmap.Height());
+        EXPECT_EQ(ColourAt(image.Source(), 1, 1), expected[0]);
+        EXPECT_EQ(ColourAt(image.Source(), right, 1), expected[1]);
+        EXPECT_EQ(ColourAt(image.Source(), 1, bottom), expected[2]);
+        EXPECT_EQ(ColourAt(image.Source(), right, bottom), expected[3]);
     }
 }
 

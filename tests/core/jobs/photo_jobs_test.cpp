@@ -75,6 +75,50 @@ TEST(ShrinkPhotos, WritesEachCopyBesideItsPhotoOrInTheOutputFolderNamedByTheLast
     EXPECT_EQ(DecodeJpeg(ReadWholeFile(folder.Path() / "縮小画像フォルダ/IMG_0001s.jpg")).width, 16);
 }
 
+TEST(ShrinkPhotos, CopiesOfTurnedPhotosComeOutUprightWithoutAnOrientation) {
+    // Every photo shows 64 × 32 with a bright top-left corner, whichever way it is stored.
+    TemporaryFolder folder;
+    std::vector<std::string> photos;
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        const std::string photo = EncodeCameraJpeg(StoredForOrientation(CornerPicture(64, 32, 16), orientation),
+                                                   StoredForOrientation(CornerPicture(32, 16, 8), orientation),
+                                                   orientation);
+        photos.push_back(folder.WriteFile("o" + std::to_string(orientation) + ".jpg", photo).string());
+    }
+    ShrinkRequest request;
+    request.denominator = 2;
+    const std::vector<PhotoJobResult> results = Shrink(photos, request);
+    ASSERT_EQ(results.size(), photos.size());
+    for (const PhotoJobResult& result : results) {
+        SCOPED_TRACE(result.input);
+        ASSERT_EQ(result.status, PhotoJobStatus::Written);
+        const std::string copy = ReadWholeFile(result.output);
+        // No EXIF block: the copy shows as its pixels stand.
+        EXPECT_EQ(copy.find("Exif"), std::string::npos);
+        const RgbPicture shrunk = DecodeJpeg(copy);
+        EXPECT_EQ(shrunk.width, 32);
+        EXPECT_EQ(shrunk.height, 16);
+        EXPECT_EQ(BrightCorner(shrunk, 4), Corner::TopLeft);
+    }
+}
+
+TEST(TransformPhotos, ATurnedPhotoIsTurnedAsItIsShown) {
+    // Stored on its side (orientation 6), mirrored left to right as shown: in place and as a copy.
+    TemporaryFolder folder;
+    const std::string photo = SidewaysCornerPhoto();
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep);
+        const std::string path = folder.WriteFile("side.jpg", photo).string();
+        const std::vector<PhotoJobResult> results = Transform({path}, TransformFlipHorizontal, keep);
+        ASSERT_EQ(results.size(), 1u);
+        ASSERT_EQ(results[0].status, PhotoJobStatus::Written);
+        const RgbPicture written = DecodeJpeg(ReadWholeFile(results[0].output));
+        EXPECT_EQ(written.width, 64);
+        EXPECT_EQ(written.height, 32);
+        EXPECT_EQ(BrightCorner(written, 8), Corner::TopRight);
+    }
+}
+
 TEST(ShrinkPhotos, SkipsFoldersAndFilesThatAreNotJpegWithoutTouchingThem) {
     TemporaryFolder folder;
     const std::string photo = folder.WriteFile("in/IMG_0001.JPG", Photo()).string();
