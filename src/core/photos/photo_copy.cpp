@@ -224,6 +224,42 @@ std::error_code PhotoCopyBatch::Verify(const Staged& photo) {
     return error;
 }
 
+bool PhotoCopyBatch::StillInPlace(const Staged& photo) {
+    struct stat now {};
+    const struct stat& found = photo.inPlace.Status();
+    return ::lstat(photo.result.filedAs.c_str(), &now) == 0 && S_ISREG(now.st_mode) && now.st_dev == found.st_dev &&
+           now.st_ino == found.st_ino;
+}
+
+std::error_code PhotoCopyBatch::StageFromInPlace(Staged& photo) const {
+    const std::string destination = JoinPath(photo.folder, photo.name);
+    std::error_code error = photo.file.CreateUnnamed(destination);
+    if (error == std::errc::no_such_file_or_directory) {
+        if (const std::error_code folderError = MakeFolder(photo))
+            return folderError;
+        error = photo.file.CreateUnnamed(destination);
+    }
+    if (error)
+        return error;
+    const int descriptor = photo.file.Descriptor();
+    // The open file still holds the bytes that were compared, wherever its name went.
+    error = photo.inPlace.CopyComparedTo([descriptor](std::string_view bytes) { return files::WriteAll(descriptor, bytes); },
+                                         photo.hash);
+    photo.inPlace = PhotoInPlace();
+    if (error)
+        return error;
+    if (::fsync(descriptor) != 0)
+        return files::LastError();
+    photo.file.MarkFlushed();
+    photo.device = photo.file.Device();
+    if (m_check == CopyCheck::ReadBack) {
+        if (const std::error_code readError = Verify(photo))
+            return readError;
+    }
+    photo.result = FilingResult();
+    return {};
+}
+
 std::error_code PhotoCopyBatch::MakeFolder(const Staged& photo) {
     if (!photo.tree.empty())
         return MakeTreeFolder(photo.tree, photo.folder);
@@ -364,13 +400,26 @@ std::vector<FilingResult> PhotoCopyBatch::Finish() {
     for (Staged& photo : m_photos) {
         if (photo.inPlace.Matching() && photo.result.outcome == FilingOutcome::AlreadyFiled)
             photo.result.verified = m_check == CopyCheck::ReadBack;
-        photo.inPlace = PhotoInPlace();
     }
 
     // Names only for bytes that passed the check; then the names to the disk as well: the folder
     // itself where a file system holds one folder of the group, else the whole file system.
     std::map<dev_t, NamedFolders> named;
     for (Staged& photo : m_photos) {
+        // A photo found in place is filed there only while its name still holds that file, which
+        // is told here, in the group's order, as a copy's name is given.
+        if (photo.inPlace.Matching()) {
+            if (StillInPlace(photo)) {
+                photo.inPlace = PhotoInPlace();
+                continue;
+            }
+            if (const std::error_code error = StageFromInPlace(photo)) {
+                photo.result = FilingResult();
+                photo.result.error = error;
+                photo.file = files::StagedFile();
+                continue;
+            }
+        }
         if (!staged(photo))
             continue;
         Place(photo);

@@ -110,6 +110,11 @@ private:
 
     // Reads the photo's file back from the disk: its staged copy, or the file found in place.
     static std::error_code Verify(const Staged& photo);
+    // Whether the photo's name still holds the file found in place.
+    static bool StillInPlace(const Staged& photo);
+    // A file found in place whose name was taken away before the group was named: the photo is
+    // copied anew from it, flushed and checked, to be named as any copy is.
+    std::error_code StageFromInPlace(Staged& photo) const;
     // Makes the photo's folder again after it was removed.
     static std::error_code MakeFolder(const Staged& photo);
     void Place(Staged& photo) const;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -291,6 +293,50 @@ TEST_F(CopyPhotoIntoTest, AFileOfThePhotosSizeAtItsNameIsComparedAsThePhotoIsRea
             c.outcome == FilingOutcome::AlreadyFiled ? std::vector<std::string>{"A.JPG"}
                                                      : std::vector<std::string>{"A.JPG", "A_1.JPG"};
         EXPECT_EQ(NamesIn(Day()), names) << c.what;
+    }
+}
+
+// A photo found in place is filed there only if its name still holds that file when the group is
+// named: a file taken away meanwhile (a tree moved, a folder removed) leaves the photo to be
+// filed anew, from the bytes compared, and never reported where it no longer is.
+TEST_F(CopyPhotoIntoTest, APhotoFoundInPlaceWhoseFileGoesBeforeTheNamingIsFiledAnew) {
+    const std::string held = "the photo held in the folder before.";
+    const struct {
+        const char* what;
+        std::function<void(const std::string& day)> meanwhile;
+        FilingOutcome outcome;
+        const char* filedAs;
+    } cases[] = {
+        {"the file removed", [](const std::string& day) { fs::remove(day + "A.JPG"); }, FilingOutcome::Copied, "A.JPG"},
+        {"the folder removed", [](const std::string& day) { fs::remove_all(day); }, FilingOutcome::Copied, "A.JPG"},
+        {"another photo took the name",
+         [](const std::string& day) {
+             fs::remove(day + "A.JPG");
+             std::ofstream(day + "A.JPG") << "another photo, of another size";
+         },
+         FilingOutcome::KeptBeside, "A_1.JPG"},
+    };
+    for (const auto& c : cases) {
+        for (const CopyCheck check : {CopyCheck::ReadBack, CopyCheck::FlushOnly}) {
+            fs::remove_all(Day());
+            fs::create_directories(Day());
+            m_folder.WriteFile(fs::path(InDay("A.JPG")).lexically_relative(m_folder.Path()), held);
+            PhotoToFile photo = FromMemory(Day(), "A.JPG", held);
+            photo.size = held.size();
+            PhotoCopyBatch batch(check);
+            batch.Add(std::move(photo));
+            c.meanwhile(Day());
+            const std::vector<FilingResult> results = batch.Finish();
+
+            ASSERT_EQ(results.size(), 1u) << c.what;
+            EXPECT_EQ(results[0].outcome, c.outcome) << c.what;
+            EXPECT_EQ(results[0].filedAs, InDay(c.filedAs)) << c.what;
+            EXPECT_EQ(results[0].verified, check == CopyCheck::ReadBack) << c.what;
+            EXPECT_EQ(ReadWholeFile(InDay(c.filedAs)), held) << c.what;
+            struct stat filed {};
+            ASSERT_EQ(stat(InDay(c.filedAs).c_str(), &filed), 0) << c.what;
+            EXPECT_EQ(results[0].copy.inode, filed.st_ino) << c.what;
+        }
     }
 }
 
