@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QSet>
+#include <QHash>
 
 #include "core/photos/folder_entries.h"
 
@@ -21,7 +21,6 @@ FolderModel::FolderModel(QObject* parent) : QAbstractListModel(parent) {
     m_settle.setInterval(kSettleMs);
     connect(&m_settle, &QTimer::timeout, this, &FolderModel::FollowDisk);
     connect(&m_watcher, &QFileSystemWatcher::directoryChanged, this, &FolderModel::OnDiskChanged);
-    connect(&m_watcher, &QFileSystemWatcher::fileChanged, this, &FolderModel::OnDiskChanged);
 }
 
 QList<QFileInfo> FolderModel::ReadEntries(const QString& path) {
@@ -48,17 +47,13 @@ void FolderModel::SetFolder(const QString& path) {
 }
 
 void FolderModel::Watch() {
-    if (const QStringList watched = m_watcher.directories() + m_watcher.files(); !watched.isEmpty())
+    if (const QStringList watched = m_watcher.directories(); !watched.isEmpty())
         m_watcher.removePaths(watched);
-    // The folder tells of entries added, removed and renamed; a file rewritten where it stands
-    // tells only itself.
-    QStringList paths{m_folder};
-    for (const QFileInfo& entry : m_entries) {
-        if (!entry.isDir())
-            paths.append(entry.absoluteFilePath());
-    }
+    // The folder alone is watched: it tells of entries added, removed, replaced by a rename (as
+    // a rotation replaces its photo) and of a file rewritten from its start (its time changes).
+    // A watch on every file would cost more than the listing itself in a large folder.
     if (!m_folder.isEmpty())
-        m_watcher.addPaths(paths);
+        m_watcher.addPath(m_folder);
 }
 
 void FolderModel::OnDiskChanged() {
@@ -105,20 +100,7 @@ void FolderModel::FollowDisk() {
     }
     if (removed || !changed.isEmpty())
         Followed(changed);
-    // A file replaced by another of its name is a new file to watch.
-    const QStringList watchedFiles = m_watcher.files();
-    const QSet<QString> watched(watchedFiles.begin(), watchedFiles.end());
-    QStringList unwatched;
-    for (const QFileInfo& entry : m_entries) {
-        if (!entry.isDir() && !watched.contains(entry.absoluteFilePath()))
-            unwatched.append(entry.absoluteFilePath());
-    }
-    for (const QString& path : changed) {
-        if (watched.contains(path) && m_watcher.removePath(path))
-            unwatched.append(path);
-    }
-    if (!unwatched.isEmpty())
-        m_watcher.addPaths(unwatched);
+    // A folder removed and made again is a new folder to watch.
     if (!m_watcher.directories().contains(m_folder))
         m_watcher.addPath(m_folder);
 }

@@ -16,9 +16,10 @@ namespace snapkeep::platform {
 // tree lists them (ListFolder): its folders (hidden ones too), then its files that are not hidden,
 // in the one name order. A row shows the item's name and the icon of its kind; PathRole gives its
 // full path.
-// The model follows the disk while it shows a folder: items added, removed or rewritten (a new
-// modification time or size) there are added, removed or shown again a moment later, row by
-// row, so the view keeps its selection and scroll position.
+// The model follows the disk while it shows a folder: items added, removed, replaced or rewritten
+// (a new modification time or size) there are added, removed or shown again a moment later, row
+// by row, so the view keeps its selection and scroll position. A file written into without being
+// emptied or renamed first goes unnoticed until the next listing.
 // A model that shows pictures of the items derives from this one.
 class FolderModel : public QAbstractListModel {
     Q_OBJECT

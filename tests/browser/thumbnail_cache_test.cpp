@@ -15,7 +15,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "browser/thumbnail_disk_cache.h"
@@ -349,13 +348,12 @@ TEST_F(ThumbnailWorkTest, FolderModelFollowsTheDiskRowByRowAndMakesChangedThumbn
                                     QStringLiteral("IMG_1001.JPG"), QStringLiteral("IMG_1002.JPG")}));
     EXPECT_TRUE(QTest::qWaitFor([&] { return centreOf(1).blue() > 150; }, 5000));
 
-    // Rewritten where it stands, at once after its thumbnail was made (the same second, most
-    // likely): the new thumbnail replaces the old, from neither cache.
+    // Rewritten, as a rotation turns a photo where it stands (a new file renamed over it), at
+    // once after its thumbnail was made (the same second, most likely): the new thumbnail
+    // replaces the old, from neither cache.
     EXPECT_GT(centreOf(0).green(), 150);
-    {
-        std::ofstream rewrite(folder.Path() / "shown/IMG_1000.JPG", std::ios::binary | std::ios::trunc);
-        rewrite << CameraPhoto(30, 30, 200);
-    }
+    folder.WriteFile("shown/turned.tmp", CameraPhoto(30, 30, 200));
+    fs::rename(folder.Path() / "shown/turned.tmp", folder.Path() / "shown/IMG_1000.JPG");
     EXPECT_TRUE(QTest::qWaitFor([&] { return centreOf(0).blue() > 150; }, 5000));
 
     // Removed.
