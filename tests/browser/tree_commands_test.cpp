@@ -115,7 +115,11 @@ TEST_F(TreeCommandsTest, ASlowSecondClickRenamesThroughTheDialogQuietly) {
     QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, {}, m_tree->visualItemRect(folder).center());
     EXPECT_TRUE(QTest::qWaitFor([this] { return m_tree->IsEditingLabel(); }));
     EXPECT_EQ(m_dialogs.ModalDialogs().size(), 2u);
-    m_tree->closePersistentEditor(m_tree->currentItem());
+    auto* editor = m_tree->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(m_tree->IsEditingLabel());
+    EXPECT_TRUE(fs::is_directory(m_volume / "album"));
 }
 
 TEST_F(TreeCommandsTest, ADoubleClickOnTheSelectedLabelStartsNoRename) {
