@@ -170,7 +170,12 @@ void CLeftView::OnCommand(int id) {
 
 void CLeftView::OnWindowMessage(int message, qintptr wParam, qintptr lParam) {
     if (message == messages::TreeAttached) {
-        RefreshTree();
+        // A window that is being shown appears first, with the tree empty: listing the volumes
+        // and reading their icons need not hold back its first paint.
+        if (isVisible() && !m_painted)
+            m_listAfterPaint = true;
+        else
+            RefreshTree();
     } else if (message == messages::Slideshow) {
         if (wParam == messages::SlideshowStart)
             StartSlideshow(static_cast<int>(lParam));
@@ -588,6 +593,15 @@ bool CLeftView::HandleKey(QKeyEvent* event) {
     }
     event->accept();
     return !TreeKeyPassesOn(action);
+}
+
+void CLeftView::paintEvent(QPaintEvent* event) {
+    QTreeWidget::paintEvent(event);
+    m_painted = true;
+    if (m_listAfterPaint) {
+        m_listAfterPaint = false;
+        platform::PostWindowMessage(this, messages::TreeAttached);
+    }
 }
 
 void CLeftView::mousePressEvent(QMouseEvent* event) {

@@ -119,6 +119,7 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -152,6 +153,9 @@ private:
     QString m_startPath;
     QTimer m_slideTimer;
     QTimer m_slowClickTimer;
+    // The volumes are listed once the tree has first been painted, when it is on screen by then.
+    bool m_painted = false;
+    bool m_listAfterPaint = false;
     QPersistentModelIndex m_slowClickIndex;
 
 public:

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
@@ -172,6 +173,22 @@ TEST_F(TreeTest, TheTreeIsKnownWhileItLivesAndAGoingTreeLeavesItsSuccessorAlone)
 TEST_F(TreeTest, ColoursAreDarkBlueOnIvory) {
     EXPECT_EQ(m_tree->palette().color(QPalette::Base), QColor(255, 255, 240));
     EXPECT_EQ(m_tree->palette().color(QPalette::Text), QColor(0, 0, 200));
+}
+
+TEST_F(TreeTest, AShownTreeListsItsVolumesOnceItHasBeenPainted) {
+    m_tree = std::make_unique<CLeftView>();
+    m_tree->SetVolumeRoots([this] { return QStringList{Q(m_volume)}; });
+    m_tree->resize(250, 400);
+    m_tree->show();
+    // Its own message comes before the window is on screen: the volumes wait for the paint.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(m_tree->topLevelItemCount(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_tree->topLevelItemCount() == 1; }));
+    EXPECT_EQ(Volume()->text(0), Q(m_volume) + "/");
+
+    // A tree that is not on screen lists them at once (the fixture's own tree did so).
+    MakeTree({Q(m_volume)});
+    EXPECT_EQ(m_tree->topLevelItemCount(), 1);
 }
 
 TEST_F(TreeTest, LabelsAreShownWholeAndTheNarrowPaneScrollsSideways) {
