@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -94,8 +95,12 @@ CLeftView::CLeftView(QWidget* parent)
     setRootIsDecorated(true);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    // A slow second click on a label edits it; F2 is the tree's own key.
+    // A slow second click on a label renames it (edit, OnSlowClick); F2 is the tree's own key.
     setEditTriggers(QAbstractItemView::SelectedClicked);
+    // Labels are shown whole; a long one makes the tree scroll sideways.
+    setTextElideMode(Qt::ElideNone);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     setItemDelegate(new LabelEditDelegate(this));
     QPalette colours = palette();
     colours.setColor(QPalette::Base, QColor(255, 255, 240));
@@ -105,6 +110,8 @@ CLeftView::CLeftView(QWidget* parent)
     m_slideTimer.setParent(this);
     m_slideTimer.setObjectName(QStringLiteral("SlideTimer"));
     connect(&m_slideTimer, &QTimer::timeout, this, &CLeftView::SlideTimer);
+    m_slowClickTimer.setSingleShot(true);
+    connect(&m_slowClickTimer, &QTimer::timeout, this, &CLeftView::OnSlowClick);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &CLeftView::OnSelectionChanged);
     connect(this, &QTreeWidget::itemExpanded, this, &CLeftView::OnItemExpanded);
     RegisterCommands();
@@ -163,7 +170,12 @@ void CLeftView::OnCommand(int id) {
 
 void CLeftView::OnWindowMessage(int message, qintptr wParam, qintptr lParam) {
     if (message == messages::TreeAttached) {
-        RefreshTree();
+        // A window that is being shown appears first, with the tree empty: listing the volumes
+        // and reading their icons need not hold back its first paint.
+        if (isVisible() && !m_painted)
+            m_listAfterPaint = true;
+        else
+            RefreshTree();
     } else if (message == messages::Slideshow) {
         if (wParam == messages::SlideshowStart)
             StartSlideshow(static_cast<int>(lParam));
@@ -423,29 +435,41 @@ void CLeftView::DeleteItemFile() {
 void CLeftView::RenameSelectedItem() {
     Item* item = selectedItems().value(0);
     if (item != nullptr && !IsDriveRoot(item))
-        editItem(item);
+        RenameItem(item);
 }
 
-bool CLeftView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-    // Every edit that really starts arrives with all triggers: from RenameSelectedItem, and from
-    // the slow second click once its delay has passed.
-    Item* item = itemFromIndex(index);
-    if (item == nullptr || trigger != QAbstractItemView::AllEditTriggers || state() == QAbstractItemView::EditingState)
-        return QTreeWidget::edit(index, trigger, event);
-    // A volume's label is its mount point, which no rename may change.
-    if (IsDriveRoot(item))
-        return false;
-
+void CLeftView::RenameItem(Item* item) {
     CRenameDlg dialog(window());
     dialog.m_strFullName = item->text(0);
-    if (!dialog.OnInitDialog())
-        return QTreeWidget::edit(index, trigger, event);  // no extension to keep: edit in place
+    if (!dialog.OnInitDialog()) {
+        editItem(item);  // no extension to keep: edit in place
+        return;
+    }
     if (platform::RunModalDialog(dialog) == QDialog::Accepted) {
         m_strNewName = dialog.m_strFullName;
         OnEndLabelEdit(item, m_strNewName);
     }
     setFocus();
-    return false;
+}
+
+bool CLeftView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    // Qt's own wait for the slow second click would open the label editor; the tree waits
+    // itself and renames through its dialog.
+    if (trigger == QAbstractItemView::SelectedClicked && (editTriggers() & trigger) && index.isValid() &&
+        state() != QAbstractItemView::EditingState) {
+        m_slowClickIndex = index;
+        m_slowClickTimer.start(QApplication::doubleClickInterval());
+        return true;
+    }
+    return QTreeWidget::edit(index, trigger, event);
+}
+
+void CLeftView::OnSlowClick() {
+    Item* item = itemFromIndex(m_slowClickIndex);
+    m_slowClickIndex = QPersistentModelIndex();
+    // A volume's label is its mount point, which no rename may change.
+    if (item != nullptr && item->isSelected() && !IsDriveRoot(item))
+        RenameItem(item);
 }
 
 void CLeftView::OnEndLabelEdit(Item* item, const QString& newName) {
@@ -571,7 +595,23 @@ bool CLeftView::HandleKey(QKeyEvent* event) {
     return !TreeKeyPassesOn(action);
 }
 
+void CLeftView::paintEvent(QPaintEvent* event) {
+    QTreeWidget::paintEvent(event);
+    m_painted = true;
+    if (m_listAfterPaint) {
+        m_listAfterPaint = false;
+        platform::PostWindowMessage(this, messages::TreeAttached);
+    }
+}
+
+void CLeftView::mousePressEvent(QMouseEvent* event) {
+    // Another click, or the second of a double click, is no slow second click.
+    m_slowClickTimer.stop();
+    QTreeWidget::mousePressEvent(event);
+}
+
 void CLeftView::mouseDoubleClickEvent(QMouseEvent* event) {
+    m_slowClickTimer.stop();
     // A double click on the selected file opens it; on a folder it only opens or closes the folder.
     const Item* item = itemAt(event->position().toPoint());
     if (item != nullptr && item->isSelected() && !ChildrenFlag(item))

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QIcon>
+#include <QPersistentModelIndex>
 #include <QString>
 #include <QTimer>
 #include <QTreeWidget>
@@ -79,7 +80,8 @@ public:
     void ShowItemProperties();
     void OpenItem();
     void DeleteItemFile();
-    // Starts renaming the selected item unless it is a volume.
+    // Starts renaming the selected item unless it is a volume: with the rename dialog, or in the
+    // label's own editor for a name without a period.
     void RenameSelectedItem();
     // Renames item's file to newName in its folder; the label follows only when that succeeded.
     void OnEndLabelEdit(Item* item, const QString& newName);
@@ -117,6 +119,8 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
@@ -135,6 +139,9 @@ private:
     void ExpandItem(Item* item);
     // Handles the tree's own keys; false for every other key.
     bool HandleKey(QKeyEvent* event);
+    void RenameItem(Item* item);
+    // The slow second click on the selected label, once no double click has followed it.
+    void OnSlowClick();
 
     CommandHandlers m_commands;
     std::unique_ptr<platform::FileIconCache> m_icons;
@@ -145,6 +152,11 @@ private:
     QString m_strNewName;
     QString m_startPath;
     QTimer m_slideTimer;
+    QTimer m_slowClickTimer;
+    // The volumes are listed once the tree has first been painted, when it is on screen by then.
+    bool m_painted = false;
+    bool m_listAfterPaint = false;
+    QPersistentModelIndex m_slowClickIndex;
 
 public:
     // ---- drag-and-drop inside the tree (tree_drag.cpp)

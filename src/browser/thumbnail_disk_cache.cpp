@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <string_view>
 
 #include "core/files/staged_file.h"
@@ -21,6 +22,10 @@ namespace {
 
 const QString kUriKey = QStringLiteral("Thumb::URI");
 const QString kModifiedKey = QStringLiteral("Thumb::MTime");
+const QString kFileSizeKey = QStringLiteral("Thumb::Size");
+// The convention's time has whole seconds; a photo rewritten within one second is told apart by
+// the milliseconds, kept under a key of our own as the convention allows.
+const QString kModifiedMsKey = QStringLiteral("X-Snapkeep::MTime-Milliseconds");
 
 struct CacheFolder {
     int size;
@@ -79,7 +84,7 @@ QString ThumbnailDiskCache::PathFor(const QString& photoPath, int size) const {
     return FolderFor(size) + QLatin1Char('/') + QString::fromLatin1(hash) + QStringLiteral(".png");
 }
 
-QImage ThumbnailDiskCache::Read(const QString& photoPath, qint64 modified, int size) const {
+QImage ThumbnailDiskCache::Read(const QString& photoPath, FileStamp stamp, int size) const {
     QImageReader reader(PathFor(photoPath, size), "png");
     reader.setAutoTransform(false);
     QImage image = reader.read();
@@ -90,17 +95,24 @@ QImage ThumbnailDiskCache::Read(const QString& photoPath, qint64 modified, int s
     // Some programs write the time with a fraction of a second; the whole seconds count.
     bool isNumber = false;
     const double cachedTime = image.text(kModifiedKey).toDouble(&isNumber);
-    if (!isNumber || static_cast<qint64>(cachedTime) != modified)
+    if (!isNumber || static_cast<qint64>(cachedTime) != stamp.ModifiedSeconds())
         return QImage();
+    // Other programs may leave out the size; our own thumbnails carry both.
+    for (const auto& [key, expected] : {std::pair{kFileSizeKey, stamp.size}, std::pair{kModifiedMsKey, stamp.modifiedMs}}) {
+        const QString recorded = image.text(key);
+        if (!recorded.isEmpty() && recorded.toLongLong() != expected)
+            return QImage();
+    }
     return image;
 }
 
-std::error_code ThumbnailDiskCache::Write(const QString& photoPath, qint64 modified, qint64 fileSize,
-                                          QSize photoSize, const QImage& thumbnail, int size) const {
+std::error_code ThumbnailDiskCache::Write(const QString& photoPath, FileStamp stamp, QSize photoSize,
+                                          const QImage& thumbnail, int size) const {
     QImage stored = thumbnail;
     stored.setText(kUriKey, QString::fromUtf8(UriOf(photoPath)));
-    stored.setText(kModifiedKey, QString::number(modified));
-    stored.setText(QStringLiteral("Thumb::Size"), QString::number(fileSize));
+    stored.setText(kModifiedKey, QString::number(stamp.ModifiedSeconds()));
+    stored.setText(kFileSizeKey, QString::number(stamp.size));
+    stored.setText(kModifiedMsKey, QString::number(stamp.modifiedMs));
     stored.setText(QStringLiteral("Thumb::Image::Width"), QString::number(photoSize.width()));
     stored.setText(QStringLiteral("Thumb::Image::Height"), QString::number(photoSize.height()));
     stored.setText(QStringLiteral("Software"), QStringLiteral("Snapkeep"));

@@ -7,6 +7,8 @@
 
 #include <system_error>
 
+#include "browser/file_stamp.h"
+
 namespace snapkeep {
 
 // The thumbnail cache the desktop's programs share (the freedesktop.org thumbnail convention):
@@ -33,14 +35,15 @@ public:
     QString PathFor(const QString& photoPath, int size) const;
 
     // The thumbnail of the photo when the cache has one that still shows it: its URI names the
-    // photo and its modification time is the photo's (seconds since 1970). A null image otherwise.
-    QImage Read(const QString& photoPath, qint64 modified, int size) const;
+    // photo, its modification time is the photo's (seconds since 1970) and so is the size and
+    // the milliseconds of the time, where the thumbnail records them. A null image otherwise.
+    QImage Read(const QString& photoPath, FileStamp stamp, int size) const;
 
     // Stores the thumbnail: written under a temporary name beside its place and renamed into it,
     // so no reader ever sees half a file. The folders are made private to the user, as the
     // convention asks. photoSize is the photo's own size (upright).
-    std::error_code Write(const QString& photoPath, qint64 modified, qint64 fileSize, QSize photoSize,
-                          const QImage& thumbnail, int size) const;
+    std::error_code Write(const QString& photoPath, FileStamp stamp, QSize photoSize, const QImage& thumbnail,
+                          int size) const;
 
 private:
     QString FolderFor(int size) const;

@@ -31,12 +31,20 @@ bool ThumbnailFolderModel::IsPicture(const QFileInfo& entry) {
     return entry.isFile() && PictureExtensions().contains(entry.suffix().toLower());
 }
 
-qint64 ThumbnailFolderModel::ModifiedOf(int row) const {
-    return Entry(row).lastModified().toSecsSinceEpoch();
+FileStamp ThumbnailFolderModel::StampOf(int row) const {
+    return FileStamp::Of(Entry(row));
+}
+
+void ThumbnailFolderModel::FindPictureRows() {
+    m_pictureRows.clear();
+    for (int row = 0; row < rowCount(); ++row) {
+        if (IsPicture(Entry(row)))
+            m_pictureRows.insert(Entry(row).absoluteFilePath(), row);
+    }
 }
 
 void ThumbnailFolderModel::Listed() {
-    m_pictureRows.clear();
+    FindPictureRows();
     m_failed.clear();
     m_shown = 0;
     QStringList waiting;
@@ -45,8 +53,7 @@ void ThumbnailFolderModel::Listed() {
         if (!IsPicture(entry))
             continue;
         const QString path = entry.absoluteFilePath();
-        m_pictureRows.insert(path, row);
-        if (m_memory.Find(path, ModifiedOf(row)).isNull())
+        if (m_memory.Find(path, StampOf(row)).isNull())
             waiting << path;
         else
             ++m_shown;
@@ -55,6 +62,33 @@ void ThumbnailFolderModel::Listed() {
     m_scheduler.SetQueue(waiting);
     if (m_unanswered.isEmpty())
         QMetaObject::invokeMethod(this, &ThumbnailFolderModel::AllThumbnailsLoaded, Qt::QueuedConnection);
+}
+
+void ThumbnailFolderModel::Followed(const QStringList& changed) {
+    FindPictureRows();
+    const bool waited = !m_unanswered.isEmpty();
+    QStringList waiting;
+    for (const QString& path : changed) {
+        const auto found = m_pictureRows.constFind(path);
+        if (found == m_pictureRows.constEnd())
+            continue;
+        m_failed.remove(path);
+        if (m_memory.Find(path, StampOf(found.value())).isNull()) {
+            m_unanswered.insert(path);
+            waiting << path;
+        }
+    }
+    // Pictures that have gone wait for nothing.
+    for (auto path = m_unanswered.begin(); path != m_unanswered.end();)
+        path = m_pictureRows.contains(*path) ? std::next(path) : m_unanswered.erase(path);
+    m_shown = 0;
+    for (auto row = m_pictureRows.cbegin(); row != m_pictureRows.cend(); ++row) {
+        if (!m_unanswered.contains(row.key()) && !m_failed.contains(row.key()))
+            ++m_shown;
+    }
+    m_scheduler.Add(waiting);
+    if (waited && m_unanswered.isEmpty())
+        emit AllThumbnailsLoaded();
 }
 
 void ThumbnailFolderModel::SetVisibleRows(int first, int last) {
@@ -67,7 +101,7 @@ void ThumbnailFolderModel::SetVisibleRows(int first, int last) {
             continue;
         const QString path = entry.absoluteFilePath();
         // Those the memory cache has let go of are made again (from the disk cache) when seen.
-        if (!m_failed.contains(path) && m_memory.Find(path, ModifiedOf(row)).isNull())
+        if (!m_failed.contains(path) && m_memory.Find(path, StampOf(row)).isNull())
             visible << path;
     }
     if (!visible.isEmpty())
@@ -77,23 +111,27 @@ void ThumbnailFolderModel::SetVisibleRows(int first, int last) {
 QVariant ThumbnailFolderModel::Decoration(int row) const {
     const QFileInfo& entry = Entry(row);
     if (IsPicture(entry)) {
-        const QImage thumbnail = m_memory.Find(entry.absoluteFilePath(), ModifiedOf(row));
+        const QImage thumbnail = m_memory.Find(entry.absoluteFilePath(), StampOf(row));
         if (!thumbnail.isNull())
             return thumbnail;
     }
     return KindIcon(row);
 }
 
-void ThumbnailFolderModel::TakeThumbnail(const QString& path, qint64 modified, const QImage& thumbnail) {
+void ThumbnailFolderModel::TakeThumbnail(const QString& path, FileStamp stamp, const QImage& thumbnail) {
     const auto found = m_pictureRows.constFind(path);
     if (found == m_pictureRows.constEnd())
         return;
     const int row = found.value();
+    // Made of a version the row no longer shows (or does not show yet): the rows follow the disk
+    // soon and ask again.
+    if (!thumbnail.isNull() && !(stamp == StampOf(row)))
+        return;
     const bool firstAnswer = m_unanswered.remove(path);
     if (thumbnail.isNull()) {
         m_failed.insert(path);
     } else {
-        m_memory.Insert(path, modified, thumbnail);
+        m_memory.Insert(path, stamp, thumbnail);
         if (firstAnswer)
             ++m_shown;
         const QModelIndex changed = index(row, 0);

@@ -11,7 +11,8 @@ namespace snapkeep {
 
 // The folder view's items with a thumbnail for every picture: the icon of its kind until the
 // thumbnail is made, then the thumbnail. On each listing all the pictures are queued in order;
-// the rows the view shows go first, so the screen fills before the rest of the folder.
+// the rows the view shows go first, so the screen fills before the rest of the folder. A picture
+// rewritten or added while the folder is shown gets its thumbnail made again.
 class ThumbnailFolderModel : public platform::FolderModel {
     Q_OBJECT
 public:
@@ -35,10 +36,13 @@ signals:
 protected:
     QVariant Decoration(int row) const override;
     void Listed() override;
+    void Followed(const QStringList& changed) override;
 
 private:
-    void TakeThumbnail(const QString& path, qint64 modified, const QImage& thumbnail);
-    qint64 ModifiedOf(int row) const;
+    void TakeThumbnail(const QString& path, FileStamp stamp, const QImage& thumbnail);
+    FileStamp StampOf(int row) const;
+    // The row of every picture of the listing, again.
+    void FindPictureRows();
 
     ThumbnailScheduler m_scheduler;
     mutable ThumbnailMemoryCache m_memory;

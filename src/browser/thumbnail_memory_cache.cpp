@@ -4,7 +4,7 @@ namespace snapkeep {
 
 ThumbnailMemoryCache::ThumbnailMemoryCache(qsizetype byteLimit) : m_byteLimit(byteLimit) {}
 
-void ThumbnailMemoryCache::Insert(const QString& path, qint64 modified, const QImage& thumbnail) {
+void ThumbnailMemoryCache::Insert(const QString& path, FileStamp stamp, const QImage& thumbnail) {
     if (const auto found = m_byPath.find(path); found != m_byPath.end())
         Remove(found.value());
     const qsizetype bytes = thumbnail.sizeInBytes();
@@ -12,14 +12,14 @@ void ThumbnailMemoryCache::Insert(const QString& path, qint64 modified, const QI
         return;
     while (m_bytes + bytes > m_byteLimit && !m_entries.empty())
         Remove(std::prev(m_entries.end()));
-    m_entries.push_front(Entry{path, modified, thumbnail});
+    m_entries.push_front(Entry{path, stamp, thumbnail});
     m_byPath.insert(path, m_entries.begin());
     m_bytes += bytes;
 }
 
-QImage ThumbnailMemoryCache::Find(const QString& path, qint64 modified) {
+QImage ThumbnailMemoryCache::Find(const QString& path, FileStamp stamp) {
     const auto found = m_byPath.find(path);
-    if (found == m_byPath.end() || found.value()->modified != modified)
+    if (found == m_byPath.end() || !(found.value()->stamp == stamp))
         return QImage();
     m_entries.splice(m_entries.begin(), m_entries, found.value());
     return m_entries.front().thumbnail;

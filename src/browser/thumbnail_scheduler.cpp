@@ -76,6 +76,19 @@ void ThumbnailScheduler::SetQueue(const QStringList& paths) {
     StartWorkers();
 }
 
+void ThumbnailScheduler::Add(const QStringList& paths) {
+    {
+        const std::lock_guard lock(m_mutex);
+        for (const QString& path : paths) {
+            if (!m_queued.contains(path)) {
+                m_waiting.push_back(path);
+                m_queued.insert(path);
+            }
+        }
+    }
+    StartWorkers();
+}
+
 void ThumbnailScheduler::Prioritise(const QStringList& paths) {
     {
         const std::lock_guard lock(m_mutex);
@@ -130,10 +143,10 @@ void ThumbnailScheduler::Make(const Job& job) const {
     struct stat status {};
     const QByteArray native = QFile::encodeName(job.path);
     Made made;
-    qint64 modified = 0;
+    FileStamp stamp;
     if (::stat(native.constData(), &status) == 0) {
-        modified = static_cast<qint64>(status.st_mtime);
-        made.thumbnail = m_cache.Read(job.path, modified, m_size);
+        stamp = FileStamp::Of(status);
+        made.thumbnail = m_cache.Read(job.path, stamp, m_size);
         if (made.thumbnail.isNull()) {
             const Thumbnail loaded = LoadThumbnail(native.toStdString(), m_size);
             if (loaded.error == ImageError::NotJpeg) {
@@ -145,17 +158,16 @@ void ThumbnailScheduler::Make(const Job& job) const {
                 made.complete = !loaded.error;
             }
             if (made.complete)
-                m_cache.Write(job.path, modified, static_cast<qint64>(status.st_size), made.photoSize, made.thumbnail,
-                              m_size);
+                m_cache.Write(job.path, stamp, made.photoSize, made.thumbnail, m_size);
         }
     }
     auto* self = const_cast<ThumbnailScheduler*>(this);
     const quint64 generation = job.generation;
     QMetaObject::invokeMethod(
         self,
-        [self, generation, path = job.path, modified, thumbnail = made.thumbnail] {
+        [self, generation, path = job.path, stamp, thumbnail = made.thumbnail] {
             if (generation == self->m_generation.load())
-                emit self->Loaded(path, modified, thumbnail);
+                emit self->Loaded(path, stamp, thumbnail);
         },
         Qt::QueuedConnection);
 }

@@ -34,6 +34,8 @@ public:
 
     // Replaces whatever is waiting by these pictures, to be made in this order.
     void SetQueue(const QStringList& paths);
+    // Makes these pictures after those waiting (again, when they were made before: they changed).
+    void Add(const QStringList& paths);
     // Makes these pictures before any other that waits, in this order, adding those not waiting.
     void Prioritise(const QStringList& paths);
     // Drops everything waiting; results of work already begun are dropped too.
@@ -42,8 +44,8 @@ public:
     void WaitForIdle();
 
 signals:
-    // The thumbnail of the picture as it was at `modified`; a null image when none could be made.
-    void Loaded(const QString& path, qint64 modified, const QImage& thumbnail);
+    // The thumbnail of the picture in the version `stamp`; a null image when none could be made.
+    void Loaded(const QString& path, FileStamp stamp, const QImage& thumbnail);
 
 private:
     struct Job {

@@ -155,6 +155,9 @@ void BrowserControl::SetFolderModel(FolderModel* model) {
     delete m_folderModel;
     m_folderModel = model;
     connect(model, &QAbstractItemModel::modelReset, this, &BrowserControl::ReportVisibleFolderRowsSoon);
+    // Items the folder gains or loses while it is shown move the others.
+    connect(model, &QAbstractItemModel::rowsInserted, this, &BrowserControl::ReportVisibleFolderRowsSoon);
+    connect(model, &QAbstractItemModel::rowsRemoved, this, &BrowserControl::ReportVisibleFolderRowsSoon);
 }
 
 void BrowserControl::ReportVisibleFolderRowsSoon() {

@@ -5,7 +5,9 @@
 #include "app/snapkeep_app.h"
 #include "devices/camera_gphoto.h"
 #include "import/wia_event_sink.h"
+#include "shell/first_paint.h"
 #include "shell/main_frame.h"
+#include "shell/startup_timing.h"
 
 namespace snapkeep {
 
@@ -14,11 +16,16 @@ bool CSnapkeepApp::InitInstance() {
     if (!frame->Create())
         return false;
     frame->NewDocument();
-    // Cameras without a drive are watched from before the window shows; the count found at
-    // start-up reaches the frame once its event loop runs.
-    frame->WatchCameras(std::make_unique<CWiaEventSink>(devices::MakeCameraSystem(), frame.get()));
     frame->show();
     frame->setWindowTitle(QString::fromUtf8(kMainWindowTitle));
+    // Cameras without a drive are watched from the moment the window is on screen: the camera
+    // library loads all its drivers first, which takes longer than the window's whole start and
+    // would compete with it for the processors. The count found then reaches the frame a moment
+    // later.
+    AfterFirstPaint(frame.get(), [frame = frame.get()] {
+        ReportStartupTime();
+        frame->WatchCameras(std::make_unique<CWiaEventSink>(devices::MakeCameraSystem(), frame));
+    });
     m_ownedMainWindow = std::move(frame);
     return true;
 }

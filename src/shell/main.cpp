@@ -7,9 +7,11 @@
 #include "shell/qt_translation.h"
 #include "shell/resources.h"
 #include "shell/start_path.h"
+#include "shell/startup_timing.h"
 #include "shell/termination_signals.h"
 
 int main(int argc, char* argv[]) {
+    snapkeep::StartStartupClock();
     // A large import holds many photos open while they wait for their flush.
     snapkeep::files::RaiseOpenFileLimit();
     QApplication application(argc, argv);

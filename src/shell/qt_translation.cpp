@@ -18,6 +18,20 @@ QTranslator* InstallQtJapaneseTranslation() {
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
         !QCoreApplication::installTranslator(translator)) {
         delete translator;
+        translator = nullptr;
+    }
+    // Installed last, so looked up first.
+    InstallOwnQtTranslation();
+    return translator;
+}
+
+QTranslator* InstallOwnQtTranslation() {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr)
+        return nullptr;
+    auto* translator = new QTranslator(application);
+    if (!translator->load(QStringLiteral(":/translations/qt_ja.qm")) || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
         return nullptr;
     }
     return translator;

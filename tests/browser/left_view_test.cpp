@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractItemDelegate>
 #include <QPalette>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 
@@ -169,6 +173,48 @@ TEST_F(TreeTest, TheTreeIsKnownWhileItLivesAndAGoingTreeLeavesItsSuccessorAlone)
 TEST_F(TreeTest, ColoursAreDarkBlueOnIvory) {
     EXPECT_EQ(m_tree->palette().color(QPalette::Base), QColor(255, 255, 240));
     EXPECT_EQ(m_tree->palette().color(QPalette::Text), QColor(0, 0, 200));
+}
+
+TEST_F(TreeTest, AShownTreeListsItsVolumesOnceItHasBeenPainted) {
+    m_tree = std::make_unique<CLeftView>();
+    m_tree->SetVolumeRoots([this] { return QStringList{Q(m_volume)}; });
+    m_tree->resize(250, 400);
+    m_tree->show();
+    // Its own message comes before the window is on screen: the volumes wait for the paint.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    EXPECT_EQ(m_tree->topLevelItemCount(), 0);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_tree->topLevelItemCount() == 1; }));
+    EXPECT_EQ(Volume()->text(0), Q(m_volume) + "/");
+
+    // A tree that is not on screen lists them at once (the fixture's own tree did so).
+    MakeTree({Q(m_volume)});
+    EXPECT_EQ(m_tree->topLevelItemCount(), 1);
+}
+
+TEST_F(TreeTest, LabelsAreShownWholeAndTheNarrowPaneScrollsSideways) {
+    const fs::path deep = "a/b/c/d/e/f/g/h/i/j/k/2026年/12月";
+    MakeFolder(deep / "16日");
+    m_tree->resize(250, 400);
+    m_tree->show();
+    CLeftView::Item* month = m_tree->SelectPath(P(deep), true);
+    ASSERT_NE(month, nullptr);
+    QCoreApplication::processEvents();
+
+    EXPECT_GT(m_tree->horizontalScrollBar()->maximum(), 0);
+    for (const CLeftView::Item* item : {month, month->child(0), Volume()}) {
+        SCOPED_TRACE(item->text(0).toStdString());
+        // The label's rectangle holds all the delegate needs to draw the whole text.
+        QStyleOptionViewItem option;
+        option.initFrom(m_tree->viewport());
+        option.font = m_tree->font();
+        option.textElideMode = m_tree->textElideMode();
+        const QModelIndex index = m_tree->indexFromItem(item);
+        const QSize whole = m_tree->itemDelegate()->sizeHint(option, index);
+        EXPECT_GE(m_tree->visualItemRect(item).width(), whole.width());
+        option.rect = m_tree->visualItemRect(item);
+        EXPECT_EQ(option.fontMetrics.elidedText(item->text(0), m_tree->textElideMode(), option.rect.width()),
+                  item->text(0));
+    }
 }
 
 TEST_F(TreeTest, AStartPathIsSelectedAtOnceAndKeptByTheFirstListing) {

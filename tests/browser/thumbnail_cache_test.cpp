@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -39,6 +41,10 @@ QImage Flat(QSize size, QColor colour) {
 
 qint64 ModifiedSeconds(const QString& path) {
     return QFileInfo(path).lastModified().toSecsSinceEpoch();
+}
+
+FileStamp StampOf(const QString& path) {
+    return FileStamp::Of(QFileInfo(path));
 }
 
 void SetModifiedSeconds(const QString& path, qint64 seconds) {
@@ -94,7 +100,7 @@ TEST(ThumbnailDiskCache, WritesAPngNamedByTheHashOfTheUriThatReadsBackWhileThePh
     TemporaryFolder folder;
     const CacheHome home(Q(folder.Path() / "cache"));
     const QString photo = Q(folder.WriteFile("my photos/写真 1.jpg", "x"));
-    const qint64 modified = ModifiedSeconds(photo);
+    const FileStamp stamp{1'700'000'000'250, 5'000'000};
     const ThumbnailDiskCache cache;
 
     // The URI escapes the space and the kanji's UTF-8 bytes, as the desktop's other programs do.
@@ -106,14 +112,15 @@ TEST(ThumbnailDiskCache, WritesAPngNamedByTheHashOfTheUriThatReadsBackWhileThePh
                                  QStringLiteral(".png");
     EXPECT_EQ(cache.PathFor(photo, 128), expectedFile);
 
-    ASSERT_FALSE(cache.Write(photo, modified, 1, QSize(4000, 3000), Flat({128, 96}, Qt::red), 128));
+    ASSERT_FALSE(cache.Write(photo, stamp, QSize(4000, 3000), Flat({128, 96}, Qt::red), 128));
     ASSERT_TRUE(QFileInfo::exists(expectedFile));
     QImageReader reader(expectedFile);
     EXPECT_EQ(reader.format(), QByteArray("png"));
     const QImage stored = reader.read();
     EXPECT_EQ(stored.size(), QSize(128, 96));
     EXPECT_EQ(stored.text(QStringLiteral("Thumb::URI")).toUtf8(), uri);
-    EXPECT_EQ(stored.text(QStringLiteral("Thumb::MTime")), QString::number(modified));
+    EXPECT_EQ(stored.text(QStringLiteral("Thumb::MTime")), QStringLiteral("1700000000"));
+    EXPECT_EQ(stored.text(QStringLiteral("Thumb::Size")), QStringLiteral("5000000"));
     EXPECT_EQ(stored.text(QStringLiteral("Thumb::Image::Width")), QStringLiteral("4000"));
     // Private to the user, as the convention asks; no temporary left beside it.
     struct stat status {};
@@ -123,17 +130,21 @@ TEST(ThumbnailDiskCache, WritesAPngNamedByTheHashOfTheUriThatReadsBackWhileThePh
     EXPECT_EQ(status.st_mode & 0777, 0700u);
     EXPECT_EQ(QDir(QFileInfo(expectedFile).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
-    const QImage read = cache.Read(photo, modified, 128);
+    const QImage read = cache.Read(photo, stamp, 128);
     ASSERT_FALSE(read.isNull());
     EXPECT_EQ(read.pixelColor(10, 10), QColor(Qt::red));
-    // Stale once the photo has changed; another photo has none; another size has none.
-    EXPECT_TRUE(cache.Read(photo, modified + 1, 128).isNull());
-    EXPECT_TRUE(cache.Read(Q(folder.Path() / "other.jpg"), modified, 128).isNull());
-    EXPECT_TRUE(cache.Read(photo, modified, 256).isNull());
+    // Stale once the photo has changed: another second, another size, or a rewrite within the
+    // same second. Another photo has none; another size of thumbnail has none.
+    for (const FileStamp changed : {FileStamp{stamp.modifiedMs + 1000, stamp.size}, FileStamp{stamp.modifiedMs, stamp.size + 1},
+                                    FileStamp{stamp.modifiedMs + 300, stamp.size}})
+        EXPECT_TRUE(cache.Read(photo, changed, 128).isNull()) << changed.modifiedMs << " " << changed.size;
+    EXPECT_TRUE(cache.Read(Q(folder.Path() / "other.jpg"), stamp, 128).isNull());
+    EXPECT_TRUE(cache.Read(photo, stamp, 256).isNull());
 
     // Writing again replaces it in one step.
-    ASSERT_FALSE(cache.Write(photo, modified + 5, 1, QSize(4000, 3000), Flat({128, 96}, Qt::blue), 128));
-    EXPECT_EQ(cache.Read(photo, modified + 5, 128).pixelColor(10, 10), QColor(Qt::blue));
+    const FileStamp later{stamp.modifiedMs + 5000, stamp.size};
+    ASSERT_FALSE(cache.Write(photo, later, QSize(4000, 3000), Flat({128, 96}, Qt::blue), 128));
+    EXPECT_EQ(cache.Read(photo, later, 128).pixelColor(10, 10), QColor(Qt::blue));
     EXPECT_EQ(QDir(QFileInfo(expectedFile).path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
@@ -141,6 +152,7 @@ TEST(ThumbnailDiskCache, ReadsThumbnailsOtherProgramsWroteAndChecksTheirUri) {
     TemporaryFolder folder;
     const QString photo = Q(folder.WriteFile("a.jpg", "x"));
     const qint64 modified = ModifiedSeconds(photo);
+    const FileStamp stamp = StampOf(photo);
     const ThumbnailDiskCache cache(Q(folder.Path() / "thumbnails"));
     const auto writeForeign = [&](const QByteArray& uri, const QString& time) {
         fs::create_directories(folder.Path() / "thumbnails/large");
@@ -150,43 +162,56 @@ TEST(ThumbnailDiskCache, ReadsThumbnailsOtherProgramsWroteAndChecksTheirUri) {
         ASSERT_TRUE(image.save(cache.PathFor(photo, 256), "PNG"));
     };
     writeForeign(ThumbnailDiskCache::UriOf(photo), QString::number(modified));
-    EXPECT_EQ(cache.Read(photo, modified, 256).pixelColor(5, 5), QColor(Qt::green));
+    EXPECT_EQ(cache.Read(photo, stamp, 256).pixelColor(5, 5), QColor(Qt::green));
     // A time with a fraction of a second, as some programs write it.
     writeForeign(ThumbnailDiskCache::UriOf(photo), QString::number(modified) + QStringLiteral(".25"));
-    EXPECT_FALSE(cache.Read(photo, modified, 256).isNull());
+    EXPECT_FALSE(cache.Read(photo, stamp, 256).isNull());
     // A file under the photo's name whose URI names another photo is not its thumbnail.
     writeForeign("file:///elsewhere/a.jpg", QString::number(modified));
-    EXPECT_TRUE(cache.Read(photo, modified, 256).isNull());
+    EXPECT_TRUE(cache.Read(photo, stamp, 256).isNull());
     writeForeign(ThumbnailDiskCache::UriOf(photo), QStringLiteral("yesterday"));
-    EXPECT_TRUE(cache.Read(photo, modified, 256).isNull());
+    EXPECT_TRUE(cache.Read(photo, stamp, 256).isNull());
+    // Without a size of the photo (others may leave it out) the time alone decides.
+    writeForeign(ThumbnailDiskCache::UriOf(photo), QString::number(modified));
+    EXPECT_FALSE(cache.Read(photo, FileStamp{stamp.modifiedMs, stamp.size + 7}, 256).isNull());
 }
 
 TEST(ThumbnailMemoryCache, KeepsWithinItsBytesLettingTheLeastRecentlyUsedGo) {
     const QImage one = Flat({64, 64}, Qt::red);  // 64 × 64 × 3 bytes
     ThumbnailMemoryCache cache(one.sizeInBytes() * 5 / 2);
-    cache.Insert(QStringLiteral("/a.jpg"), 1, one);
-    cache.Insert(QStringLiteral("/b.jpg"), 1, one);
-    EXPECT_FALSE(cache.Find(QStringLiteral("/a.jpg"), 1).isNull());  // a is now the most recent
-    cache.Insert(QStringLiteral("/c.jpg"), 1, one);
+    const FileStamp kFirst{1000, 10};
+    cache.Insert(QStringLiteral("/a.jpg"), kFirst, one);
+    cache.Insert(QStringLiteral("/b.jpg"), kFirst, one);
+    EXPECT_FALSE(cache.Find(QStringLiteral("/a.jpg"), kFirst).isNull());  // a is now the most recent
+    cache.Insert(QStringLiteral("/c.jpg"), kFirst, one);
     EXPECT_EQ(cache.Count(), 2);
     EXPECT_LE(cache.Bytes(), one.sizeInBytes() * 5 / 2);
-    EXPECT_TRUE(cache.Find(QStringLiteral("/b.jpg"), 1).isNull());
-    EXPECT_FALSE(cache.Find(QStringLiteral("/a.jpg"), 1).isNull());
-    EXPECT_FALSE(cache.Find(QStringLiteral("/c.jpg"), 1).isNull());
-    // Only for the time it was made for; a new one replaces the old.
-    EXPECT_TRUE(cache.Find(QStringLiteral("/a.jpg"), 2).isNull());
-    cache.Insert(QStringLiteral("/a.jpg"), 2, one);
+    EXPECT_TRUE(cache.Find(QStringLiteral("/b.jpg"), kFirst).isNull());
+    EXPECT_FALSE(cache.Find(QStringLiteral("/a.jpg"), kFirst).isNull());
+    EXPECT_FALSE(cache.Find(QStringLiteral("/c.jpg"), kFirst).isNull());
+    // Only for the version it was made for (time and size); a new one replaces the old.
+    EXPECT_TRUE(cache.Find(QStringLiteral("/a.jpg"), FileStamp{kFirst.modifiedMs + 1, kFirst.size}).isNull());
+    EXPECT_TRUE(cache.Find(QStringLiteral("/a.jpg"), FileStamp{kFirst.modifiedMs, kFirst.size + 1}).isNull());
+    const FileStamp second{kFirst.modifiedMs + 1, kFirst.size};
+    cache.Insert(QStringLiteral("/a.jpg"), second, one);
     EXPECT_EQ(cache.Count(), 2);
-    EXPECT_FALSE(cache.Find(QStringLiteral("/a.jpg"), 2).isNull());
+    EXPECT_FALSE(cache.Find(QStringLiteral("/a.jpg"), second).isNull());
+    EXPECT_TRUE(cache.Find(QStringLiteral("/a.jpg"), kFirst).isNull());
     // Larger than the whole cache: not kept, and nothing else is lost for it.
-    cache.Insert(QStringLiteral("/huge.jpg"), 1, Flat({256, 256}, Qt::red));
-    EXPECT_TRUE(cache.Find(QStringLiteral("/huge.jpg"), 1).isNull());
+    cache.Insert(QStringLiteral("/huge.jpg"), kFirst, Flat({256, 256}, Qt::red));
+    EXPECT_TRUE(cache.Find(QStringLiteral("/huge.jpg"), kFirst).isNull());
     EXPECT_EQ(cache.Count(), 2);
 }
 
 // A folder of camera photos: red pictures with green EXIF thumbnails.
 class ThumbnailWorkTest : public ::testing::Test {
 protected:
+    // A small camera photo whose EXIF thumbnail has the given colour.
+    static std::string CameraPhoto(int red, int green, int blue) {
+        return testing::EncodeCameraJpeg(testing::FlatPicture(640, 480, 200, 30, 30),
+                                         testing::FlatPicture(160, 120, red, green, blue));
+    }
+
     QStringList WritePhotos(const std::string& subfolder, int count, int width = 640, int height = 480) {
         const std::string photo =
             testing::EncodeCameraJpeg(testing::FlatPicture(width, height, 200, 30, 30), testing::FlatPicture(160, 120, 30, 200, 30));
@@ -213,20 +238,20 @@ TEST_F(ThumbnailWorkTest, SchedulerMakesEveryThumbnailOnceStoresItAndServesTheNe
         EXPECT_EQ(loaded.count(), photos.size()) << "each picture is answered once";
         for (const QList<QVariant>& arguments : loaded) {
             results.insert(arguments[0].toString(), arguments[2].value<QImage>());
-            EXPECT_EQ(arguments[1].toLongLong(), ModifiedSeconds(arguments[0].toString()));
+            EXPECT_EQ(arguments[1].value<FileStamp>(), StampOf(arguments[0].toString()));
         }
     }
     ASSERT_EQ(results.size(), photos.size());
     for (const QString& photo : photos) {
         EXPECT_EQ(results[photo].size(), QSize(128, 96));
         EXPECT_GT(results[photo].pixelColor(64, 48).green(), 150) << "made from the camera's thumbnail";
-        EXPECT_FALSE(cache.Read(photo, ModifiedSeconds(photo), 128).isNull());
+        EXPECT_FALSE(cache.Read(photo, StampOf(photo), 128).isNull());
     }
 
     // The next visit reads the disk cache: a thumbnail put there in between is what comes back,
     // except for the photo that changed since, which is made again.
     for (const QString& photo : photos)
-        ASSERT_FALSE(cache.Write(photo, ModifiedSeconds(photo), 1, QSize(640, 480), Flat({128, 96}, Qt::blue), 128));
+        ASSERT_FALSE(cache.Write(photo, StampOf(photo), QSize(640, 480), Flat({128, 96}, Qt::blue), 128));
     SetModifiedSeconds(photos[0], ModifiedSeconds(photos[0]) + 100);
     ThumbnailScheduler again(128, cache);
     QSignalSpy loaded(&again, &ThumbnailScheduler::Loaded);
@@ -292,6 +317,55 @@ TEST_F(ThumbnailWorkTest, FolderModelShowsThumbnailsOfPicturesAndIconsOfEverythi
     EXPECT_EQ(model.index(2).data(Qt::DecorationRole).typeId(), QMetaType::QImage);
     ASSERT_TRUE(again.wait(5000));
     EXPECT_EQ(model.ThumbnailsShown(), 2);
+}
+
+TEST_F(ThumbnailWorkTest, FolderModelFollowsTheDiskRowByRowAndMakesChangedThumbnailsAgain) {
+    const QStringList photos = WritePhotos("shown", 3);
+    ThumbnailFolderModel model(128, cache);
+    QSignalSpy done(&model, &ThumbnailFolderModel::AllThumbnailsLoaded);
+    model.SetFolder(Q(folder.Path() / "shown"));
+    ASSERT_TRUE(done.wait(5000));
+    QListView view;
+    view.setModel(&model);
+    view.setCurrentIndex(model.index(1));
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    const auto names = [&model] {
+        QStringList listed;
+        for (int row = 0; row < model.rowCount(); ++row)
+            listed << model.index(row).data().toString();
+        return listed;
+    };
+    const auto centreOf = [&model](int row) {
+        const QVariant decoration = model.index(row).data(Qt::DecorationRole);
+        return decoration.typeId() == QMetaType::QImage ? decoration.value<QImage>().pixelColor(64, 48) : QColor();
+    };
+    const auto selected = [&view] { return view.currentIndex().data().toString(); };
+
+    // Added: a rotated copy beside its photo, with its own thumbnail.
+    folder.WriteFile("shown/IMG_1000r.JPG", CameraPhoto(30, 30, 200));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount() == 4; }, 5000));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("IMG_1000.JPG"), QStringLiteral("IMG_1000r.JPG"),
+                                    QStringLiteral("IMG_1001.JPG"), QStringLiteral("IMG_1002.JPG")}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return centreOf(1).blue() > 150; }, 5000));
+
+    // Rewritten, as a rotation turns a photo where it stands (a new file renamed over it), at
+    // once after its thumbnail was made (the same second, most likely): the new thumbnail
+    // replaces the old, from neither cache.
+    EXPECT_GT(centreOf(0).green(), 150);
+    folder.WriteFile("shown/turned.tmp", CameraPhoto(30, 30, 200));
+    fs::rename(folder.Path() / "shown/turned.tmp", folder.Path() / "shown/IMG_1000.JPG");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return centreOf(0).blue() > 150; }, 5000));
+
+    // Removed.
+    fs::remove(folder.Path() / "shown/IMG_1002.JPG");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.rowCount() == 3; }, 5000));
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("IMG_1000.JPG"), QStringLiteral("IMG_1000r.JPG"),
+                                    QStringLiteral("IMG_1001.JPG")}));
+
+    // Row by row: the view kept its selection throughout, and the model was never listed anew.
+    EXPECT_EQ(selected(), QStringLiteral("IMG_1001.JPG"));
+    EXPECT_EQ(resets.count(), 0);
+    EXPECT_EQ(model.ThumbnailsShown(), 3);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "browser/tree_keys.h"
 #include "platform/control_name.h"
 #include "platform/user_dialogs.h"
+#include "support/qt_warnings.h"
 #include "support/trash_home.h"
 #include "tree_fixture.h"
 
@@ -68,6 +69,7 @@ TEST_F(TreeCommandsTest, RenameKeepsTheExtensionAndMovesTheFile) {
 TEST_F(TreeCommandsTest, RenameToTheSameNameOrCancelledChangesNothingAndAsksNothing) {
     Write("a.jpg", "a");
     ASSERT_NE(m_tree->SelectPath(P("a.jpg"), false), nullptr);
+    const FailOnQtWarnings quiet;
     m_dialogs.DriveModalDialog(TypeBaseName("a", "a"));
     m_tree->OnCommand(commands::ItemRename);
     m_dialogs.DriveModalDialog([](QDialog& dialog) {
@@ -80,6 +82,57 @@ TEST_F(TreeCommandsTest, RenameToTheSameNameOrCancelledChangesNothingAndAsksNoth
     EXPECT_TRUE(m_dialogs.MessageBoxes().empty());
     EXPECT_EQ(ReadWholeFile(m_volume / "a.jpg"), "a");
     EXPECT_EQ(m_tree->GetSelectedPath(), P("a.jpg"));
+}
+
+TEST_F(TreeCommandsTest, ASlowSecondClickRenamesThroughTheDialogQuietly) {
+    Write("a.jpg", "a");
+    Write("album/b.jpg");
+    m_tree->show();
+    CLeftView::Item* file = m_tree->SelectPath(P("a.jpg"), false);
+    ASSERT_NE(file, nullptr);
+    const QPoint point = m_tree->visualItemRect(file).center();
+    const FailOnQtWarnings quiet;
+
+    // Cancelled, as accepted, the edit leaves nothing on the terminal and no editor open.
+    m_dialogs.DriveModalDialog([](QDialog& dialog) {
+        dialog.reject();
+        return dialog.result();
+    });
+    QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, {}, point);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_dialogs.ModalDialogs().size() == 1; }));
+    EXPECT_FALSE(m_tree->IsEditingLabel());
+    EXPECT_TRUE(fs::exists(m_volume / "a.jpg"));
+
+    m_dialogs.DriveModalDialog(TypeBaseName("c", "a"));
+    QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, {}, point);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_dialogs.ModalDialogs().size() == 2; }));
+    EXPECT_EQ(ReadWholeFile(m_volume / "c.jpg"), "a");
+    EXPECT_EQ(m_tree->GetSelectedPath(), P("c.jpg"));
+
+    // A folder's name has no period: its label is edited in place.
+    CLeftView::Item* folder = m_tree->SelectPath(P("album"), false);
+    ASSERT_NE(folder, nullptr);
+    QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, {}, m_tree->visualItemRect(folder).center());
+    EXPECT_TRUE(QTest::qWaitFor([this] { return m_tree->IsEditingLabel(); }));
+    EXPECT_EQ(m_dialogs.ModalDialogs().size(), 2u);
+    auto* editor = m_tree->findChild<QLineEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(m_tree->IsEditingLabel());
+    EXPECT_TRUE(fs::is_directory(m_volume / "album"));
+}
+
+TEST_F(TreeCommandsTest, ADoubleClickOnTheSelectedLabelStartsNoRename) {
+    Write("a.jpg");
+    m_tree->show();
+    CLeftView::Item* file = m_tree->SelectPath(P("a.jpg"), false);
+    ASSERT_NE(file, nullptr);
+    const QPoint point = m_tree->visualItemRect(file).center();
+    QTest::mouseClick(m_tree->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(m_tree->viewport(), Qt::LeftButton, {}, point);
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    EXPECT_TRUE(m_dialogs.ModalDialogs().empty());
+    EXPECT_EQ(m_opened, QStringList{P("a.jpg")});
 }
 
 TEST_F(TreeCommandsTest, RenameOntoAnExistingNameIsRefusedAndTheLabelStays) {

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFile>
 #include <QImage>
 #include <QSignalSpy>
 #include <QUrl>
@@ -15,6 +16,7 @@
 #include "platform/properties_dialog.h"
 #include "platform/volume_root.h"
 #include "support/qt_path.h"
+#include "support/qt_warnings.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep::platform {
@@ -174,6 +176,24 @@ TEST(OpenWithDefaultProgram, HandsTheFileToTheDesktopAsAFileUrl) {
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     ASSERT_EQ(catcher.opened.size(), 1u);
     EXPECT_EQ(catcher.opened[0].toLocalFile(), QStringLiteral("/home/me/写真 1.jpg"));
+}
+
+TEST(OpenWithDefaultProgram, WithoutAnyProgramToOpenWithSaysNoQuietly) {
+    // A machine without a desktop: no opener on the PATH and no desktop named.
+    TemporaryFolder emptyBin;
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray desktop = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("PATH", QFile::encodeName(Q(emptyBin.Path())));
+    qunsetenv("XDG_CURRENT_DESKTOP");
+    bool opened = true;
+    {
+        const snapkeep::testing::FailOnQtWarnings quiet;
+        opened = OpenWithDefaultProgram(Q(emptyBin.Path()));
+    }
+    qputenv("PATH", path);
+    if (!desktop.isEmpty())
+        qputenv("XDG_CURRENT_DESKTOP", desktop);
+    EXPECT_FALSE(opened);
 }
 
 }  // namespace

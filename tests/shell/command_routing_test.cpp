@@ -265,7 +265,14 @@ private:
 
 TEST_F(CommandRoutingTest, SlideshowStartAndStopArePostedToTheFolderTree) {
     auto frame = MakeFrame();
-    QCoreApplication::processEvents();
+    // The new tree lays itself out from the event loop (its column follows its labels) in a few
+    // rounds; the count starts once it is still.
+    for (int round = 0; round < 10; ++round) {
+        QueuedCallCounter layout(frame->LeftView());
+        QCoreApplication::processEvents();
+        if (layout.count == 0)
+            break;
+    }
     for (int id : {32799, 32801}) {
         SCOPED_TRACE(id);
         QueuedCallCounter tree(frame->LeftView());
