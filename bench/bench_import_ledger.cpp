@@ -82,6 +82,14 @@ void SizeCounters(benchmark::State& state) {
     state.counters["photos"] = static_cast<double>(LedgerPhotos());
 }
 
+// Fills the ledger once, before the lookups are timed: a million records in one transaction.
+void BM_FillLedger(benchmark::State& state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Ledger().ledger.get());
+    SizeCounters(state);
+}
+BENCHMARK(BM_FillLedger)->Iterations(1)->Unit(benchmark::kSecond);
+
 void BM_FindKnownPhoto(benchmark::State& state) {
     std::uint64_t number = 0;
     std::error_code error;
@@ -92,7 +100,6 @@ void BM_FindKnownPhoto(benchmark::State& state) {
         benchmark::DoNotOptimize(found);
         ++number;
     }
-    SizeCounters(state);
 }
 BENCHMARK(BM_FindKnownPhoto)->Unit(benchmark::kMicrosecond);
 
