@@ -93,7 +93,7 @@ int RunDate(CommandContext& context) {
 
 const CommandRegistration registration({
     "date",
-    "date [--classic] PATH...",
+    "date PATH... [--classic]",
     "each photo's shooting date as DATE<TAB>SOURCE<TAB>PATH (SOURCE: Exif, File or Error); a folder "
     "is searched for photos as the organize wizard does; --classic takes only .jpg, .tif, .raw, .gif and .mpg",
     RunDate,
