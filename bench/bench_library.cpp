@@ -61,7 +61,7 @@ Library& TheLibrary() {
 void BM_OrganizeAnalysis5000(benchmark::State& state) {
     Library& library = TheLibrary();
     for (auto _ : state)
-        benchmark::DoNotOptimize(AnalyzeForOrganize(library.root.Path().string()));
+        benchmark::DoNotOptimize(AnalyzeForOrganize(library.root.Path().string(), PhotoKinds::Modern));
 }
 BENCHMARK(BM_OrganizeAnalysis5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

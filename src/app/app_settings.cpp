@@ -13,6 +13,10 @@ VivudivovaSettings& Settings() {
     return settings;
 }
 
+PhotoKinds SettingPhotoKinds() {
+    return PhotoKindsOf(Settings().PhotoKinds);
+}
+
 void LoadSettings() {
     QSettingsProfileStore store;
     snapkeep::LoadSettings(store, UserDefaultSettings(), Settings());

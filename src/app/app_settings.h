@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/photos/photo_kinds.h"
 #include "core/settings/vivudivova_settings.h"
 
 namespace snapkeep {
@@ -7,6 +8,9 @@ namespace snapkeep {
 // The process-wide settings record. It lives for the whole process and is read and changed on
 // the user-interface thread only.
 VivudivovaSettings& Settings();
+
+// The photo kinds the listings take, by the PhotoKinds setting.
+PhotoKinds SettingPhotoKinds();
 
 // Reads every setting from the user's profile, with this user's defaults for missing keys, and
 // brings every integer setting into the range its window offers (ClampSettings).

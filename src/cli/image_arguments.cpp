@@ -38,6 +38,10 @@ bool ParseArguments(const std::vector<std::string>& arguments, const std::set<st
     return true;
 }
 
+PhotoKinds PhotoKindsOption(const ParsedArguments& parsed) {
+    return parsed.flags.count("--classic") != 0 ? PhotoKinds::Classic : PhotoKinds::Modern;
+}
+
 bool IntegerOption(const ParsedArguments& parsed, const std::string& name, int lowest, int highest, int fallback,
                    int& value, std::string& error) {
     const auto found = parsed.values.find(name);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/jobs/photo_job_result.h"
+#include "core/photos/photo_kinds.h"
 #include "core/settings/setting_ranges.h"
 
 namespace snapkeep::cli {
@@ -23,6 +24,10 @@ struct ParsedArguments {
 // unknown option or one that lacks its value. "--" ends the options.
 bool ParseArguments(const std::vector<std::string>& arguments, const std::set<std::string>& valueOptions,
                     const std::set<std::string>& flagOptions, ParsedArguments& parsed, std::string& error);
+
+// The photo kinds a listing command takes: the classic tests with the flag --classic, the modern
+// kinds otherwise.
+PhotoKinds PhotoKindsOption(const ParsedArguments& parsed);
 
 // The option's value as a whole number within [lowest, highest], or `fallback` when it is not
 // given. False, with a message, when it is given but not such a number.

@@ -25,7 +25,7 @@ constexpr const char* kSourceInSaveTree = "カメラパスは保存フォルダ�
 int Usage(CommandContext& context, const std::string& problem) {
     context.err << kName << problem
                 << " (usage: snapkeep-cli import [--from DIR | --camera [MODEL]] [--to BASE] [--by-shooting-date] "
-                   "[--delete])\n";
+                   "[--delete] [--classic])\n";
     return 2;
 }
 
@@ -47,7 +47,8 @@ std::unique_ptr<import::PhotoSource> SelectSource(const ParsedArguments& parsed,
         problem = "カメラの写真パスが設定されていません。設定してください。";
         return nullptr;
     }
-    return std::make_unique<import::FolderPhotoSource>(Absolute(folder));
+    const PhotoKinds kinds = PhotoKindsOption(parsed);
+    return std::make_unique<import::FolderPhotoSource>(Absolute(folder), kinds);
 }
 
 std::string OutcomeWord(const FilingResult& result) {
@@ -231,7 +232,7 @@ int RunImport(CommandContext& context) {
     std::string problem;
     std::string cameraModel;
     const bool fromCamera = TakeCameraOption(context.arguments, cameraModel);
-    if (!ParseArguments(context.arguments, {"--from", "--to"}, {"--by-shooting-date", "--delete"}, parsed, problem))
+    if (!ParseArguments(context.arguments, {"--from", "--to"}, {"--by-shooting-date", "--delete", "--classic"}, parsed, problem))
         return Usage(context, problem);
     if (!parsed.positional.empty())
         return Usage(context, "unexpected argument '" + parsed.positional.front() + "'");
@@ -284,12 +285,14 @@ int RunImport(CommandContext& context) {
 
 const CommandRegistration registration({
     "import",
-    "import [--from DIR | --camera [MODEL]] [--to BASE] [--by-shooting-date] [--delete]",
-    "copies the photos of the camera folder DIR (default: the camera path setting) into today's folder "
+    "import [--from DIR | --camera [MODEL]] [--to BASE] [--by-shooting-date] [--delete] [--classic]",
+    "copies the photos of the camera folder DIR (default: the camera path setting; a DCF folder such as "
+    "DCIM/100CANON, a card's DCIM folder or its root takes every DCF folder of the card) into today's folder "
     "BASE/YYYY年/MM月/DD日 (BASE: the save folder setting), or by shooting date, verifying each copy; "
     "--delete then deletes the verified photos from DIR; one line per photo: SOURCE, DESTINATION, what happened. "
     "--camera takes the photos off the camera of the model MODEL (or the only one) reached without a drive, "
-    "as the camera import window does",
+    "as the camera import window does. Photos are JPEG, TIFF, GIF, HEIC, RAW, movies and their sidecars; "
+    "--classic takes only the names holding jpg, gif or mpg",
     RunImport,
 });
 

@@ -18,7 +18,7 @@ namespace {
 constexpr const char* kName = "snapkeep-cli organize: ";
 
 int Usage(CommandContext& context, const std::string& problem) {
-    context.err << kName << problem << " (usage: snapkeep-cli organize SRC [--to BASE] [--dry-run])\n";
+    context.err << kName << problem << " (usage: snapkeep-cli organize SRC [--to BASE] [--dry-run] [--classic])\n";
     return 2;
 }
 
@@ -67,7 +67,7 @@ std::string Outcome(const FilingResult& result, Counts& counts) {
 int RunOrganize(CommandContext& context) {
     ParsedArguments parsed;
     std::string error;
-    if (!ParseArguments(context.arguments, {"--to"}, {"--dry-run"}, parsed, error))
+    if (!ParseArguments(context.arguments, {"--to"}, {"--dry-run", "--classic"}, parsed, error))
         return Usage(context, error);
     if (parsed.positional.size() > 1)
         return Usage(context, "name one source folder");
@@ -103,7 +103,8 @@ int RunOrganize(CommandContext& context) {
 
     const bool dryRun = parsed.flags.count("--dry-run") != 0;
     std::vector<UnreadFolder> unreadFolders;
-    const std::vector<OrganizeItem> items = AnalyzeForOrganize(source, &unreadFolders);
+    const PhotoKinds kinds = PhotoKindsOption(parsed);
+    const std::vector<OrganizeItem> items = AnalyzeForOrganize(source, kinds, &unreadFolders);
     TellUnreadFolders(context.err, kName, unreadFolders);
     Counts counts;
     const auto printLine = [&](const OrganizeItem& item, const std::string& outcome) {
@@ -154,9 +155,10 @@ int RunOrganize(CommandContext& context) {
 
 const CommandRegistration registration({
     "organize",
-    "organize SRC [--to BASE] [--dry-run]",
+    "organize SRC [--to BASE] [--dry-run] [--classic]",
     "copies the photos below SRC into BASE/YYYY年/MM月/DD日 by shooting date, as the organize wizard "
-    "does (BASE: the save folder setting); one line per photo: DATE, SOURCE, PATH, where it went",
+    "does (BASE: the save folder setting); one line per photo: DATE, SOURCE, PATH, where it went. Photos are "
+    "JPEG, TIFF, GIF, HEIC, RAW, movies and their sidecars; --classic takes only .jpg, .tif, .raw, .gif and .mpg",
     RunOrganize,
 });
 

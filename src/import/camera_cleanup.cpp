@@ -79,18 +79,18 @@ CDelPic* IdleWorker(QWidget* frame) {
 
 }  // namespace
 
-std::vector<std::string> CameraPhotosIn(const std::string& cameraFolder) {
+std::vector<std::string> CameraPhotosIn(const std::string& cameraFolder, PhotoKinds kinds) {
     // An empty setting must not mean the current folder.
     if (cameraFolder.empty())
         return {};
     std::vector<std::string> photos;
-    for (const CameraFolderEntry& entry : ListCameraFolder(cameraFolder))
+    for (const CameraFolderEntry& entry : ListCardPhotos(cameraFolder, kinds))
         photos.push_back(entry.path);
     return photos;
 }
 
 void ListCameraPhotos() {
-    App().CameraPhotoList() = CameraPhotosIn(Settings().CameraPath);
+    App().CameraPhotoList() = CameraPhotosIn(Settings().CameraPath, SettingPhotoKinds());
 }
 
 void DeleteFileList(const std::vector<std::string>& paths) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/import/photo_import.h"
+#include "core/photos/photo_kinds.h"
 
 class QWidget;
 
@@ -14,9 +15,10 @@ namespace snapkeep {
 
 class CDelPic;
 
-// The full paths of the photos directly in the camera folder (ListCameraFolder's entries, which
-// leave out a card's trash folders). Nothing when the folder is not set.
-std::vector<std::string> CameraPhotosIn(const std::string& cameraFolder);
+// The full paths of the photos the kinds take from the camera folder, and from the card's other
+// DCF folders when it is one (ListCardPhotos, which leaves out a card's trash folders), as the
+// import lists them. Nothing when the folder is not set.
+std::vector<std::string> CameraPhotosIn(const std::string& cameraFolder, PhotoKinds kinds);
 
 // Fills the application's camera photo list from the CameraPath setting.
 void ListCameraPhotos();

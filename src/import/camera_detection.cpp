@@ -41,7 +41,7 @@ void OnVolumeArrival(QWidget* frame) {
     const QString volume = FirstNewVolume();
     // No new volume to look at has nothing below it, like a drive that is not there.
     const QString found =
-        volume.isEmpty() ? QString() : QString::fromStdString(FindPhotoFolder((volume + QStringLiteral("/DCIM/")).toStdString()));
+        volume.isEmpty() ? QString() : QString::fromStdString(FindPhotoFolder((volume + QStringLiteral("/DCIM/")).toStdString(), SettingPhotoKinds()));
     if (found.isEmpty()) {
         platform::MessageBox(frame, QStringLiteral("カメラが接続されましたが、写真がありません。"), kDetectionCaption);
         return;

@@ -48,7 +48,7 @@ bool CanList(const std::string& folder) {
 // removable volumes mounted now, in their order. The system's own disk is not walked.
 std::string FindPhotoFolderOnVolumes() {
     for (const QString& volume : platform::MountedVolumes()) {
-        std::string found = FindPhotoFolder(volume.toStdString());
+        std::string found = FindPhotoFolder(volume.toStdString(), SettingPhotoKinds());
         if (!found.empty())
             return found;
     }
@@ -96,9 +96,13 @@ CPicWizard1::CPicWizard1(CPicWizard* sheet, std::time_t now) : m_sheet(sheet) {
     m_destinationLabel = new QLabel(QString::fromStdString(GetTodayFolder(settings.BasePath, now)));
     m_destinationLabel->setObjectName(platform::ControlName(kDestinationLabel));
     layout->addWidget(m_destinationLabel, 8, 1, 1, 2);
-    layout->setRowStretch(9, 1);
+    m_modernKindsBox = new QCheckBox(QStringLiteral("RAW・HEIC・動画も取り込む"));
+    m_modernKindsBox->setObjectName(platform::ControlName(kModernKindsBox));
+    layout->addWidget(m_modernKindsBox, 9, 1, 1, 2);
+    layout->setRowStretch(10, 1);
 
     m_deleteBox->setChecked(settings.Delete != 0);
+    m_modernKindsBox->setChecked(SettingPhotoKinds() == PhotoKinds::Modern);
     SetMode(settings.CopyMode == 1 ? 1 : 0);
     if (App().WiaCameraPresent()) {
         // The camera reached without a drive is imported by its own window.
@@ -108,6 +112,9 @@ CPicWizard1::CPicWizard1(CPicWizard* sheet, std::time_t now) : m_sheet(sheet) {
 
     connect(chooseCamera, &QPushButton::clicked, this, [this] { ChooseFolder(m_cameraPathBox, Settings().CameraPath); });
     connect(chooseSave, &QPushButton::clicked, this, [this] { ChooseFolder(m_savePathBox, Settings().BasePath); });
+    connect(m_modernKindsBox, &QCheckBox::toggled, this, [](bool modern) {
+        Settings().PhotoKinds = PhotoKindsText(modern ? PhotoKinds::Modern : PhotoKinds::Classic);
+    });
     connect(m_byImportDate, &QRadioButton::clicked, this, [this] { SetMode(0); });
     connect(m_byShootingDate, &QRadioButton::clicked, this, [this] { SetMode(1); });
 }
@@ -153,7 +160,7 @@ bool CPicWizard1::validatePage() {
         platform::PostCommand(owner, commands::WiaImport);
         return false;
     }
-    const std::string found = camera.empty() ? FindPhotoFolderOnVolumes() : FindPhotoFolder(camera);
+    const std::string found = camera.empty() ? FindPhotoFolderOnVolumes() : FindPhotoFolder(camera, SettingPhotoKinds());
     if (found.empty()) {
         platform::MessageBox(this, QStringLiteral("写真ファイルが無いか、デジタルカメラが接続されていません。"), ApplicationTitle());
         return false;
@@ -222,7 +229,7 @@ void CPicWizard2::initializePage() {
 
     m_folder = m_sheet->Page1()->CameraPath().toStdString();
     std::vector<import::SourceItem> items;
-    if (!import::FolderPhotoSource(m_folder).List(items))
+    if (!import::FolderPhotoSource(m_folder, SettingPhotoKinds()).List(items))
         m_items = std::move(items);
     for (const import::SourceItem& item : m_items) {
         const QString name = QString::fromStdString(item.name);

@@ -37,6 +37,7 @@ public:
     static constexpr int kChooseCameraPath = 1004;
     static constexpr int kChooseSavePath = 1003;
     static constexpr int kDeleteBox = 1021;
+    static constexpr int kModernKindsBox = 1022;  // checked: RAW, HEIC and movies are taken too
     static constexpr int kByImportDate = 1019;
     static constexpr int kByShootingDate = 1020;
     static constexpr int kDateLabel = 1011;
@@ -62,6 +63,7 @@ private:
     QLineEdit* m_cameraPathBox;
     QLineEdit* m_savePathBox;
     QCheckBox* m_deleteBox;
+    QCheckBox* m_modernKindsBox;
     QRadioButton* m_byImportDate;
     QRadioButton* m_byShootingDate;
     QLabel* m_dateLabel;

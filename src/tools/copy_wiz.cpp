@@ -166,7 +166,7 @@ void CCopyWiz2::initializePage() {
     m_list->headerItem()->setTextAlignment(1, Qt::AlignCenter);
     m_list->headerItem()->setTextAlignment(2, Qt::AlignCenter);
 
-    m_items = OrganizeItemsOf(App().OrganizeScanner().GetFiles());
+    m_items = OrganizeItemsOf(App().OrganizeScanner().GetFiles(), SettingPhotoKinds());
     for (const OrganizeItem& item : m_items) {
         auto* row = new QTreeWidgetItem(m_list, {QString::fromStdString(item.path), QString::fromStdString(item.date.date),
                                                  QString::fromUtf8(DateSourceWord(item.date.source))});

@@ -85,6 +85,28 @@ TEST_F(DateCommandTest, BadInputIsReportedAndTheRestStillListed) {
     EXPECT_NE(result.err.find(PathOf("notes.txt/below") + ": "), std::string::npos) << result.err;
 }
 
+// The same folder under both kinds: modern dates the raw files, movies and sidecars too, by
+// their real extension; --classic lists what the organize wizard always took.
+TEST_F(DateCommandTest, ClassicListsOnlyTheOldExtensionsAndModernEveryKind) {
+    for (const char* name : {"IMG_0001.JPG", "IMG_0001.CR2", "IMG_0001.CR2.xmp", "MVI_0002.MP4", "IMG_0003.jpeg",
+                             "shot.raw", "notes.txt"})
+        ASSERT_TRUE(SetLastWriteDay(m_folder.WriteFile(std::string("card/") + name, "no exif"), 2005, 3, 3));
+    const auto lineOf = [this](const char* name) { return "2005:03:03\tFile\t" + PathOf(std::string("card/") + name); };
+
+    const ProcessResult modern = RunProcess({SNAPKEEP_CLI_PATH, "date", PathOf("card")});
+    const ProcessResult classic = RunProcess({SNAPKEEP_CLI_PATH, "date", "--classic", PathOf("card")});
+    const ProcessResult named = RunProcess({SNAPKEEP_CLI_PATH, "date", PathOf("card/IMG_0001.CR2"), "--classic"});
+
+    EXPECT_EQ(modern.status, 0) << modern.err;
+    EXPECT_EQ(SortedLines(modern.out),
+              std::vector<std::string>({lineOf("IMG_0001.CR2"), lineOf("IMG_0001.CR2.xmp"), lineOf("IMG_0001.JPG"),
+                                        lineOf("IMG_0003.jpeg"), lineOf("MVI_0002.MP4"), lineOf("shot.raw")}));
+    EXPECT_EQ(classic.status, 0) << classic.err;
+    EXPECT_EQ(SortedLines(classic.out), std::vector<std::string>({lineOf("IMG_0001.JPG"), lineOf("shot.raw")}));
+    EXPECT_EQ(named.status, 1);
+    EXPECT_NE(named.err.find(PathOf("card/IMG_0001.CR2") + ": not a photo"), std::string::npos) << named.err;
+}
+
 TEST_F(DateCommandTest, APhotoWhoseStatusCannotBeReadIsListedAsAnError) {
     fs::create_directories(PathOf("card"));
     fs::create_symlink(PathOf("gone.jpg"), PathOf("card/DSC00001.JPG"));

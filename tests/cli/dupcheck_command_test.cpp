@@ -60,6 +60,27 @@ TEST_F(DupcheckCommandTest, ListsOneOfTwoSameNamedFilesAndDeletesItKeepingTheOth
     EXPECT_EQ(after.out, "");
 }
 
+// A RAW file and its JPEG share the name but not the extension: never each other's repeat, by
+// name or by EXIF, while the same RAW file filed twice is.
+TEST_F(DupcheckCommandTest, ARawFileAndItsJpegAreNotRepeatsButTheRawFileFiledTwiceIs) {
+    const std::string photo = PhotoTaken("2004:07:12 21:00:00");
+    m_photos.WriteFile("save/2004年/07月/12日/IMG_0001.JPG", photo);
+    m_photos.WriteFile("save/2004年/07月/12日/IMG_0001.CR2", photo);
+    m_photos.WriteFile("save/2004年/07月/12日/IMG_0001.JPG.xmp", "<x:xmpmeta/>");
+    m_photos.WriteFile("save/2004年/08月/01日/IMG_0001.CR2", photo);
+
+    for (const char* rule : {"", "--exif"}) {
+        std::vector<std::string> arguments = {PathOf("save")};
+        if (*rule != '\0')
+            arguments.push_back(rule);
+        const ProcessResult listed = Run(arguments);
+        EXPECT_EQ(listed.status, 0) << listed.err;
+        const std::vector<std::string> lines = Lines(listed.out);
+        ASSERT_EQ(lines.size(), 1u) << rule << listed.out;
+        EXPECT_TRUE(lines[0].ends_with("/IMG_0001.CR2")) << rule << lines[0];
+    }
+}
+
 // The repeat's path keeps to its one line whatever its name holds, written C-style.
 TEST_F(DupcheckCommandTest, ARepeatNamedWithANewlineIsListedOnOneLine) {
     const std::string photo = PhotoTaken("2004:07:12 21:00:00");

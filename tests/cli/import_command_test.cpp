@@ -150,6 +150,52 @@ TEST_F(ImportCommandTest, TakesTheFoldersFromTheSettingsAndFilesByShootingDateOn
     EXPECT_TRUE(fs::exists(PathOf("camera/IMG_0001.JPG")));
 }
 
+// A camera that rolled over to a new folder: the import takes every DCF folder of the card, in
+// folder-name order, whether it is given the card, its DCIM folder or one DCF folder.
+TEST_F(ImportCommandTest, TakesEveryDcfFolderOfTheCardFromTheRootTheDcimFolderOrOneDcfFolder) {
+    m_photos.WriteFile("card/DCIM/100CANON/IMG_9999.JPG", "last of the first folder");
+    m_photos.WriteFile("card/DCIM/101CANON/IMG_0001.JPG", "first of the second folder");
+    m_photos.WriteFile("card/DCIM/101CANON/IMG_0002.JPG", "second of the second folder");
+    m_photos.WriteFile("card/MISC/AUTPRINT.MRK", "a print order");
+    int run = 0;
+    for (const char* from : {"card", "card/DCIM", "card/DCIM/100CANON", "card/DCIM/101CANON/"}) {
+        const std::string save = "save" + std::to_string(++run);
+        const std::string today = Today(save);
+
+        const ProcessResult result = Run({"--from", PathOf(from), "--to", PathOf(save)});
+
+        EXPECT_EQ(result.status, 0) << from << ": " << result.err;
+        EXPECT_EQ(result.out, PathOf("card/DCIM/100CANON/IMG_9999.JPG") + "\t" + today + "/IMG_9999.JPG\tcopied\n" +
+                                  PathOf("card/DCIM/101CANON/IMG_0001.JPG") + "\t" + today + "/IMG_0001.JPG\tcopied\n" +
+                                  PathOf("card/DCIM/101CANON/IMG_0002.JPG") + "\t" + today + "/IMG_0002.JPG\tcopied\n" +
+                                  "3 photos: 3 copied, 0 already filed, 0 kept beside, 0 failed\n")
+            << from;
+        EXPECT_EQ(ReadWholeFile(today + "/IMG_9999.JPG"), "last of the first folder") << from;
+    }
+}
+
+// RAW+JPEG with sidecars: every file goes, the RAW beside its JPEG; AppleDouble files and files of
+// other types stay. --classic lists only what the old name test took.
+TEST_F(ImportCommandTest, ModernTakesRawJpegAndSidecarsWholeAndClassicOnlyTheOldNames) {
+    for (const char* name : {"IMG_0001.CR2", "IMG_0001.JPG", "IMG_0001.CR2.xmp", "IMG_0001.JPG.xmp", "MVI_0002.MOV",
+                             "MVI_0002.THM", "IMG_0003.HEIC", "._IMG_0001.JPG", "INFO.TXT"})
+        m_photos.WriteFile(std::string("card/DCIM/100CANON/") + name, std::string("bytes of ") + name);
+    const std::string modernDay = Today("modern");
+    const std::string classicDay = Today("classic");
+
+    const ProcessResult modern = Run({"--from", PathOf("card"), "--to", PathOf("modern")});
+    const ProcessResult classic = Run({"--from", PathOf("card"), "--to", PathOf("classic"), "--classic"});
+
+    EXPECT_EQ(modern.status, 0) << modern.err;
+    EXPECT_EQ(NamesIn(modernDay), std::vector<std::string>({"IMG_0001.CR2", "IMG_0001.CR2.xmp", "IMG_0001.JPG",
+                                                           "IMG_0001.JPG.xmp", "IMG_0003.HEIC", "MVI_0002.MOV",
+                                                           "MVI_0002.THM"}));
+    EXPECT_EQ(ReadWholeFile(modernDay + "/IMG_0001.CR2"), "bytes of IMG_0001.CR2");
+    EXPECT_EQ(SortedLines(modern.out).back(), "7 photos: 7 copied, 0 already filed, 0 kept beside, 0 failed");
+    EXPECT_EQ(classic.status, 0) << classic.err;
+    EXPECT_EQ(NamesIn(classicDay), std::vector<std::string>({"._IMG_0001.JPG", "IMG_0001.JPG", "IMG_0001.JPG.xmp"}));
+}
+
 TEST_F(ImportCommandTest, RefusesWithoutAFolderAndSaysWhenThereIsNothingToCopy) {
     fs::create_directories(PathOf("empty"));
     struct Case {

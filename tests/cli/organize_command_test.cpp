@@ -50,6 +50,24 @@ TEST_F(OrganizeCommandTest, FilesEachPhotoUnderItsShootingDay) {
     EXPECT_NE(again.out.find("2 photos: 0 copied, 2 already filed"), std::string::npos) << again.out;
 }
 
+TEST_F(OrganizeCommandTest, ClassicFilesOnlyTheOldExtensionsAndModernTheRawFileBesideItsJpeg) {
+    WriteExampleCard();
+    ASSERT_TRUE(SetLastWriteDay(m_photos.WriteFile("card/IMG_0001.CR2", "raw"), 2004, 7, 12));
+    ASSERT_TRUE(SetLastWriteDay(m_photos.WriteFile("card/MVI_0002.MOV", "movie"), 2004, 7, 13));
+
+    const ProcessResult classic = Run({PathOf("card"), "--to", PathOf("classic"), "--classic"});
+    const ProcessResult modern = Run({PathOf("card"), "--to", PathOf("modern")});
+
+    EXPECT_EQ(classic.status, 0) << classic.err;
+    EXPECT_NE(classic.out.find("2 photos: 2 copied"), std::string::npos) << classic.out;
+    EXPECT_EQ(NamesIn(PathOf("classic/2004年/07月/12日")), std::vector<std::string>({"IMG_0001.JPG"}));
+    EXPECT_FALSE(fs::exists(PathOf("classic/2004年/07月/13日")));
+    EXPECT_EQ(modern.status, 0) << modern.err;
+    EXPECT_NE(modern.out.find("4 photos: 4 copied"), std::string::npos) << modern.out;
+    EXPECT_EQ(NamesIn(PathOf("modern/2004年/07月/12日")), std::vector<std::string>({"IMG_0001.CR2", "IMG_0001.JPG"}));
+    EXPECT_EQ(ReadWholeFile(PathOf("modern/2004年/07月/13日/MVI_0002.MOV")), "movie");
+}
+
 TEST_F(OrganizeCommandTest, TheSaveFolderSettingIsTheDefaultDestination) {
     WriteExampleCard();
     WriteProfile("BasePath=" + PathOf("library") + "\n");

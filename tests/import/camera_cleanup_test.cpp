@@ -68,7 +68,7 @@ TEST_F(CameraCleanupTest, NoOnlyOffersToEjectAndAnEmptyFolderSaysThereIsNothing)
 
     // An unset camera folder lists nothing, never the current folder.
     Settings().CameraPath.clear();
-    EXPECT_TRUE(CameraPhotosIn("").empty());
+    EXPECT_TRUE(CameraPhotosIn("", PhotoKinds::Modern).empty());
 }
 
 TEST_F(CameraCleanupTest, ASecondRequestWhileTheWorkerDeletesIsRefusedAndLeavesItsListAlone) {

@@ -267,6 +267,41 @@ TEST_F(PicWizardTest, PageTwoListsThePhotosOfTheCameraFolderWithTheirTimes) {
     EXPECT_EQ(list->topLevelItemCount(), 2);
 }
 
+// The kinds box stands for the PhotoKinds setting; page 2 lists by it, and with the camera
+// path one DCF folder, from every DCF folder of the card.
+TEST_F(PicWizardTest, TheKindsBoxChoosesWhatPageTwoListsFromEveryDcfFolder) {
+    CardFile("IMG_0001.CR2", "raw");
+    CardFile("IMG_0001.JPG", "jpeg");
+    CardFile("._IMG_0001.JPG", "a Mac's resource fork");
+    m_folder.WriteFile("card/DCIM/101ABCDE/MVI_0002.MOV", "movie");
+    const struct {
+        bool modern;
+        const char* setting;
+        QStringList names;
+    } cases[] = {
+        {true, "modern", {"IMG_0001.CR2", "IMG_0001.JPG", "MVI_0002.MOV"}},
+        {false, "classic", {"._IMG_0001.JPG", "IMG_0001.JPG"}},
+    };
+    for (const auto& c : cases) {
+        Settings().PhotoKinds = c.modern ? "classic" : "modern";
+        CPicWizard wizard(&m_owner);
+        auto* box = Control<QCheckBox>(wizard.Page1(), CPicWizard1::kModernKindsBox);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QStringLiteral("RAW・HEIC・動画も取り込む"));
+        EXPECT_EQ(box->isChecked(), !c.modern);
+        box->click();
+        EXPECT_EQ(Settings().PhotoKinds, c.setting);
+        wizard.show();
+        wizard.next();
+        ASSERT_EQ(wizard.currentPage(), wizard.Page2()) << c.setting;
+        auto* list = Control<QTreeWidget>(wizard.Page2(), CPicWizard2::kList);
+        QStringList names;
+        for (int index = 0; index < list->topLevelItemCount(); ++index)
+            names.append(list->topLevelItem(index)->text(0));
+        EXPECT_EQ(names, c.names) << c.setting;
+    }
+}
+
 TEST_F(PicWizardTest, AFullRunFilesThePhotosInTodaysFolderAndClosesTheWizard) {
     CardFile("DSC00001.JPG", "first photo");
     CardFile("DSC00002.JPG", "second photo");

@@ -37,7 +37,8 @@ namespace {
 const QStringList kAllKeys = {"BasePath", "CameraPath",   "Rate",     "DspTime",    "CompressPath", "CompressDenom",
                               "CompressRate", "SameFolder", "ExifCheck", "Hue",      "Saturation",   "Value",
                               "Color",        "PicWindow",  "Delete",    "Edge",     "Depth",        "Sharp",
-                              "ModMode",      "CopyMode",   "FrameMode", "MosaicMode", "MosaicRate"};
+                              "ModMode",      "CopyMode",   "FrameMode", "MosaicMode", "MosaicRate",
+                              "PhotoKinds"};
 
 QStringList StoredKeys() {
     QSettings profile(ProfileFile(), QSettings::IniFormat);
@@ -213,7 +214,7 @@ TEST_F(MainFrameTest, ShutdownSavesEveryKeyBeforeTheWorkerStopsAndWaitsForIt) {
     frame.reset();
 
     EXPECT_EQ(finished.count(), 1);
-    EXPECT_EQ(keysWhenWorkerEnded.load(), 23);
+    EXPECT_EQ(keysWhenWorkerEnded.load(), 24);
     QStringList keys = StoredKeys();
     keys.sort();
     QStringList expected = kAllKeys;

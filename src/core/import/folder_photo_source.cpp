@@ -12,12 +12,12 @@
 #include "core/photos/camera_folder.h"
 
 namespace snapkeep::import {
-FolderPhotoSource::FolderPhotoSource(std::string folder) : m_folder(std::move(folder)) {}
+FolderPhotoSource::FolderPhotoSource(std::string folder, PhotoKinds kinds) : m_folder(std::move(folder)), m_kinds(kinds) {}
 
 std::error_code FolderPhotoSource::List(std::vector<SourceItem>& items) {
     items.clear();
     std::error_code error;
-    for (CameraFolderEntry& entry : ListCameraFolder(m_folder, &error))
+    for (CameraFolderEntry& entry : ListCardPhotos(m_folder, m_kinds, &error))
         items.push_back(FolderItemOf(std::move(entry.path), std::move(entry.name)));
     return error;
 }

@@ -5,18 +5,20 @@
 #include <vector>
 
 #include "core/import/photo_source.h"
+#include "core/photos/photo_kinds.h"
 
 namespace snapkeep::import {
 
 // A card's camera folder (or any folder) as a photo source. It offers what the card import lists:
-// the entries of that one folder whose names pass IsCameraPhotoName (see ListCameraFolder), and
-// nothing from a card's trash folders. An item's locator is its full path; any item whose locator
+// the files the kinds take from each folder the camera path stands for (ListCardPhotos: every DCF
+// folder of the card, or the one folder), and nothing from a card's trash folders. An item's locator is its full path; any item whose locator
 // is a file's path can be read and recognised, whatever listed it. Only a regular file is read, and
 // a symbolic link at its name is never followed (FileError::SymbolicLink). An item listed here
 // carries its identity: it is read and deleted only while it is still that file.
 class FolderPhotoSource : public PhotoSource {
 public:
-    explicit FolderPhotoSource(std::string folder);
+    // A source that only reads and deletes items listed elsewhere has no use for the kinds.
+    explicit FolderPhotoSource(std::string folder, PhotoKinds kinds = PhotoKinds::Modern);
 
     const std::string& Folder() const { return m_folder; }
 
@@ -28,6 +30,7 @@ public:
 
 private:
     std::string m_folder;
+    PhotoKinds m_kinds;
 };
 
 // The item for the file at `path`, filed under `name`, with its size, time and identity as the

@@ -22,12 +22,8 @@ std::vector<std::filesystem::path> ComponentsOf(const std::string& path) {
 
 }  // namespace
 
-std::vector<OrganizeItem> OrganizeItemsOf(const std::vector<std::string>& files) {
-    std::vector<std::string> photos;
-    for (const std::string& path : files) {
-        if (IsPhotoExtension(path))
-            photos.push_back(path);
-    }
+std::vector<OrganizeItem> OrganizeItemsOf(const std::vector<std::string>& files, PhotoKinds kinds) {
+    std::vector<std::string> photos = TreePhotosOf(files, kinds);
     std::vector<ShootingDate> dates = GetShootingDates(photos);
     std::vector<OrganizeItem> items;
     items.reserve(photos.size());
@@ -36,12 +32,13 @@ std::vector<OrganizeItem> OrganizeItemsOf(const std::vector<std::string>& files)
     return items;
 }
 
-std::vector<OrganizeItem> AnalyzeForOrganize(const std::string& source, std::vector<UnreadFolder>* unreadFolders) {
+std::vector<OrganizeItem> AnalyzeForOrganize(const std::string& source, PhotoKinds kinds,
+                                             std::vector<UnreadFolder>* unreadFolders) {
     CFolderScanner scanner;
     scanner.Scan(source);
     if (unreadFolders != nullptr)
         *unreadFolders = scanner.GetUnreadFolders();
-    return OrganizeItemsOf(scanner.GetFiles());
+    return OrganizeItemsOf(scanner.GetFiles(), kinds);
 }
 
 bool IsSameOrInsideFolder(const std::string& path, const std::string& folder) {

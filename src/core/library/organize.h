@@ -21,12 +21,13 @@ struct OrganizeItem {
     ShootingDate date;
 };
 
-// The files whose extension is a photo's, in their order, each with its shooting date.
-std::vector<OrganizeItem> OrganizeItemsOf(const std::vector<std::string>& files);
+// The files the kinds take as photos of a folder tree (TreePhotosOf), in their order, each with
+// its shooting date.
+std::vector<OrganizeItem> OrganizeItemsOf(const std::vector<std::string>& files, PhotoKinds kinds);
 
 // OrganizeItemsOf every non-hidden file of the tree, in the scan's order. The folders of the tree
 // that could not be listed go to `unreadFolders`, when given.
-std::vector<OrganizeItem> AnalyzeForOrganize(const std::string& source,
+std::vector<OrganizeItem> AnalyzeForOrganize(const std::string& source, PhotoKinds kinds,
                                              std::vector<UnreadFolder>* unreadFolders = nullptr);
 
 // True when path is folder itself or lies inside it, comparing whole path components after

@@ -91,4 +91,13 @@ void CFolderScanner::Scan(const std::string& folder) {
         Walk(folder, homeTrash, m_files, m_unreadFolders);
 }
 
+std::vector<std::string> TreePhotosOf(const std::vector<std::string>& files, PhotoKinds kinds) {
+    std::vector<std::string> photos;
+    for (const std::string& path : files) {
+        if (IsTakenFile(path, kinds, PhotoListing::FolderTree))
+            photos.push_back(path);
+    }
+    return photos;
+}
+
 }  // namespace snapkeep

@@ -5,6 +5,8 @@
 #include <system_error>
 #include <vector>
 
+#include "core/photos/photo_kinds.h"
+
 namespace snapkeep {
 
 // A folder a walk could not list, at all or to its end, and why (no permission, a path beyond the
@@ -45,5 +47,9 @@ private:
     std::vector<std::string> m_files;
     std::vector<UnreadFolder> m_unreadFolders;
 };
+
+// The files of a scan that the kinds take as the photos of a folder tree (organize, date; classic:
+// IsPhotoExtension), in their order.
+std::vector<std::string> TreePhotosOf(const std::vector<std::string>& files, PhotoKinds kinds);
 
 }  // namespace snapkeep

@@ -38,6 +38,7 @@ const SettingKey kKeys[] = {
     {"FrameMode", &VivudivovaSettings::FrameMode},
     {"MosaicMode", &VivudivovaSettings::MosaicMode},
     {"MosaicRate", &VivudivovaSettings::MosaicRate},
+    {"PhotoKinds", &VivudivovaSettings::PhotoKinds},
 };
 
 }  // namespace

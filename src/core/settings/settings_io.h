@@ -9,7 +9,7 @@ namespace snapkeep {
 // missing or unreadable. Values are taken as stored: nothing is validated on load.
 void LoadSettings(ProfileStore& store, const VivudivovaSettings& defaults, VivudivovaSettings& settings);
 
-// Writes all 23 keys, in order. Failures are not reported: the program goes on with its record.
+// Writes all 24 keys, in order. Failures are not reported: the program goes on with its record.
 void SaveSettings(ProfileStore& store, const VivudivovaSettings& settings);
 
 }  // namespace snapkeep

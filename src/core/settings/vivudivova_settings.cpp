@@ -27,6 +27,7 @@ VivudivovaSettings DefaultSettings(const std::string& picturesFolder) {
     settings.FrameMode = 1;
     settings.MosaicMode = 1;
     settings.MosaicRate = 50;
+    settings.PhotoKinds = "modern";
     return settings;
 }
 

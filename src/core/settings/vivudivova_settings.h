@@ -30,6 +30,7 @@ struct VivudivovaSettings {
     std::int32_t FrameMode = 0;
     std::int32_t MosaicMode = 0;
     std::int32_t MosaicRate = 0;
+    std::string PhotoKinds;  // which files are photos: "modern" or "classic" (see PhotoKindsOf)
 
     bool operator==(const VivudivovaSettings&) const = default;
 };

@@ -39,7 +39,7 @@ TEST(FolderPhotoSource, ListsTheFolderAsTheCardImportDoes) {
         card.WriteFile(name, "photo bytes");
     ASSERT_TRUE(testing::SetLastWriteDay(card.Path() / "DSC00001.JPG", 2004, 7, 12));
 
-    FolderPhotoSource source(card.Path().string());
+    FolderPhotoSource source(card.Path().string(), PhotoKinds::Classic);
     const std::vector<SourceItem> items = SortedItems(source);
 
     // One folder only, by the camera names (case-sensitive, anywhere in the name); no trash folder.

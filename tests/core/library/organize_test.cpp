@@ -90,7 +90,7 @@ TEST_F(OrganizeTest, ListsPhotosWithTheirDatesAndFilesThemByDay) {
     m_folder.WriteFile("card/notes.txt", "not a photo");
     m_folder.WriteFile("card/.hidden.JPG", PhotoTaken("2001:01:01 00:00:00"));
 
-    std::vector<OrganizeItem> items = AnalyzeForOrganize(PathOf("card"));
+    std::vector<OrganizeItem> items = AnalyzeForOrganize(PathOf("card"), PhotoKinds::Modern);
     std::sort(items.begin(), items.end(),
               [](const OrganizeItem& left, const OrganizeItem& right) { return left.path < right.path; });
 
@@ -133,7 +133,7 @@ TEST_F(OrganizeTest, APhotoWithoutADateIsListedButNeverCopied) {
     fs::create_directories(PathOf("card"));
     fs::create_symlink(PathOf("gone.JPG"), PathOf("card/DSC00001.JPG"));
 
-    const std::vector<OrganizeItem> items = AnalyzeForOrganize(PathOf("card"));
+    const std::vector<OrganizeItem> items = AnalyzeForOrganize(PathOf("card"), PhotoKinds::Modern);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].date.source, DateSource::Error);
 
@@ -310,14 +310,14 @@ TEST_F(OrganizeTest, TheAnalysisNamesTheFoldersItCouldNotList) {
     const testing::FoldersBeyondPathLimit deep(PathOf("card"));
 
     std::vector<UnreadFolder> unread;
-    const std::vector<OrganizeItem> items = AnalyzeForOrganize(PathOf("card"), &unread);
+    const std::vector<OrganizeItem> items = AnalyzeForOrganize(PathOf("card"), PhotoKinds::Modern, &unread);
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].path, PathOf("card/IMG_0001.JPG"));
     ASSERT_EQ(unread.size(), 1u);
     EXPECT_EQ(unread[0].path, deep.FirstTooLong());
     EXPECT_EQ(unread[0].error, std::errc::filename_too_long);
 
-    EXPECT_TRUE(AnalyzeForOrganize(PathOf("missing"), &unread).empty());
+    EXPECT_TRUE(AnalyzeForOrganize(PathOf("missing"), PhotoKinds::Modern, &unread).empty());
     ASSERT_EQ(unread.size(), 1u);
     EXPECT_EQ(unread[0].path, PathOf("missing"));
     EXPECT_EQ(unread[0].error, std::errc::no_such_file_or_directory);
@@ -325,8 +325,8 @@ TEST_F(OrganizeTest, TheAnalysisNamesTheFoldersItCouldNotList) {
 
 TEST_F(OrganizeTest, AnEmptyOrMissingTreeHasNoPhotos) {
     fs::create_directories(PathOf("empty"));
-    EXPECT_TRUE(AnalyzeForOrganize(PathOf("empty")).empty());
-    EXPECT_TRUE(AnalyzeForOrganize(PathOf("missing")).empty());
+    EXPECT_TRUE(AnalyzeForOrganize(PathOf("empty"), PhotoKinds::Modern).empty());
+    EXPECT_TRUE(AnalyzeForOrganize(PathOf("missing"), PhotoKinds::Modern).empty());
 }
 
 }  // namespace

@@ -199,31 +199,31 @@ using FindPhotoFolderTest = FolderWalkTest;
 
 TEST_F(FindPhotoFolderTest, FindsTheCameraFolderBelowDcim) {
     Write("DCIM/100ABCDE/DSC00001.JPG");
-    EXPECT_EQ(FindPhotoFolder(PathOf("DCIM")), PathOf("DCIM/100ABCDE"));
-    EXPECT_EQ(FindPhotoFolder(PathOf("DCIM/")), PathOf("DCIM/100ABCDE"));
+    EXPECT_EQ(FindPhotoFolder(PathOf("DCIM"), PhotoKinds::Modern), PathOf("DCIM/100ABCDE"));
+    EXPECT_EQ(FindPhotoFolder(PathOf("DCIM/"), PhotoKinds::Modern), PathOf("DCIM/100ABCDE"));
 }
 
 TEST_F(FindPhotoFolderTest, ReturnsNothingForATreeWithoutPhotos) {
     Write("DCIM/MISC/readme.txt");
     Write("DCIM/100ABCDE/clip.mpg");
     Write("DCIM/100ABCDE/.hidden.JPG");
-    EXPECT_EQ(FindPhotoFolder(PathOf("DCIM")), "");
+    EXPECT_EQ(FindPhotoFolder(PathOf("DCIM"), PhotoKinds::Classic), "");
 }
 
 TEST_F(FindPhotoFolderTest, ReturnsNothingForAFolderThatCannotBeListed) {
     Write("DCIM");
-    EXPECT_EQ(FindPhotoFolder(PathOf("missing")), "");
-    EXPECT_EQ(FindPhotoFolder(PathOf("DCIM")), "");
+    EXPECT_EQ(FindPhotoFolder(PathOf("missing"), PhotoKinds::Modern), "");
+    EXPECT_EQ(FindPhotoFolder(PathOf("DCIM"), PhotoKinds::Modern), "");
 }
 
 TEST_F(FindPhotoFolderTest, CountsAnyFileWhosePathHoldsThePhotoWord) {
     Write("DCIM/JPGSTORE/readme.txt");
-    EXPECT_EQ(FindPhotoFolder(PathOf("DCIM")), PathOf("DCIM/JPGSTORE"));
+    EXPECT_EQ(FindPhotoFolder(PathOf("DCIM"), PhotoKinds::Classic), PathOf("DCIM/JPGSTORE"));
 }
 
 TEST_F(FindPhotoFolderTest, WalksHiddenFoldersButSkipsHiddenFiles) {
     Write("DCIM/.cache/thumb.jpg");
-    EXPECT_EQ(FindPhotoFolder(PathOf("DCIM")), PathOf("DCIM/.cache"));
+    EXPECT_EQ(FindPhotoFolder(PathOf("DCIM"), PhotoKinds::Modern), PathOf("DCIM/.cache"));
 }
 
 TEST_F(FindPhotoFolderTest, DoesNotFollowLinksToFoldersSoALoopEnds) {
@@ -232,7 +232,7 @@ TEST_F(FindPhotoFolderTest, DoesNotFollowLinksToFoldersSoALoopEnds) {
     Link(PathOf("DCIM"), "DCIM/again");
     Write("photos/IMG.jpg");
     Link(PathOf("photos"), "DCIM/linked");
-    EXPECT_EQ(FindPhotoFolder(PathOf("DCIM")), "");
+    EXPECT_EQ(FindPhotoFolder(PathOf("DCIM"), PhotoKinds::Modern), "");
 }
 
 // The first photo of a depth-first walk in the one listing order decides, and the walk stops
@@ -254,7 +254,7 @@ TEST_F(FindPhotoFolderTest, ReturnsTheFolderOfTheFirstPhotoOfADepthFirstWalk) {
         TemporaryFolder folder;
         for (const char* relative : c.files)
             folder.WriteFile(relative, "x");
-        EXPECT_EQ(FindPhotoFolder(folder.Path().string() + "/DCIM"), folder.Path().string() + "/" + c.found)
+        EXPECT_EQ(FindPhotoFolder(folder.Path().string() + "/DCIM", PhotoKinds::Modern), folder.Path().string() + "/" + c.found)
             << c.found;
     }
 }
@@ -272,7 +272,7 @@ TEST_F(ListCameraFolderTest, ListsCameraPhotoNamesOfOneFolderOnly) {
     MakeFolder("100_JPG");
 
     std::vector<std::string> names;
-    for (const CameraFolderEntry& entry : ListCameraFolder(Root())) {
+    for (const CameraFolderEntry& entry : ListCameraFolder(Root(), PhotoKinds::Classic)) {
         EXPECT_EQ(entry.path, PathOf(entry.name));
         names.push_back(entry.name);
     }
@@ -287,7 +287,7 @@ TEST_F(ListCameraFolderTest, ListsInTheOneListingOrder) {
     MakeFolder("100_JPG");
 
     std::vector<std::string> names;
-    for (const CameraFolderEntry& entry : ListCameraFolder(Root()))
+    for (const CameraFolderEntry& entry : ListCameraFolder(Root(), PhotoKinds::Classic))
         names.push_back(entry.name);
     EXPECT_EQ(names, std::vector<std::string>({"100_JPG", ".hidden.jpg", "anim.gif", "B.jpg", "b.jpg",
                                                "dsc00001.jpg", "DSC00002.JPG", "MVI_0003.MPG"}));
@@ -295,8 +295,79 @@ TEST_F(ListCameraFolderTest, ListsInTheOneListingOrder) {
 
 TEST_F(ListCameraFolderTest, AFolderThatCannotBeListedYieldsNothing) {
     Write("DSC00001.JPG");
-    EXPECT_TRUE(ListCameraFolder(PathOf("missing")).empty());
-    EXPECT_TRUE(ListCameraFolder(PathOf("DSC00001.JPG")).empty());
+    EXPECT_TRUE(ListCameraFolder(PathOf("missing"), PhotoKinds::Modern).empty());
+    EXPECT_TRUE(ListCameraFolder(PathOf("DSC00001.JPG"), PhotoKinds::Modern).empty());
+}
+
+
+TEST_F(ListCameraFolderTest, ModernTakesEveryKindByItsRealExtensionAndNoAppleDoubleFile) {
+    for (const char* name : {"IMG_0001.CR2", "IMG_0001.JPG", "IMG_0001.JPG.xmp", "MVI_0002.MOV", "MVI_0002.THM",
+                             "IMG_0003.HEIC", "._IMG_0003.HEIC", "jpg_notes.txt", "x.jpgz", "IMG_0004.jpeg"})
+        Write(name);
+    MakeFolder("100_JPG");
+
+    std::vector<std::string> names;
+    for (const CameraFolderEntry& entry : ListCameraFolder(Root(), PhotoKinds::Modern))
+        names.push_back(entry.name);
+    EXPECT_EQ(names, std::vector<std::string>({"IMG_0001.CR2", "IMG_0001.JPG", "IMG_0001.JPG.xmp", "IMG_0003.HEIC",
+                                               "IMG_0004.jpeg", "MVI_0002.MOV", "MVI_0002.THM"}));
+}
+
+TEST_F(FindPhotoFolderTest, ModernFindsAFolderOfRawFilesOrMoviesButNotOfSidecarsAlone) {
+    Write("DCIM/100CANON/MVI_0001.THM");
+    Write("DCIM/101CANON/IMG_0001.CR2");
+    EXPECT_EQ(FindPhotoFolder(PathOf("DCIM"), PhotoKinds::Modern), PathOf("DCIM/101CANON"));
+    EXPECT_EQ(FindPhotoFolder(PathOf("DCIM"), PhotoKinds::Classic), "");
+}
+
+TEST(IsDcfFolderName, IsThreeDigitsThenFiveLettersDigitsOrUnderscores) {
+    for (const char* name : {"100CANON", "101_PANA", "999NIKON", "100msdcf", "12345678"})
+        EXPECT_TRUE(IsDcfFolderName(name)) << name;
+    for (const char* name : {"", "DCIM", "100CANO", "100CANONX", "10ACANON", "100CAN-N", "100CAN N", "MISC",
+                             "100キヤノ"})
+        EXPECT_FALSE(IsDcfFolderName(name)) << name;
+}
+
+using CameraFoldersTest = FolderWalkTest;
+
+// A card whose camera rolled over to a new folder: the camera path stands for all of its DCF
+// folders, however it names the card; other folders stay one folder.
+TEST_F(CameraFoldersTest, ADcfFolderTheDcimFolderAndTheRootStandForEveryDcfFolder) {
+    Write("card/DCIM/101CANON/IMG_0101.JPG");
+    Write("card/DCIM/100CANON/IMG_0001.JPG");
+    Write("card/DCIM/102canon/IMG_0201.JPG");
+    Write("card/DCIM/MISC/readme.txt");
+    Write("card/DCIM/.hidden/IMG_0009.JPG");
+    Link(PathOf("card/DCIM/100CANON"), "card/DCIM/103CANON");
+    const std::vector<std::string> all = {PathOf("card/DCIM/100CANON"), PathOf("card/DCIM/101CANON"),
+                                          PathOf("card/DCIM/102canon")};
+    for (const char* path : {"card", "card/", "card/DCIM", "card/DCIM/", "card/DCIM/100CANON", "card/DCIM/101CANON/"})
+        EXPECT_EQ(CameraFoldersOf(PathOf(path)), all) << path;
+
+    Write("backup/100CANON/IMG_0001.JPG");
+    Write("backup/101CANON/IMG_0101.JPG");
+    Write("nodcf/DCIM/Camera/IMG_0001.JPG");
+    for (const char* path : {"backup/100CANON", "card/DCIM/MISC", "nodcf", "nodcf/DCIM", "missing/DCIM/100CANON"})
+        EXPECT_EQ(CameraFoldersOf(PathOf(path)), std::vector<std::string>({PathOf(path)})) << path;
+}
+
+TEST_F(CameraFoldersTest, ListsTheCardFolderByFolderAndTellsAFolderThatCouldNotBeRead) {
+    Write("card/DCIM/100CANON/IMG_9999.JPG");
+    Write("card/DCIM/100CANON/IMG_9999.CR2");
+    Write("card/DCIM/101CANON/IMG_0001.JPG");
+    Write("card/DCIM/101CANON/notes.txt");
+
+    std::error_code error;
+    std::vector<std::string> paths;
+    for (const CameraFolderEntry& entry : ListCardPhotos(PathOf("card/DCIM/101CANON"), PhotoKinds::Modern, &error))
+        paths.push_back(entry.path);
+    EXPECT_FALSE(error);
+    EXPECT_EQ(paths, std::vector<std::string>({PathOf("card/DCIM/100CANON/IMG_9999.CR2"),
+                                               PathOf("card/DCIM/100CANON/IMG_9999.JPG"),
+                                               PathOf("card/DCIM/101CANON/IMG_0001.JPG")}));
+
+    EXPECT_TRUE(ListCardPhotos(PathOf("missing"), PhotoKinds::Modern, &error).empty());
+    EXPECT_EQ(error, std::errc::no_such_file_or_directory);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ using snapkeep::testing::MemoryProfile;
 const std::vector<std::string> kStoredOrder = {
     "BasePath", "CameraPath", "Rate", "DspTime", "CompressPath", "CompressDenom", "CompressRate",
     "SameFolder", "ExifCheck", "Hue", "Saturation", "Value", "Color", "PicWindow", "Delete", "Edge",
-    "Depth", "Sharp", "ModMode", "CopyMode", "FrameMode", "MosaicMode", "MosaicRate"};
+    "Depth", "Sharp", "ModMode", "CopyMode", "FrameMode", "MosaicMode", "MosaicRate", "PhotoKinds"};
 
 TEST(DefaultSettings, MatchTheTableWithFoldersUnderPictures) {
     const VivudivovaSettings settings = DefaultSettings("/home/user/Pictures");
@@ -21,6 +21,7 @@ TEST(DefaultSettings, MatchTheTableWithFoldersUnderPictures) {
     EXPECT_EQ(settings.CameraPath, "");
     EXPECT_EQ(settings.Rate, "0.4");
     EXPECT_EQ(settings.CompressPath, "/home/user/Pictures/Snapkeep/縮小画像フォルダ");
+    EXPECT_EQ(settings.PhotoKinds, "modern");
     const std::vector<std::pair<std::int32_t, std::int32_t>> integers = {
         {settings.DspTime, 3},    {settings.CompressDenom, 2}, {settings.CompressRate, 60},
         {settings.SameFolder, 0}, {settings.ExifCheck, 0},     {settings.Hue, 0},
@@ -65,6 +66,7 @@ TEST(SaveSettings, WritesAllKeysInOrderAndRoundTrips) {
     saved.Rate = "1.25";
     saved.MosaicRate = 77;
     saved.Saturation = -100;
+    saved.PhotoKinds = "classic";
     SaveSettings(profile, saved);
     EXPECT_EQ(profile.writes, kStoredOrder);
 
