@@ -33,8 +33,9 @@ unsigned char* CExifReader::FileBlock() {
 }
 
 // The file is the block. Most of its bytes are image data, so it is read only as far as the walk
-// reaches: the head first, then more, at least twice as much each time, walking again, until the
-// walk wants nothing beyond what was read, the file ends or the window is full.
+// reaches: the head first, then more, at least four times as much each time (one more read finds
+// most cameras' EXIF IFD), walking again, until the walk wants nothing beyond what was read, the
+// file ends or the window is full.
 bool CExifReader::ReadTiffFile(FileBytes& bytes, const ReadOutcome& head, const std::string& path, Lines lines) {
     unsigned char* window = FileBlock();
     std::memcpy(window, m_block.data(), head.done);
@@ -54,7 +55,7 @@ bool CExifReader::ReadTiffFile(FileBytes& bytes, const ReadOutcome& head, const 
             return true;
         }
         const std::size_t wanted = static_cast<std::size_t>(
-            std::min<std::uint64_t>(kFileBlockSize, std::max<std::uint64_t>(m_reach, std::uint64_t{2} * have)));
+            std::min<std::uint64_t>(kFileBlockSize, std::max<std::uint64_t>(m_reach, std::uint64_t{4} * have)));
         const ReadOutcome more = bytes.ReadAt(have, window + have, wanted - have, wanted - have);
         have += more.done;
         ended = more.ended || more.failed;
