@@ -34,7 +34,6 @@ constexpr std::size_t kMaximumSpareLines = 256;
 // "画像ファイル：", 13 spaces, two tabs, then the file name.
 constexpr std::string_view kFileLinePrefix = "画像ファイル：             \t\t";
 
-
 }  // namespace
 
 CExifReader::CExifReader() = default;
@@ -49,6 +48,7 @@ void CExifReader::Clear() {
     m_tiffFilePosition = kHeadSize;
     m_mediaCreationTime.reset();
     m_fieldValueLimit = kMaximumFieldValue;
+    m_reach = 0;
 }
 
 std::string CExifReader::TakeSpareLine() {
