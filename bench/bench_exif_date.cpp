@@ -1,6 +1,7 @@
 // Shooting dates over a generated tree of 5,000 small camera-like JPEGs, beside two references
 // run on the same files: the floor of merely opening each file and reading its first 64 KiB, and
-// libexif reading IFD0's DateTime. The whole `snapkeep-cli date DIR` is timed too.
+// libexif reading IFD0's DateTime. The whole `snapkeep-cli date DIR` is timed too. The same dates
+// are taken from 5,000 TIFF-built RAW files (NEF-like, their EXIF IFD beyond the first page).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <jpeglib.h>
@@ -43,9 +44,10 @@ struct PhotoTree {
 };
 
 PhotoTree* g_tree = nullptr;
+PhotoTree* g_rawTree = nullptr;
 
 // The EXIF block a camera writes, less its maker note and thumbnail: a few dozen entries.
-std::string CameraApp1Body(int number) {
+ExifBuilder CameraBlock(int number) {
     const std::string dateTime = "20" + std::to_string(10 + number % 20) + ":0" + std::to_string(1 + number % 9) +
                                  ":1" + std::to_string(number % 10) + " 12:34:56";
     ExifBuilder builder;
@@ -75,7 +77,23 @@ std::string CameraApp1Body(int number) {
         .AddRational(Ifd::Ifd1, 0x011A, 180, 1)
         .AddRational(Ifd::Ifd1, 0x011B, 180, 1)
         .AddShort(Ifd::Ifd1, 0x0128, 2);
-    return builder.BuildApp1().substr(4);  // the marker and length are written by libjpeg
+    return builder;
+}
+
+std::string CameraApp1Body(int number) {
+    return CameraBlock(number).BuildApp1().substr(4);  // the marker and length are written by libjpeg
+}
+
+// A RAW file as a TIFF: the camera's block with a 6 KB XMP packet in IFD0, which puts the EXIF IFD
+// past the first page read, then 64 KiB standing for the sensor data its strip offset points at.
+std::string CameraRawFile(int number) {
+    ExifBuilder builder = CameraBlock(number);
+    builder.AddRaw(Ifd::Ifd0, 0x02BC, testing::kTypeByte, 6000, std::string(6000, 'x'));
+    const std::size_t metadata = builder.BuildTiff().size();
+    builder.AddLong(Ifd::Ifd0, 0x0111, static_cast<std::uint32_t>(metadata + 12));
+    std::string raw = builder.BuildTiff();
+    raw.resize(raw.size() + 65536, static_cast<char>(number));
+    return raw;
 }
 
 // A real 64x48 JPEG whose first segment is the EXIF APP1, as cameras write it.
@@ -123,6 +141,17 @@ void MakeTree(PhotoTree& tree) {
     }
 }
 
+void MakeRawTree(PhotoTree& tree) {
+    for (int folder = 0; folder < kFolders; ++folder) {
+        for (int photo = 0; photo < kPhotosPerFolder; ++photo) {
+            const int number = folder * kPhotosPerFolder + photo;
+            char name[64];
+            std::snprintf(name, sizeof name, "%03dNIKON/DSC_%04d.NEF", 100 + folder, number);
+            tree.photos.push_back(tree.folder.WriteFile(name, CameraRawFile(number)).string());
+        }
+    }
+}
+
 void CountFiles(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(g_tree->photos.size()));
 }
@@ -154,6 +183,19 @@ void BM_GetShootingDate(benchmark::State& state) {
     CExifReader reader;
     for (auto _ : state) {
         for (const std::string& path : g_tree->photos) {
+            const ShootingDate date = GetShootingDate(reader, path);
+            if (date.source != DateSource::Exif)
+                state.SkipWithError(("no EXIF date in " + path).c_str());
+            benchmark::DoNotOptimize(date.date.data());
+        }
+    }
+    CountFiles(state);
+}
+
+void BM_GetShootingDate_TiffRaw(benchmark::State& state) {
+    CExifReader reader;
+    for (auto _ : state) {
+        for (const std::string& path : g_rawTree->photos) {
             const ShootingDate date = GetShootingDate(reader, path);
             if (date.source != DateSource::Exif)
                 state.SkipWithError(("no EXIF date in " + path).c_str());
@@ -234,6 +276,7 @@ void BM_CliDate_WholeTree(benchmark::State& state) {
 BENCHMARK(BM_Floor_OpenAndRead64KiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ExifReader_ProcessFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_GetShootingDate)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GetShootingDate_TiffRaw)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Scan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ScanThenGetShootingDate)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Libexif_DateTime)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -274,6 +317,7 @@ public:
             {"BM_Floor_OpenAndRead64KiB", "floor: open + read first 64 KiB"},
             {"BM_ExifReader_ProcessFile", "CExifReader::ProcessFile"},
             {"BM_GetShootingDate", "GetShootingDate"},
+            {"BM_GetShootingDate_TiffRaw", "GetShootingDate, TIFF-RAW files"},
             {"BM_Scan", "CFolderScanner::Scan"},
             {"BM_ScanThenGetShootingDate", "Scan + GetShootingDate"},
             {"BM_Libexif_DateTime", "libexif: file -> IFD0 DateTime"},
@@ -287,6 +331,11 @@ public:
             else
                 std::printf("  %-40s %9s\n", label, "skipped");
         }
+        const Times jpegDates = find("BM_GetShootingDate");
+        const Times rawDates = find("BM_GetShootingDate_TiffRaw");
+        if (jpegDates.elapsed > 0 && rawDates.elapsed > 0)
+            std::printf("  GetShootingDate, TIFF-RAW files against JPEGs: %.2fx elapsed, %.2fx processor\n",
+                        rawDates.elapsed / jpegDates.elapsed, rawDates.processor / jpegDates.processor);
         const Times floor = find("BM_Floor_OpenAndRead64KiB");
         const Times cli = find("BM_CliDate_WholeTree");
         const Times libexif = find("BM_Libexif_DateTime");
@@ -312,6 +361,9 @@ int main(int argc, char** argv) {
     snapkeep::PhotoTree tree;
     snapkeep::g_tree = &tree;
     snapkeep::MakeTree(tree);
+    snapkeep::PhotoTree rawTree;
+    snapkeep::g_rawTree = &rawTree;
+    snapkeep::MakeRawTree(rawTree);
     snapkeep::SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSummary();

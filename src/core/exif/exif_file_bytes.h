@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,8 @@ struct ReadOutcome {
 };
 
 // The bytes of the file the reader looks at: from a descriptor, read in order and moved only to
-// step over segments, or from memory.
+// step over segments or boxes, or from memory. Positions count from the origin, the file's start
+// unless a reader of an embedded file moves it.
 class FileBytes {
 public:
     explicit FileBytes(int descriptor) : m_descriptor(descriptor) {}
@@ -25,10 +27,17 @@ public:
     // no read to find its end. A pipe cannot be read at another position than the next.
     ReadOutcome ReadAt(std::uint64_t position, unsigned char* buffer, std::size_t minimum, std::size_t capacity);
 
+    // Positions count from this byte of the file on (an embedded JPEG's start).
+    void SetOrigin(std::uint64_t origin) { m_origin = origin; }
+
+    // The file's size from its start; nothing for a descriptor that is no regular file.
+    std::optional<std::uint64_t> Size() const;
+
 private:
     int m_descriptor = -1;
     std::string_view m_bytes;
-    std::uint64_t m_position = 0;  // where the descriptor's next read starts
+    std::uint64_t m_origin = 0;
+    std::uint64_t m_position = 0;  // where the descriptor's next read starts, from the file's start
 };
 
 }  // namespace snapkeep::exif

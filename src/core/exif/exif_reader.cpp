@@ -9,6 +9,7 @@
 #include "core/exif/exif_block.h"
 #include "core/exif/exif_entry_line.h"
 #include "core/exif/exif_file_bytes.h"
+#include "core/exif/exif_file_kind.h"
 #include "core/exif/exif_segment_search.h"
 #include "core/exif/exif_text.h"
 #include "core/exif/exif_types.h"
@@ -33,11 +34,6 @@ constexpr std::size_t kMaximumSpareLines = 256;
 // "画像ファイル：", 13 spaces, two tabs, then the file name.
 constexpr std::string_view kFileLinePrefix = "画像ファイル：             \t\t";
 
-// The first read asks for a page though it needs only the head: a small file's whole block comes
-// with it, and a second read would cost as much as walking the block.
-constexpr std::size_t kFirstReadSize = 4096;
-static_assert(kFirstReadSize >= CExifReader::kHeadSize && kFirstReadSize <= CExifReader::kBlockBufferSize);
-
 }  // namespace
 
 CExifReader::CExifReader() = default;
@@ -50,6 +46,9 @@ void CExifReader::Clear() {
     m_entries.clear();
     m_result = ExifReadResult::CannotOpen;
     m_tiffFilePosition = kHeadSize;
+    m_mediaCreationTime.reset();
+    m_fieldValueLimit = kMaximumFieldValue;
+    m_reach = 0;
 }
 
 std::string CExifReader::TakeSpareLine() {
@@ -91,10 +90,24 @@ bool CExifReader::ReadFrom(FileBytes& bytes, const std::string& path, Lines line
     const ReadOutcome head = bytes.ReadAt(0, m_block.data(), kHeadSize, kFirstReadSize);
     if (head.failed && head.done < kHeadSize)
         return false;
-    if (head.done < 2 || m_block[0] != 0xFF || m_block[1] != 0xD8) {
-        m_result = ExifReadResult::NotJpeg;
-        return false;
+    switch (KindOfHead(std::string_view(reinterpret_cast<const char*>(m_block.data()), head.done))) {
+        case FileKind::Jpeg:
+            return ReadJpeg(bytes, head, path, lines);
+        case FileKind::Tiff:
+            return ReadTiffFile(bytes, head, path, lines);
+        case FileKind::Raf:
+            return ReadRaf(bytes, head, path, lines);
+        case FileKind::Media:
+            return ReadMedia(bytes, path, lines);
+        case FileKind::Unknown:
+            break;
     }
+    m_result = ExifReadResult::NotJpeg;
+    return false;
+}
+
+// The JPEG whose first bytes, from its start-of-image marker on, the head read into the block.
+bool CExifReader::ReadJpeg(FileBytes& bytes, const ReadOutcome& head, const std::string& path, Lines lines) {
     m_result = ExifReadResult::NoExif;
 
     // The bytes after the start-of-image marker are read in windows at m_block + windowOffset;
@@ -149,15 +162,23 @@ std::size_t CExifReader::TiffLengthToRead() const {
 }
 
 void CExifReader::ReadBlock(const std::string& path, std::size_t tiffLength, Lines lines) {
-    const unsigned char* tiff = m_block.data() + kHeadSize;
-    m_littleEndian = tiffLength >= 2 && tiff[0] == 'I' && tiff[1] == 'I';
-    const ExifBlock block(tiff, tiffLength, m_littleEndian);
-    ParseTiffHeader(block);
+    const ExifBlock block = BlockAt(m_block.data() + kHeadSize, tiffLength);
+    ParseTiffHeader(block, TiffMagic::Standard);
     if (lines == Lines::Build)
         BuildLines(path, block);
 }
 
+ExifBlock CExifReader::BlockAt(const unsigned char* tiff, std::size_t length) {
+    m_littleEndian = length >= 2 && tiff[0] == 'I' && tiff[1] == 'I';
+    return ExifBlock(tiff, length, m_littleEndian);
+}
+
 void CExifReader::BuildLines(const std::string& path, const ExifBlock& block) {
+    AddFileLine(path);
+    AddEntryLines(block, 0, m_entries.size());
+}
+
+void CExifReader::AddFileLine(const std::string& path) {
     const std::size_t nameStart = path.rfind('/');
     const std::string_view name =
         nameStart == std::string::npos ? std::string_view(path) : std::string_view(path).substr(nameStart + 1);
@@ -165,22 +186,35 @@ void CExifReader::BuildLines(const std::string& path, const ExifBlock& block) {
     fileLine.assign(kFileLinePrefix);
     fileLine += DisplayText(name);
     m_lines.push_back(std::move(fileLine));
-    for (const IfdEntry& entry : m_entries) {
+}
+
+// The lines of the entries the walk of the block found.
+void CExifReader::AddEntryLines(const ExifBlock& block, std::size_t firstEntry, std::size_t endEntry) {
+    for (std::size_t index = firstEntry; index < endEntry; ++index) {
         std::string line = TakeSpareLine();
-        AppendEntryLine(block, entry, line);
+        AppendEntryLine(block, m_entries[index], line);
         m_lines.push_back(std::move(line));
     }
 }
 
-void CExifReader::ParseTiffHeader(const ExifBlock& block) {
+// Starts the walk of a block: the offset of its first IFD when its header is whole.
+std::optional<std::uint32_t> CExifReader::BeginWalk(const ExifBlock& block, TiffMagic magic) {
     m_begunIfds.clear();
     m_openIfds.clear();
     // No run of IFDs that do not overlap can hold more entries than this.
     m_entryBudget = block.Size() / kEntrySize;
+    NoteReach(8);
 
-    const std::optional<std::uint16_t> magic = block.Read16(2);
+    const std::optional<std::uint16_t> number = block.Read16(2);
     const std::optional<std::uint32_t> ifd0 = block.Read32(4);
-    if (!magic || *magic != 42 || !ifd0)
+    if (!number || !IsTiffMagic(*number, magic == TiffMagic::Camera) || !ifd0)
+        return std::nullopt;
+    return ifd0;
+}
+
+void CExifReader::ParseTiffHeader(const ExifBlock& block, TiffMagic magic) {
+    const std::optional<std::uint32_t> ifd0 = BeginWalk(block, magic);
+    if (!ifd0)
         return;
     ParseIfd(block, *ifd0, Ifd::Ifd0);
 
@@ -197,6 +231,8 @@ void CExifReader::BeginIfd(const ExifBlock& block, std::uint64_t position, Ifd i
         return;
     m_begunIfds.push_back(position);
     const std::optional<std::uint16_t> entryCount = block.Read16(position);
+    // The table and the next IFD's offset after it.
+    NoteReach(position + 2 + (entryCount ? std::uint64_t{kEntrySize} * *entryCount + 4 : 0));
     if (!entryCount || *entryCount > kMaximumCount)
         return;
     m_openIfds.push_back({position, ifd, *entryCount, 0});
@@ -228,7 +264,7 @@ void CExifReader::ParseIfd(const ExifBlock& block, std::uint64_t position, Ifd i
 
 // Fills in the entry at the position, which the block holds whole; false when it gives no line (a
 // count or value out of range, or data outside the block).
-bool CExifReader::ReadEntry(const ExifBlock& block, std::uint64_t entryPosition, Ifd ifd, IfdEntry& entry) const {
+bool CExifReader::ReadEntry(const ExifBlock& block, std::uint64_t entryPosition, Ifd ifd, IfdEntry& entry) {
     const std::string_view bytes = *block.BytesAt(entryPosition, kEntrySize);
     const auto* raw = reinterpret_cast<const unsigned char*>(bytes.data());
     entry.ifd = ifd;
@@ -246,8 +282,10 @@ bool CExifReader::ReadEntry(const ExifBlock& block, std::uint64_t entryPosition,
     // Bytes or SHORTs held in the field are the data itself, so a large packed value is no offset.
     const bool dataInField =
         (IsByteType(entry.type) || entry.type == kShort || entry.type == kSignedShort) && dataLength <= 4;
-    if (entry.value > kMaximumFieldValue && !dataInField)
+    if (entry.value > m_fieldValueLimit && !dataInField)
         return false;
+    if (dataLength > 4)
+        NoteReach(entry.value + dataLength);
     if (dataLength <= 4)
         entry.data = field.substr(0, static_cast<std::size_t>(dataLength));
     else if (entry.value < block.Size())
@@ -256,8 +294,10 @@ bool CExifReader::ReadEntry(const ExifBlock& block, std::uint64_t entryPosition,
     if (!IsKnownType(entry.type) || (entry.type == kAscii && dataInField))
         return true;
     const bool rendersFromField = !IsNumberArray(entry) && entry.count * UnitWeight(entry.type) <= 4;
-    if (rendersFromField && ReadsFractionAtValue(entry) && !block.Contains(entry.value, 8))
+    if (rendersFromField && ReadsFractionAtValue(entry) && !block.Contains(entry.value, 8)) {
+        NoteReach(entry.value + 8);
         return false;
+    }
     // Texts and arrays shown from an offset must start inside the block.
     if (!rendersFromField && !dataInField && entry.value >= block.Size())
         return false;

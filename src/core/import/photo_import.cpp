@@ -68,10 +68,9 @@ std::string PhotoImport::DayFolderOf(const SourceItem& item, std::string_view by
             if (item.date && !item.date->date.empty())
                 return FolderOfDate(m_basePath, item.date->date);
             CExifReader reader;
-            if (reader.ProcessBytes(item.name, bytes)) {
-                if (const std::string date = ExifShootingDateOf(reader.GetEntries()); !date.empty())
-                    return FolderOfDate(m_basePath, date);
-            }
+            reader.ProcessBytes(item.name, bytes);
+            if (const std::string date = ShootingDateOfRead(reader); !date.empty())
+                return FolderOfDate(m_basePath, date);
             break;
         }
         case DayFolderRule::ItemTime:

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -77,11 +79,20 @@ std::string ExifShootingDateOf(std::span<const exif::IfdEntry> entries) {
     return {};
 }
 
+std::string ShootingDateOfRead(const CExifReader& reader) {
+    if (std::string date = ExifShootingDateOf(reader.GetEntries()); !date.empty())
+        return date;
+    // A movie's creation time is its own record of when it was shot, so it counts as the file's
+    // metadata (Exif) like the EXIF dates; it is kept in UTC and filed by the local day.
+    if (const std::optional<std::int64_t> created = reader.GetMediaCreationTime())
+        return ExifDateOf(FormatLocalTime(static_cast<std::time_t>(*created), "%Y:%m:%d"));
+    return {};
+}
+
 ShootingDate GetShootingDate(CExifReader& reader, const std::string& path) {
-    if (reader.ReadEntries(path)) {
-        if (std::string date = ExifShootingDateOf(reader.GetEntries()); !date.empty())
-            return {std::move(date), DateSource::Exif};
-    }
+    reader.ReadEntries(path);
+    if (std::string date = ShootingDateOfRead(reader); !date.empty())
+        return {std::move(date), DateSource::Exif};
     struct stat status {};
     if (stat(path.c_str(), &status) != 0)
         return {{}, DateSource::Error};

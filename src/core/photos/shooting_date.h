@@ -13,7 +13,7 @@ class CExifReader;
 
 // Where a photo's filing date came from.
 enum class DateSource {
-    Exif,   // the file's own EXIF shooting date
+    Exif,   // the file's own shooting date: its EXIF date, or a movie header's creation time
     File,   // the file's last-write time
     Error,  // neither could be read: no date
 };
@@ -38,8 +38,14 @@ std::string ExifDateOf(std::string_view dateTimeText);
 // Empty when none does.
 std::string ExifShootingDateOf(std::span<const exif::IfdEntry> entries);
 
-// The EXIF shooting date when the file has a usable one (Exif), else the file's last-write date in
-// local time (File), else, when the file's status cannot be read, an empty date (Error).
+// The shooting date the reader's last read found: ExifShootingDateOf its entries, else the creation
+// time of an ISO media file's movie header as a local date, when ExifDateOf takes it. Empty when
+// neither is usable.
+std::string ShootingDateOfRead(const CExifReader& reader);
+
+// The file's own shooting date when it has a usable one (Exif, see ShootingDateOfRead), else the
+// file's last-write date in local time (File), else, when the file's status cannot be read, an
+// empty date (Error).
 ShootingDate GetShootingDate(CExifReader& reader, const std::string& path);
 
 // The same with a reader of its own.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/exif/exif_types.h"
 #include "core/files/file_error.h"
 #include "core/import/folder_photo_source.h"
 #include "core/import/import_error.h"
@@ -20,6 +21,7 @@
 #include "core/photos/dated_tree.h"
 #include "support/exif_builder.h"
 #include "support/file_times.h"
+#include "support/media_builder.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep::import {
@@ -489,6 +491,38 @@ TEST_F(PhotoImportTest, ByShootingDateAPhotoGoesToItsExifDayElseToItsOwnDay) {
     for (const FilingResult& result : report.results)
         EXPECT_TRUE(result.verified) << result.filedAs;
     EXPECT_EQ(ReadWholeFile(Base() + "/2004年/07月/12日/EXIF.JPG"), testing::PhotoTaken("2004:07:12 21:00:00"));
+}
+
+// RAW, HEIF, CR3 and movie items are dated from their own bytes as the JPEGs are.
+TEST_F(PhotoImportTest, ByShootingDateOtherCameraFilesGoToTheirOwnDays) {
+    const auto tiffTaken = [](const std::string& dateTime) {
+        return testing::ExifBuilder().AddAscii(testing::Ifd::Ifd0, exif::kTagDateTime, dateTime).BuildTiff();
+    };
+    const std::string tiff = tiffTaken("2004:07:12 21:00:00");
+    testing::ExifBuilder cr3Exif;
+    cr3Exif.AddAscii(testing::Ifd::Ifd0, exif::kTagDateTimeOriginal, "2006:09:14 10:00:00");
+    constexpr std::time_t kMovieTaken = 1623758400;  // 2021-06-15 12:00:00 UTC
+    std::tm local{};
+    localtime_r(&kMovieTaken, &local);
+    char movieDay[32];
+    std::strftime(movieDay, sizeof movieDay, "/%Y年/%m月/%d日/CLIP.MP4", &local);
+    MemorySource camera;
+    camera.AddItem("RAW.NEF", tiff, testing::LocalNoon(2010, 1, 2));
+    camera.AddItem("HEIF.HEIC", testing::HeifWithExif(tiffTaken("2005:08:13 09:00:00")),
+                   testing::LocalNoon(2010, 1, 2));
+    camera.AddItem("CANON.CR3", testing::Cr3With(testing::ExifBuilder().BuildTiff(), cr3Exif.BuildTiff()),
+                   testing::LocalNoon(2010, 1, 2));
+    camera.AddItem("CLIP.MP4", testing::MovieCreatedAt(0, kMovieTaken + testing::kSecondsFrom1904To1970),
+                   testing::LocalNoon(2010, 1, 2));
+
+    const ImportReport report = ImportPhotos(camera, Base(), RunBy(DayFolderRule::ShootingDate));
+
+    ASSERT_EQ(report.results.size(), 4u);
+    EXPECT_EQ(report.results[0].filedAs, Base() + "/2004年/07月/12日/RAW.NEF");
+    EXPECT_EQ(report.results[1].filedAs, Base() + "/2005年/08月/13日/HEIF.HEIC");
+    EXPECT_EQ(report.results[2].filedAs, Base() + "/2006年/09月/14日/CANON.CR3");
+    EXPECT_EQ(report.results[3].filedAs, Base() + movieDay);
+    EXPECT_EQ(ReadWholeFile(report.results[0].filedAs), tiff);
 }
 
 // A movie of gigabytes must not be held in memory to find its date: beyond the limit an item is
