@@ -56,16 +56,16 @@ std::string Cr3() {
     return testing::Cr3With(ifd0.BuildTiff(), exifIfd.BuildTiff());
 }
 
-struct KindCase {
+struct DatedFileCase {
     const char* name;
     std::string bytes;
     std::string date;
     DateSource source;
 
-    friend void PrintTo(const KindCase& testCase, std::ostream* out) { *out << testCase.name; }
+    friend void PrintTo(const DatedFileCase& testCase, std::ostream* out) { *out << testCase.name; }
 };
 
-class ShootingDateOfKind : public ::testing::TestWithParam<KindCase> {};
+class ShootingDateOfKind : public ::testing::TestWithParam<DatedFileCase> {};
 
 TEST_P(ShootingDateOfKind, IsTheFilesOwnDateFromTheFileAndFromItsBytes) {
     TemporaryFolder folder;
@@ -84,24 +84,24 @@ TEST_P(ShootingDateOfKind, IsTheFilesOwnDateFromTheFileAndFromItsBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ShootingDateOfKind,
     ::testing::Values(
-        KindCase{"IntelTiffRaw", DatedBlock(ByteOrder::Intel).BuildTiff() + std::string(3000, '\1'), "2019:08:07",
+        DatedFileCase{"IntelTiffRaw", DatedBlock(ByteOrder::Intel).BuildTiff() + std::string(3000, '\1'), "2019:08:07",
                  DateSource::Exif},
-        KindCase{"MotorolaTiffRaw", DatedBlock(ByteOrder::Motorola).BuildTiff(), "2019:08:07", DateSource::Exif},
-        KindCase{"Orf", DatedBlock(ByteOrder::Intel, 0x4F52).BuildTiff(), "2019:08:07", DateSource::Exif},
-        KindCase{"Rw2", DatedBlock(ByteOrder::Intel, 0x0055).BuildTiff(), "2019:08:07", DateSource::Exif},
-        KindCase{"TiffWithAnotherMagic", DatedBlock(ByteOrder::Intel, 43).BuildTiff(), kLastWriteDay, DateSource::File},
-        KindCase{"Raf", testing::RafWith(DatedBlock(ByteOrder::Motorola).BuildJpeg()), "2019:08:07", DateSource::Exif},
-        KindCase{"Heif", testing::HeifWithExif(DatedBlock(ByteOrder::Intel).BuildTiff()), "2019:08:07", DateSource::Exif},
-        KindCase{"Cr3", Cr3(), "2019:08:07", DateSource::Exif},
-        KindCase{"Mp4Version0", testing::MovieCreatedAt(0, kMovieTaken + testing::kSecondsFrom1904To1970),
+        DatedFileCase{"MotorolaTiffRaw", DatedBlock(ByteOrder::Motorola).BuildTiff(), "2019:08:07", DateSource::Exif},
+        DatedFileCase{"Orf", DatedBlock(ByteOrder::Intel, 0x4F52).BuildTiff(), "2019:08:07", DateSource::Exif},
+        DatedFileCase{"Rw2", DatedBlock(ByteOrder::Intel, 0x0055).BuildTiff(), "2019:08:07", DateSource::Exif},
+        DatedFileCase{"TiffWithAnotherMagic", DatedBlock(ByteOrder::Intel, 43).BuildTiff(), kLastWriteDay, DateSource::File},
+        DatedFileCase{"Raf", testing::RafWith(DatedBlock(ByteOrder::Motorola).BuildJpeg()), "2019:08:07", DateSource::Exif},
+        DatedFileCase{"Heif", testing::HeifWithExif(DatedBlock(ByteOrder::Intel).BuildTiff()), "2019:08:07", DateSource::Exif},
+        DatedFileCase{"Cr3", Cr3(), "2019:08:07", DateSource::Exif},
+        DatedFileCase{"Mp4Version0", testing::MovieCreatedAt(0, kMovieTaken + testing::kSecondsFrom1904To1970),
                  LocalDayOfMoment(kMovieTaken), DateSource::Exif},
-        KindCase{"Mp4Version1", testing::MovieCreatedAt(1, kMovieTaken + testing::kSecondsFrom1904To1970),
+        DatedFileCase{"Mp4Version1", testing::MovieCreatedAt(1, kMovieTaken + testing::kSecondsFrom1904To1970),
                  LocalDayOfMoment(kMovieTaken), DateSource::Exif},
-        KindCase{"Mp4WithoutATime", testing::MovieCreatedAt(0, 0), kLastWriteDay, DateSource::File},
+        DatedFileCase{"Mp4WithoutATime", testing::MovieCreatedAt(0, 0), kLastWriteDay, DateSource::File},
         // A camera whose clock was never set writes a time just after 1904.
-        KindCase{"Mp4Before1970", testing::MovieCreatedAt(0, 3600), kLastWriteDay, DateSource::File},
-        KindCase{"TransportStream", std::string(1, '\x47') + std::string(187, '\xFF'), kLastWriteDay, DateSource::File}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return info.param.name; });
+        DatedFileCase{"Mp4Before1970", testing::MovieCreatedAt(0, 3600), kLastWriteDay, DateSource::File},
+        DatedFileCase{"TransportStream", std::string(1, '\x47') + std::string(187, '\xFF'), kLastWriteDay, DateSource::File}),
+    [](const ::testing::TestParamInfo<DatedFileCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace snapkeep
