@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -86,6 +87,15 @@ TEST(Install, LaysOutProgramsEntryIconsAndHelpAndUninstallTakesThemAway) {
     EXPECT_EQ(entry["Categories"], "Graphics;Photography;");
     EXPECT_EQ(entry["MimeType"], "image/jpeg;image/tiff;image/gif;");
 
+    // What software centres show, valid for them.
+    const fs::path metainfo = prefix / "share/metainfo/com.vivudivova.snapkeep.metainfo.xml";
+    ASSERT_TRUE(fs::is_regular_file(metainfo));
+    // appstreamcli comes with appstream, which scripts/install-deps installs.
+    const ProcessResult listed = RunProcess({"/usr/bin/env", "appstreamcli", "validate", "--no-net", metainfo.string()});
+    EXPECT_EQ(listed.status, 0) << listed.out << listed.err;
+    EXPECT_NE(ReadWholeFile(metainfo).find("<launchable type=\"desktop-id\">snapkeep.desktop</launchable>"),
+              std::string::npos);
+
     // The icon at the theme's usual sizes, each a PNG of its size, and the scalable one.
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
         const std::string name = std::to_string(size) + "x" + std::to_string(size);
@@ -119,19 +129,46 @@ TEST(Install, LaysOutProgramsEntryIconsAndHelpAndUninstallTakesThemAway) {
     EXPECT_EQ(shrunk.status, 0) << shrunk.err;
     EXPECT_TRUE(fs::is_regular_file(home.Path() / "DSC00001s.jpg"));
 
-    // Uninstalling leaves none of the files; a cache the desktop tools keep may stay.
+    // Uninstalling leaves nothing the install made: no file, no cache, no folder.
     const ProcessResult removed = RunProcess({(kSource / "scripts/uninstall").string(), prefix.string()});
     ASSERT_EQ(removed.status, 0) << removed.out << removed.err;
-    for (const std::string& file : FilesBelow(prefix))
-        EXPECT_EQ(file, "share/applications/mimeinfo.cache") << "left behind";
-    EXPECT_FALSE(fs::exists(prefix / "lib/snapkeep"));
-    EXPECT_FALSE(fs::exists(prefix / "share/doc/snapkeep"));
-    EXPECT_FALSE(fs::exists(prefix / "share/snapkeep"));
+    for (const auto& entry : fs::recursive_directory_iterator(prefix))
+        ADD_FAILURE() << "left behind: " << fs::relative(entry.path(), prefix).string();
 
     // A second uninstall finds nothing to remove and says so.
     const ProcessResult again = RunProcess({(kSource / "scripts/uninstall").string(), prefix.string()});
     EXPECT_NE(again.status, 0);
     EXPECT_NE(again.err.find("not installed"), std::string::npos) << again.err;
+}
+
+// A prefix that held other programs' files before keeps them, and the folders it had: only what
+// the install made goes, however often it was installed.
+TEST(Install, UninstallKeepsWhatThePrefixHeldBefore) {
+    TemporaryFolder folder;
+    const fs::path prefix = folder.Path() / "prefix";
+    fs::create_directories(prefix / "share/icons/hicolor/48x48/apps");
+    fs::create_directories(prefix / "share/applications");
+    std::ofstream(prefix / "share/applications/other.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Other\nExec=other\nMimeType=image/png;\n";
+    std::ofstream(prefix / "share/icons/hicolor/48x48/apps/other.png") << "not our icon";
+    for (int time = 0; time < 2; ++time) {
+        const ProcessResult installed =
+            RunProcess({(kSource / "scripts/install").string(), "--no-build", prefix.string(), kBuild.string()});
+        ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
+    }
+    const ProcessResult removed = RunProcess({(kSource / "scripts/uninstall").string(), prefix.string()});
+    ASSERT_EQ(removed.status, 0) << removed.out << removed.err;
+
+    std::vector<std::string> left = FilesBelow(prefix);
+    std::sort(left.begin(), left.end());
+    // The desktop's cache of the folder that was there before is written again, without our entry.
+    EXPECT_EQ(left, (std::vector<std::string>{"share/applications/mimeinfo.cache", "share/applications/other.desktop",
+                                              "share/icons/hicolor/48x48/apps/other.png",
+                                              "share/icons/hicolor/icon-theme.cache"}));
+    EXPECT_EQ(ReadWholeFile(prefix / "share/applications/mimeinfo.cache").find("snapkeep"), std::string::npos);
+    EXPECT_FALSE(fs::exists(prefix / "share/icons/hicolor/256x256"));
+    EXPECT_FALSE(fs::exists(prefix / "share/metainfo"));
+    EXPECT_FALSE(fs::exists(prefix / "bin"));
 }
 
 }  // namespace
