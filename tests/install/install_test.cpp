@@ -87,6 +87,11 @@ TEST(Install, LaysOutProgramsEntryIconsAndHelpAndUninstallTakesThemAway) {
     EXPECT_EQ(entry["Categories"], "Graphics;Photography;");
     EXPECT_EQ(entry["MimeType"], "image/jpeg;image/tiff;image/gif;");
 
+    // The tool's manual page and its completion in bash.
+    EXPECT_EQ(ReadWholeFile(prefix / "share/man/man1/snapkeep-cli.1").rfind(".TH SNAPKEEP\\-CLI 1", 0), 0u);
+    EXPECT_NE(ReadWholeFile(prefix / "share/bash-completion/completions/snapkeep-cli").find("complete -F"),
+              std::string::npos);
+
     // What software centres show, valid for them.
     const fs::path metainfo = prefix / "share/metainfo/com.vivudivova.snapkeep.metainfo.xml";
     ASSERT_TRUE(fs::is_regular_file(metainfo));
