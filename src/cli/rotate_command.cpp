@@ -1,9 +1,11 @@
+#include <iostream>
 #include <map>
 #include <ostream>
 #include <vector>
 
 #include "cli/cli_command.h"
 #include "cli/image_arguments.h"
+#include "cli/progress_line.h"
 #include "core/image/jpeg_transformer.h"
 #include "core/jobs/transform_photos.h"
 
@@ -47,8 +49,14 @@ int RunRotate(CommandContext& context) {
     const int code = operation->second;
 
     int status = 0;
+    ProgressLine progress(context.err, paths.size(), &context.err == &std::cerr && StandardErrorIsTerminal());
+    std::size_t done = 0;
     const auto tell = [&](PhotoJobResult&& result) {
-        if (!TellPhotoResult(context.out, context.err, kName, result))
+        progress.Clear();
+        const bool told = TellPhotoResult(context.out, context.err, kName, result);
+        context.out << std::flush;
+        progress.Show(++done);
+        if (!told)
             status = 1;
     };
     if (paths.size() > 1)

@@ -1,9 +1,11 @@
 #include <filesystem>
+#include <iostream>
 #include <ostream>
 #include <system_error>
 
 #include "cli/cli_command.h"
 #include "cli/image_arguments.h"
+#include "cli/progress_line.h"
 #include "cli/user_settings.h"
 #include "core/image/jpeg_decoder.h"
 #include "core/jobs/shrink_photos.h"
@@ -61,8 +63,14 @@ int RunShrink(CommandContext& context) {
     }
 
     int status = 0;
+    ProgressLine progress(context.err, parsed.positional.size(), &context.err == &std::cerr && StandardErrorIsTerminal());
+    std::size_t done = 0;
     const auto tell = [&](PhotoJobResult&& result) {
-        if (!TellPhotoResult(context.out, context.err, kName, result))
+        progress.Clear();
+        const bool told = TellPhotoResult(context.out, context.err, kName, result);
+        context.out << std::flush;
+        progress.Show(++done);
+        if (!told)
             status = 1;
     };
     if (parsed.positional.size() > 1)

@@ -45,6 +45,35 @@ TEST_F(CliShrink, WritesBesideThePhotoWithTheProfilesScaleAndQuality) {
     EXPECT_EQ(shrunk.height, 24);
 }
 
+// On a terminal a long run tells how far it is on one line of standard error, written over in
+// place and taken away before each result; a pipe gets the results alone.
+TEST_F(CliShrink, ShowsItsProgressOnATerminalOnly) {
+    const std::vector<std::string> photos = {Photo("a.jpg"), Photo("b.jpg"), Photo("c.jpg")};
+    std::vector<std::string> arguments = {"--no-color"};
+    arguments.insert(arguments.end(), photos.begin(), photos.end());
+
+    const ProcessResult piped = Run(arguments);
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.err, "");
+
+    // `script` runs the tool on a terminal of its own and hands back what the terminal showed.
+    if (!std::filesystem::exists("/usr/bin/script"))
+        GTEST_SKIP() << "script (util-linux) is not installed";
+    std::string command = std::string(SNAPKEEP_CLI_PATH) + " shrink --no-color";
+    for (const std::string& photo : photos)
+        command += " '" + photo + "'";
+    const ProcessResult shown =
+        RunProcess({"/usr/bin/script", "-qec", command, "/dev/null"},
+                   {"HOME=" + m_home.Path().string(), "XDG_CONFIG_HOME=" + (m_home.Path() / "config").string()});
+    EXPECT_EQ(shown.status, 0) << shown.out;
+    EXPECT_NE(shown.out.find("\r\x1b[K3/3 photos, "), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find(" a second"), std::string::npos) << shown.out;
+    // Each result stands on a line of its own, the progress line taken away before it.
+    EXPECT_NE(shown.out.find("\r\x1b[K" + PathOf("bs.jpg")), std::string::npos) << shown.out;
+    // The line is taken away at the end.
+    EXPECT_EQ(shown.out.substr(shown.out.size() - 4), "\r\x1b[K");
+}
+
 // The settings reader is a module beside the executable; a tool copied without it must say so
 // rather than shrink with settings it never read.
 TEST_F(CliShrink, FailsClearlyWithoutItsSettingsReader) {
