@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "core/exif/exif_reader.h"
-#include "core/exif/exif_text.h"
+#include "reader_promises.h"
 
 namespace {
 
@@ -42,17 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static snapkeep::CExifReader reader;
     const std::string_view rest(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::string file = HeadOf(data[0], rest.size()) + std::string(rest);
-    const bool read = reader.ProcessBytes("fuzz.raw", file);
-    if (read == reader.GetLines().empty())
-        __builtin_trap();
-    if (read && reader.GetLines().size() != reader.GetEntries().size() + 1)
-        __builtin_trap();
-    for (const std::string& line : reader.GetLines())
-        if (!snapkeep::exif::IsValidUtf8(line))
-            __builtin_trap();
-    for (const snapkeep::exif::IfdEntry& entry : reader.GetEntries())
-        if (!entry.data.empty() && std::string_view(file).find(entry.data) == std::string_view::npos)
-            __builtin_trap();
+    CheckReaderPromises(reader, reader.ProcessBytes("fuzz.raw", file), file);
     if (reader.GetMediaCreationTime() && (file.size() < 8 || file.compare(4, 4, "ftyp") != 0))
         __builtin_trap();
     return 0;

@@ -15,16 +15,21 @@ std::vector<Command>& Registry() {
     return commands;
 }
 
-void PrintHelp(std::ostream& out) {
-    out << "Usage: snapkeep-cli COMMAND [ARGUMENTS]\n"
-           "The core jobs of Snapkeep, the photo manager, from a shell.\n"
-           "Settings are read from the same profile as the program.\n\nCommands:\n";
+// The commands in the order of their names, as the help and the manual page list them.
+std::vector<const Command*> SortedCommands() {
     std::vector<const Command*> sorted;
     for (const Command& command : RegisteredCommands())
         sorted.push_back(&command);
     std::sort(sorted.begin(), sorted.end(),
               [](const Command* left, const Command* right) { return left->name < right->name; });
-    for (const Command* command : sorted)
+    return sorted;
+}
+
+void PrintHelp(std::ostream& out) {
+    out << "Usage: snapkeep-cli COMMAND [ARGUMENTS]\n"
+           "The core jobs of Snapkeep, the photo manager, from a shell.\n"
+           "Settings are read from the same profile as the program.\n\nCommands:\n";
+    for (const Command* command : SortedCommands())
         out << "  snapkeep-cli " << command->usage << "\n      " << command->summary << "\n";
     out << "\n  snapkeep-cli --help            show this text"
            "\n  snapkeep-cli COMMAND --help    show one command's text"
@@ -77,12 +82,7 @@ void PrintManualPage(std::ostream& out) {
            "shows EXIF details, shrinks, turns and retouches JPEG photos. Settings are read from the "
            "same profile as the desktop program.\n"
            ".SH COMMANDS\n";
-    std::vector<const Command*> sorted;
-    for (const Command& command : RegisteredCommands())
-        sorted.push_back(&command);
-    std::sort(sorted.begin(), sorted.end(),
-              [](const Command* left, const Command* right) { return left->name < right->name; });
-    for (const Command* command : sorted)
+    for (const Command* command : SortedCommands())
         out << ".TP\n.B " << Troff(command->usage) << "\n" << Troff(command->summary) << "\n";
     out << ".SH EXIT STATUS\n0 when every photo asked for was done; 1 when one or more failed or stayed; "
            "2 for a command line that could not be understood.\n"

@@ -8,6 +8,7 @@
 #include "core/image/dib_orientation.h"
 #include "core/image/exif_orientation.h"
 #include "core/image/rgb_image.h"
+#include "picture_rows.h"
 
 namespace snapkeep {
 namespace {
@@ -32,16 +33,7 @@ char NameAt(int x, int y) {
     return static_cast<char>('a' + y * kPictureWidth + x);
 }
 
-std::vector<std::string> RowsOf(const RgbImage& picture) {
-    std::vector<std::string> rows;
-    for (int y = 0; y < picture.height; ++y) {
-        std::string row;
-        for (int x = 0; x < picture.width; ++x)
-            row += static_cast<char>(picture.Pixel(x, y)[0]);
-        rows.push_back(row);
-    }
-    return rows;
-}
+using testing::RowsOf;
 
 std::vector<std::string> RowsOf(const Dib24& picture) {
     std::vector<std::string> rows;

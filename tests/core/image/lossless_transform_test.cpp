@@ -6,6 +6,7 @@
 
 #include "core/image/lossless_transform.h"
 #include "core/image/rgb_image.h"
+#include "picture_rows.h"
 
 namespace snapkeep {
 namespace {
@@ -21,16 +22,7 @@ RgbImage NamedPicture() {
     return picture;
 }
 
-std::vector<std::string> RowsOf(const RgbImage& picture) {
-    std::vector<std::string> rows;
-    for (int y = 0; y < picture.height; ++y) {
-        std::string row;
-        for (int x = 0; x < picture.width; ++x)
-            row += static_cast<char>(picture.Pixel(x, y)[0]);
-        rows.push_back(row);
-    }
-    return rows;
-}
+using testing::RowsOf;
 
 struct Position {
     int x;
