@@ -1,7 +1,11 @@
 #include "browser/thumbnail_folder_model.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QImageReader>
+#include <QStyle>
+
+#include "core/photos/photo_kinds.h"
 
 namespace snapkeep {
 namespace {
@@ -20,6 +24,18 @@ const QSet<QString>& PictureExtensions() {
     return extensions;
 }
 
+// The taken kinds the core shows: RAW by its preview, HEIC/HEIF, a movie by its THM sidecar.
+bool IsModernPhoto(const QFileInfo& entry) {
+    const PhotoKind kind =
+        KindOfFile(QFile::encodeName(entry.fileName()).toStdString(), PhotoKinds::Modern, PhotoListing::FolderTree);
+    return kind == PhotoKind::Picture || kind == PhotoKind::Raw || kind == PhotoKind::Movie;
+}
+
+bool IsMovie(const QFileInfo& entry) {
+    return KindOfFile(QFile::encodeName(entry.fileName()).toStdString(), PhotoKinds::Modern,
+                      PhotoListing::FolderTree) == PhotoKind::Movie;
+}
+
 }  // namespace
 
 ThumbnailFolderModel::ThumbnailFolderModel(int thumbnailSize, ThumbnailDiskCache cache, QObject* parent)
@@ -28,7 +44,7 @@ ThumbnailFolderModel::ThumbnailFolderModel(int thumbnailSize, ThumbnailDiskCache
 }
 
 bool ThumbnailFolderModel::IsPicture(const QFileInfo& entry) {
-    return entry.isFile() && PictureExtensions().contains(entry.suffix().toLower());
+    return entry.isFile() && (PictureExtensions().contains(entry.suffix().toLower()) || IsModernPhoto(entry));
 }
 
 FileStamp ThumbnailFolderModel::StampOf(int row) const {
@@ -114,6 +130,9 @@ QVariant ThumbnailFolderModel::Decoration(int row) const {
         const QImage thumbnail = m_memory.Find(entry.absoluteFilePath(), StampOf(row));
         if (!thumbnail.isNull())
             return thumbnail;
+        // A movie without a THM sidecar has no picture of its own.
+        if (IsMovie(entry) && m_failed.contains(entry.absoluteFilePath()))
+            return QApplication::style()->standardIcon(QStyle::SP_MediaPlay);
     }
     return KindIcon(row);
 }

@@ -23,7 +23,8 @@ public:
 
     void SetVisibleRows(int first, int last) override;
 
-    // Whether the file is a picture the model makes a thumbnail of (by its extension).
+    // Whether the file is a picture the model makes a thumbnail of (by its extension): what Qt
+    // reads, and the RAW, HEIC/HEIF and movie kinds the core shows.
     static bool IsPicture(const QFileInfo& entry);
     // The pictures of the current listing whose thumbnails are shown (for tests and benchmarks).
     int ThumbnailsShown() const { return m_shown; }

@@ -17,6 +17,7 @@
 
 #include <mutex>
 
+#include "core/image/shown_source.h"
 #include "platform/folder_model.h"
 #include "platform/photo_page_view.h"
 #include "platform/properties_dialog.h"
@@ -59,6 +60,12 @@ protected:
         option->decorationSize = QSize(kFolderPictureSize, kFolderPictureSize);
     }
 };
+
+// A RAW, a HEIF image or a movie with its THM sidecar, which the core decodes for the pane.
+bool IsShownByCore(const QString& path) {
+    ShownSource source;
+    return !FindShownSource(QFile::encodeName(path).toStdString(), source);
+}
 
 bool IsHtmlFile(const QFileInfo& info) {
     const QString suffix = info.suffix().toLower();
@@ -333,7 +340,7 @@ void BrowserControl::ShowPath(quint64 navigation, const QString& path) {
             ShowHtml(DecodeUtf8OrCp932(file.readAll()), QUrl::fromLocalFile(info.absoluteFilePath()));
         else
             ShowError(path);
-    } else if (QImageReader(path).canRead()) {
+    } else if (QImageReader(path).canRead() || IsShownByCore(path)) {
         // An image on its own: at its size, shrunk to the pane when larger.
         PhotoPage page;
         page.imagePath = info.absoluteFilePath();

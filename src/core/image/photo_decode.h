@@ -8,8 +8,10 @@
 
 namespace snapkeep {
 
-// A JPEG photo decoded for showing: turned upright as its EXIF orientation says, at the smallest
-// of the decoder's scales (1/1, 1/2, 1/4, 1/8) that still covers the size it is shown at.
+// A photo decoded for showing: turned upright as its EXIF orientation says, at the smallest
+// of the decoder's scales (1/1, 1/2, 1/4, 1/8) that still covers the size it is shown at. What is
+// decoded is what FindShownSource finds: a JPEG, a RAW's preview (upright by the RAW's own
+// orientation), a HEIF image (turned by libheif), a movie's THM sidecar.
 struct DecodedPhoto {
     Dib24 bitmap;        // upright; smaller than the photo when a scale was taken
     int fullWidth = 0;   // the whole photo's size, upright
@@ -27,7 +29,7 @@ struct ShownSize {
 using ShownSizeFor = std::function<ShownSize(int fullWidth, int fullHeight)>;
 
 // Decodes the photo at path. The shown size is asked for once the frame is known. The result is
-// DecodeJpegFile's (a damaged picture still gives a complete bitmap, with ImageError::Damaged),
+// FindShownSource's failure, DecodeHeifFile's, or DecodeJpegFile's (a damaged picture still gives a complete bitmap, with ImageError::Damaged),
 // the file system's reason when the file cannot be opened, or ImageError::NoMemory when the
 // picture cannot be turned upright.
 std::error_code DecodePhotoForShowing(const std::string& path, const ShownSizeFor& shownSizeFor, DecodedPhoto& photo);

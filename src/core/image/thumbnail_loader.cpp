@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -10,10 +11,11 @@
 
 #include "core/exif/exif_reader.h"
 #include "core/exif/exif_values.h"
-#include "core/files/file_stream.h"
 #include "core/image/exif_orientation.h"
+#include "core/image/heif_decode.h"
 #include "core/image/image_error.h"
 #include "core/image/jpeg_decoder.h"
+#include "core/image/shown_source.h"
 
 namespace snapkeep {
 namespace {
@@ -91,6 +93,20 @@ std::optional<RgbImage> ExifThumbnailFor(int descriptor, const ExifFacts& facts,
     return picture;
 }
 
+// A HEIF image comes whole and upright from libheif, and is shrunk to the thumbnail.
+Thumbnail HeifThumbnail(const std::string& path, int size) {
+    Thumbnail thumbnail;
+    RgbImage picture;
+    if ((thumbnail.error = DecodeHeifFile(path, picture)))
+        return thumbnail;
+    const FittedSize wanted = FitInto(picture.width, picture.height, size);
+    thumbnail.image = ShrinkByAveraging(picture, wanted.width, wanted.height);
+    thumbnail.source = ThumbnailSource::HeifDecode;
+    thumbnail.photoWidth = picture.width;
+    thumbnail.photoHeight = picture.height;
+    return thumbnail;
+}
+
 }  // namespace
 
 Thumbnail LoadThumbnail(const std::string& path, int size) {
@@ -99,27 +115,40 @@ Thumbnail LoadThumbnail(const std::string& path, int size) {
         thumbnail.error = std::make_error_code(std::errc::invalid_argument);
         return thumbnail;
     }
-    std::uint64_t fileBytes = 0;
-    const files::FileStream stream = files::OpenRegularFileStream(path, fileBytes, thumbnail.error);
-    if (thumbnail.error)
+    ShownSource source;
+    if ((thumbnail.error = FindShownSource(path, source)))
         return thumbnail;
-    const JpegInput whole = JpegInput::FromFile(stream.get(), fileBytes);
+    if (source.format == ShownFormat::Heif)
+        return HeifThumbnail(source.path, size);
+    std::FILE* stream = source.stream.get();
+    if (fseeko(stream, static_cast<off_t>(source.offset), SEEK_SET) != 0) {
+        thumbnail.error = std::error_code(errno, std::generic_category());
+        return thumbnail;
+    }
+    const JpegInput whole = JpegInput::FromFile(stream, source.length);
     JpegFrameSize frame;
     if ((thumbnail.error = ReadJpegFrameSize(whole, frame)))
         return thumbnail;
 
-    const ExifFacts facts = ReadExifFacts(path);
+    const ExifFacts facts = ReadExifFacts(source.path);
     const FittedSize wanted = FitInto(frame.width, frame.height, size);
     RgbImage picture;
-    if (std::optional<RgbImage> exifThumbnail = ExifThumbnailFor(fileno(stream.get()), facts, frame, size)) {
+    // A RAW's own EXIF thumbnail is one of the JPEGs the preview was chosen from.
+    std::optional<RgbImage> exifThumbnail;
+    if (!source.embedded)
+        exifThumbnail = ExifThumbnailFor(fileno(stream), facts, frame, size);
+    if (exifThumbnail) {
         picture = std::move(*exifThumbnail);
         thumbnail.source = ThumbnailSource::ExifThumbnail;
     } else {
-        std::rewind(stream.get());
+        if (fseeko(stream, static_cast<off_t>(source.offset), SEEK_SET) != 0) {
+            thumbnail.error = std::error_code(errno, std::generic_category());
+            return thumbnail;
+        }
         thumbnail.error = DecodeCovering(whole, std::max(wanted.width, wanted.height), picture);
         if (thumbnail.error && thumbnail.error != ImageError::Damaged)
             return thumbnail;
-        thumbnail.source = ThumbnailSource::ScaledDecode;
+        thumbnail.source = source.embedded ? ThumbnailSource::RawPreview : ThumbnailSource::ScaledDecode;
     }
     // The thumbnail's own proportions may differ from the frame's by a pixel; the result takes the frame's.
     picture = ShrinkByAveraging(picture, wanted.width, wanted.height);

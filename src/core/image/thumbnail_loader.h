@@ -11,7 +11,9 @@ namespace snapkeep {
 enum class ThumbnailSource {
     None,           // nothing could be made
     ExifThumbnail,  // the small JPEG the camera stored in the EXIF block (IFD1)
-    ScaledDecode,   // the photo itself, decoded at a reduced DCT scale
+    ScaledDecode,   // the photo itself (or a movie's THM sidecar), decoded at a reduced DCT scale
+    RawPreview,     // the largest JPEG a RAW file holds, decoded at a reduced DCT scale
+    HeifDecode,     // a HEIF image decoded by libheif and shrunk
 };
 
 struct Thumbnail {
@@ -26,11 +28,12 @@ struct Thumbnail {
     int photoHeight = 0;
 };
 
-// A thumbnail of the JPEG photo at path, fitted into a square of `size` pixels (never larger
-// than the photo) and turned upright as its EXIF orientation says. The camera's EXIF thumbnail
+// A thumbnail of the photo at path (what FindShownSource finds for it), fitted into a square of
+// `size` pixels (never larger than the photo) and turned upright as its EXIF orientation says. The camera's EXIF thumbnail
 // is used when it is at least as large as the result and has the proportions of the photo's
 // frame (a photo turned by a tool that left the camera's thumbnail as it was has one lying on its side);
 // otherwise the photo is decoded at the smallest DCT scale that still covers the result.
+// A RAW's preview and a HEIF image are always decoded.
 // Failures: the file system's reasons (std::errc, FileError::NotRegularFile), ImageError::NotJpeg,
 // ImageError::TooLarge, ImageError::Damaged, ImageError::NoMemory.
 Thumbnail LoadThumbnail(const std::string& path, int size);
