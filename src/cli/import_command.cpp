@@ -127,9 +127,10 @@ private:
 
 // The filing options of an import: copies are read back from the disk only when their sources
 // are to be deleted, which happens group by group as soon as they are verified.
-import::FilingOptions ImportOptions(import::DayFolderRule rule, bool deleteAsked) {
+import::FilingOptions ImportOptions(import::DayFolderRule rule, bool deleteAsked, PhotoKinds kinds) {
     import::FilingOptions options;
     options.rule = rule;
+    options.kinds = kinds;
     options.check = deleteAsked ? CopyCheck::ReadBack : CopyCheck::FlushOnly;
     options.deleteVerified = deleteAsked;
     return options;
@@ -263,7 +264,7 @@ int RunImport(CommandContext& context) {
         return RunCameraImport(context, cameraModel, Absolute(base), rule, deleteAsked);
 
     const import::ImportReport report =
-        import::ImportPhotos(*source, Absolute(base), ImportOptions(rule, deleteAsked));
+        import::ImportPhotos(*source, Absolute(base), ImportOptions(rule, deleteAsked, PhotoKindsOption(parsed)));
     if (report.listError == import::ImportError::SourceInSaveTree) {
         context.err << kName << kSourceInSaveTree << '\n';
         return 1;

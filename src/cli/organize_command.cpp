@@ -130,7 +130,9 @@ int RunOrganize(CommandContext& context) {
     } else {
         // Nothing is deleted afterwards: the copies are flushed, not read back.
         import::FolderPhotoSource photos(source);
-        import::PhotoImport run(photos, base, OrganizeSourceItems(items), OrganizeFilingOptions(CopyCheck::FlushOnly));
+        import::FilingOptions options = OrganizeFilingOptions(CopyCheck::FlushOnly);
+        options.kinds = kinds;
+        import::PhotoImport run(photos, base, OrganizeSourceItems(items), options);
         for (import::FiledGroup group; !(group = run.FileNextGroup()).results.empty();) {
             for (std::size_t offset = 0; offset < group.results.size(); ++offset) {
                 const FilingResult& result = group.results[offset];

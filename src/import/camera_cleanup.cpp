@@ -136,10 +136,12 @@ void ClearFiledPhotos(QWidget* frame, std::vector<import::FiledItem> photos) {
 std::vector<std::string> DeleteFiledPhotos(const std::vector<import::FiledItem>& photos) {
     // An item's locator is its path, which is all the card folder's source needs of it.
     import::FolderPhotoSource card{std::string()};
+    const std::vector<std::error_code> errors =
+        import::DeleteFiledItems(card, photos, import::DeletionCheck::Content, SettingPhotoKinds());
     std::vector<std::string> kept;
-    for (const import::FiledItem& photo : photos) {
-        if (import::DeleteFiledItem(card, photo.item, photo.result, import::DeletionCheck::Content))
-            kept.push_back(photo.item.locator);
+    for (std::size_t index = 0; index < photos.size(); ++index) {
+        if (errors[index])
+            kept.push_back(photos[index].item.locator);
     }
     return kept;
 }

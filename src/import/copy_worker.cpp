@@ -3,6 +3,7 @@
 #include <deque>
 #include <utility>
 
+#include "app/app_settings.h"
 #include "app/command_ids.h"
 #include "app/snapkeep_app.h"
 #include "import/pic_wizard.h"
@@ -15,13 +16,19 @@ constexpr unsigned long kPauseBetweenSteps = 2;  // milliseconds
 // How often a worker waiting for the page looks whether the run was cancelled.
 constexpr int kCancelCheckInterval = 20;  // milliseconds
 
+import::FilingOptions FilingOptionsOfSettings() {
+    import::FilingOptions options;
+    options.kinds = SettingPhotoKinds();
+    return options;
+}
+
 }  // namespace
 
 CCopy::CCopy(CPicWizard3* page, std::unique_ptr<import::PhotoSource> source, std::vector<import::SourceItem> items,
              std::string basePath)
     : m_page(page),
       m_source(std::move(source)),
-      m_import(*m_source, std::move(basePath), std::move(items), import::FilingOptions{}) {
+      m_import(*m_source, std::move(basePath), std::move(items), FilingOptionsOfSettings()) {
     setObjectName(QStringLiteral("CCopy"));
 }
 

@@ -181,6 +181,7 @@ void CCopyWiz2::initializePage() {
     const CopyCheck check = App().PendingImportSource().isEmpty() ? CopyCheck::FlushOnly : CopyCheck::ReadBack;
     import::FilingOptions options = OrganizeFilingOptions(check);
     options.limits = kStepGroup;
+    options.kinds = SettingPhotoKinds();
     // A photo whose day folder cannot be made halts the run; Next tries it again.
     options.haltOnFolderFailure = true;
     m_run = std::make_unique<import::PhotoImport>(m_photos, m_basePath, OrganizeSourceItems(m_items), options);

@@ -196,6 +196,32 @@ TEST_F(ImportCommandTest, ModernTakesRawJpegAndSidecarsWholeAndClassicOnlyTheOld
     EXPECT_EQ(NamesIn(classicDay), std::vector<std::string>({"._IMG_0001.JPG", "IMG_0001.JPG", "IMG_0001.JPG.xmp"}));
 }
 
+// The JPEG's date decides for its RAW and sidecar; its clash renames all three, and all leave the card.
+TEST_F(ImportCommandTest, APhotosPartnerFilesGoToItsDayAndAreRenamedWithIt) {
+    m_photos.WriteFile("card/IMG_0001.CR2", "raw without a date");
+    m_photos.WriteFile("card/IMG_0001.JPG", PhotoTaken("2004:07:12 21:00:00"));
+    m_photos.WriteFile("card/IMG_0001.XMP", "metadata");
+    ASSERT_TRUE(SetLastWriteDay(PathOf("card/IMG_0001.CR2"), 2010, 1, 2));
+    ASSERT_TRUE(SetLastWriteDay(PathOf("card/IMG_0001.XMP"), 2011, 3, 4));
+    const std::string day = PathOf("save") + "/2004年/07月/12日";
+    m_photos.WriteFile("save/2004年/07月/12日/IMG_0001.JPG", "another camera's photo");
+
+    const ProcessResult result =
+        Run({"--from", PathOf("card"), "--to", PathOf("save"), "--by-shooting-date", "--delete"});
+
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(SortedLines(result.out),
+              std::vector<std::string>({
+                  PathOf("card/IMG_0001.CR2") + "\t" + day + "/IMG_0001_1.CR2\tkept beside",
+                  PathOf("card/IMG_0001.JPG") + "\t" + day + "/IMG_0001_1.JPG\tkept beside",
+                  PathOf("card/IMG_0001.XMP") + "\t" + day + "/IMG_0001_1.XMP\tkept beside",
+                  "3 photos: 0 copied, 0 already filed, 3 kept beside, 0 failed, 3 deleted from the source",
+              }));
+    EXPECT_EQ(ReadWholeFile(day + "/IMG_0001.JPG"), "another camera's photo");
+    EXPECT_EQ(ReadWholeFile(day + "/IMG_0001_1.XMP"), "metadata");
+    EXPECT_TRUE(NamesIn(PathOf("card")).empty());
+}
+
 TEST_F(ImportCommandTest, RefusesWithoutAFolderAndSaysWhenThereIsNothingToCopy) {
     fs::create_directories(PathOf("empty"));
     struct Case {

@@ -16,6 +16,7 @@
 #include "core/import/import_error.h"
 #include "core/photos/dated_tree.h"
 #include "core/photos/photo_names.h"
+#include "core/photos/photo_partners.h"
 #include "core/photos/shooting_date.h"
 #include "core/photos/tree_folder.h"
 
@@ -55,7 +56,8 @@ PhotoImport::PhotoImport(PhotoSource& source, std::string basePath, std::vector<
       m_items(std::move(items)),
       m_options(options),
       m_clock([] { return std::time(nullptr); }),
-      m_inSaveTree(!source.DiskFolder().empty() && IsInSaveTree(source.DiskFolder(), m_basePath)) {
+      m_inSaveTree(!source.DiskFolder().empty() && IsInSaveTree(source.DiskFolder(), m_basePath)),
+      m_partners(PartnerGroupsOf(m_items, m_options.kinds)) {
     // Every route's groups fit the open files this process may hold.
     m_options.limits = FitToOpenFiles(m_options.limits);
 }
@@ -64,19 +66,74 @@ std::string PhotoImport::DayFolderOf(const SourceItem& item, std::string_view by
     switch (m_options.rule) {
         case DayFolderRule::Today:
             return GetTodayFolder(m_basePath, m_clock());
-        case DayFolderRule::ShootingDate: {
-            if (item.date && !item.date->date.empty())
-                return FolderOfDate(m_basePath, item.date->date);
-            CExifReader reader;
-            reader.ProcessBytes(item.name, bytes);
-            if (const std::string date = ShootingDateOfRead(reader); !date.empty())
-                return FolderOfDate(m_basePath, date);
+        case DayFolderRule::ShootingDate:
+            if (std::optional<std::string> folder = ShootingDayFolderOf(item, bytes))
+                return std::move(*folder);
             break;
-        }
         case DayFolderRule::ItemTime:
             break;
     }
     return GetTodayFolder(m_basePath, static_cast<std::time_t>(item.modifiedTime));
+}
+
+std::optional<std::string> PhotoImport::ShootingDayFolderOf(const SourceItem& item, std::string_view bytes) const {
+    if (item.date && !item.date->date.empty())
+        return FolderOfDate(m_basePath, item.date->date);
+    CExifReader reader;
+    reader.ProcessBytes(item.name, bytes);
+    if (const std::string date = ShootingDateOfRead(reader); !date.empty())
+        return FolderOfDate(m_basePath, date);
+    return std::nullopt;
+}
+
+std::optional<std::string> PhotoImport::ShootingDayFolderOf(std::size_t index) {
+    const SourceItem& item = m_items[index];
+    if (item.date)
+        return ShootingDayFolderOf(item, {});
+    auto head = std::make_shared<std::string>();
+    bool whole = false;
+    // An item that cannot be read has no date here; it fails when it is filed.
+    if (ReadHead(m_source, item, m_options.dateReadLimit, *head, whole))
+        return std::nullopt;
+    std::optional<std::string> folder = ShootingDayFolderOf(item, *head);
+    if (whole)
+        m_readWhole[index] = std::move(head);
+    return folder;
+}
+
+const std::string& PhotoImport::PartnersFolderOf(std::size_t group) {
+    if (const auto known = m_partnersFolders.find(group); known != m_partnersFolders.end())
+        return known->second;
+    const bool byShootingDate = m_options.rule == DayFolderRule::ShootingDate;
+    std::optional<std::size_t> firstPhoto;
+    std::optional<std::size_t> firstMovie;
+    std::optional<std::string> folder;
+    for (const std::size_t index : m_partners.MembersOf(group)) {
+        const SourceItem& item = m_items[index];
+        if (item.date && item.date->source == DateSource::Error)
+            continue;
+        const PhotoKind kind = PartnerKindOf(item);
+        if (kind == PhotoKind::Movie && !firstMovie)
+            firstMovie = index;
+        if (kind != PhotoKind::Picture && kind != PhotoKind::Raw)
+            continue;
+        if (!byShootingDate) {
+            firstPhoto = index;
+            break;
+        }
+        if ((folder = ShootingDayFolderOf(index)))
+            break;
+        if (!firstPhoto)
+            firstPhoto = index;
+    }
+    // No photo has a shooting date: the first photo's own time decides, else the movie's day.
+    if (!folder && firstPhoto)
+        folder = DayFolderOf(m_items[*firstPhoto]);
+    if (!folder && firstMovie && byShootingDate)
+        folder = ShootingDayFolderOf(*firstMovie);
+    if (!folder)
+        folder = DayFolderOf(m_items[firstMovie.value_or(m_partners.MembersOf(group).front())]);
+    return m_partnersFolders.emplace(group, std::move(*folder)).first->second;
 }
 
 void PhotoImport::BeginGroup(const std::atomic<bool>* cancel) {
@@ -86,15 +143,23 @@ void PhotoImport::BeginGroup(const std::atomic<bool>* cancel) {
     // group makes sure again, so a folder removed meanwhile is made again.
     std::unordered_set<std::string> made;
     std::uint64_t reported = 0;
+    // The last item of the partner groups begun: a group ends only past it, so partners are named
+    // together.
+    std::size_t partnersEnd = m_next;
     for (std::size_t index = m_next; index < m_items.size(); ++index) {
         const SourceItem& item = m_items[index];
-        // A group is bounded by the sizes the source reports before it is read, and by what was
-        // read; it always takes one item.
-        if (index > m_next && (index - m_next >= m_options.limits.photos ||
-                               reported + item.size > m_options.limits.bytes || batch.Full(m_options.limits)))
-            break;
-        if (Cancelled(cancel))
-            break;
+        const std::size_t partners = m_partners.GroupOf(index);
+        if (index > partnersEnd) {
+            // A group is bounded by the sizes the source reports before it is read, and by what
+            // was read; it always takes one item.
+            if (index > m_next && (index - m_next >= m_options.limits.photos ||
+                                   reported + item.size > m_options.limits.bytes || batch.Full(m_options.limits)))
+                break;
+            if (Cancelled(cancel))
+                break;
+        }
+        if (partners != 0)
+            partnersEnd = std::max(partnersEnd, m_partners.MembersOf(partners).back());
         reported += item.size;
         if (m_inSaveTree) {
             batch.AddFailure(ImportError::SourceInSaveTree);
@@ -122,7 +187,17 @@ void PhotoImport::BeginGroup(const std::atomic<bool>* cancel) {
         photo.tree = m_basePath;
         photo.size = item.size;
         const bool dateInBytes = m_options.rule == DayFolderRule::ShootingDate && !item.date;
-        if (dateInBytes) {
+        if (partners != 0) {
+            photo.partners = partners;
+            photo.stem = PartnerStemOf(item.name);
+            photo.folder = PartnersFolderOf(partners);
+            if (const auto read = m_readWhole.find(index); read != m_readWhole.end()) {
+                photo.read = [head = std::move(read->second)](const files::ByteSink& sink) { return sink(*head); };
+                m_readWhole.erase(read);
+            } else {
+                photo.read = [this, &item](const files::ByteSink& sink) { return m_source.Read(item, sink); };
+            }
+        } else if (dateInBytes) {
             // The date lies in the bytes, and the folder must be known before they are written.
             // An item up to the limit is read into memory once and written from there; a larger
             // one (a movie) is read as far as the limit for its date, then read again as it is
@@ -192,11 +267,17 @@ FiledGroup PhotoImport::FileNextGroup(const std::atomic<bool>* cancel) {
 }
 
 void PhotoImport::DeleteVerified(FiledGroup& group) {
+    // A group holds the whole of each partner group it began.
+    std::vector<FiledItem> filed;
+    filed.reserve(group.results.size());
+    for (std::size_t offset = 0; offset < group.results.size(); ++offset)
+        filed.push_back({m_items[group.first + offset], group.results[offset]});
+    const std::vector<std::error_code> errors = DeleteFiledItems(m_source, filed, DeletionCheck::Identity, m_options.kinds);
     for (std::size_t offset = 0; offset < group.results.size(); ++offset) {
         FilingResult& result = group.results[offset];
         if (!result.verified)
             continue;
-        result.deleteError = DeleteFiledItem(m_source, m_items[group.first + offset], result, DeletionCheck::Identity);
+        result.deleteError = errors[offset];
         result.sourceDeleted = !result.deleteError;
     }
 }
@@ -296,6 +377,34 @@ std::error_code DeleteFiledItem(PhotoSource& source, const SourceItem& item, con
             return error;
     }
     return source.Delete(item);
+}
+
+std::vector<std::error_code> DeleteFiledItems(PhotoSource& source, const std::vector<FiledItem>& filed,
+                                              DeletionCheck check, PhotoKinds kinds) {
+    std::vector<SourceItem> items;
+    items.reserve(filed.size());
+    for (const FiledItem& one : filed)
+        items.push_back(one.item);
+    const PartnerGroups partners = PartnerGroupsOf(items, kinds);
+    const auto waitsForPartners = [&](std::size_t index) {
+        return partners.GroupOf(index) != 0 && PartnerKindOf(items[index]) == PhotoKind::Sidecar;
+    };
+    std::vector<std::error_code> errors(filed.size());
+    for (std::size_t index = 0; index < filed.size(); ++index) {
+        if (!waitsForPartners(index))
+            errors[index] = DeleteFiledItem(source, filed[index].item, filed[index].result, check);
+    }
+    for (std::size_t index = 0; index < filed.size(); ++index) {
+        if (!waitsForPartners(index))
+            continue;
+        const std::vector<std::size_t>& members = partners.MembersOf(partners.GroupOf(index));
+        const bool photosGone = std::all_of(members.begin(), members.end(), [&](std::size_t member) {
+            return waitsForPartners(member) || !errors[member];
+        });
+        errors[index] = photosGone ? DeleteFiledItem(source, filed[index].item, filed[index].result, check)
+                                   : std::make_error_code(std::errc::operation_not_permitted);
+    }
+    return errors;
 }
 
 }  // namespace snapkeep::import

@@ -5,13 +5,17 @@
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "core/import/partner_groups.h"
 #include "core/import/photo_source.h"
 #include "core/photos/filing_result.h"
 #include "core/photos/photo_copy.h"
@@ -44,6 +48,12 @@ struct FilingOptions {
     // For ShootingDate, the most of one item held in memory to find its date: large enough for
     // a camera's photos, which are then read once; a larger item is read twice.
     std::size_t dateReadLimit = std::size_t{32} << 20;
+    // With the modern kinds a photo's partner files (see PartnerGroupsOf) are filed together: into
+    // the day folder of the group's photo (its first picture or raw file that has a shooting date
+    // by the rule, else its first picture or raw file, else its movie), under one NAME_n stem, and
+    // a sidecar is deleted from the source only after its photos were. The classic kinds file each
+    // item on its own.
+    PhotoKinds kinds = PhotoKinds::Modern;
 };
 
 // The results of consecutive items, from items[first] on.
@@ -59,7 +69,7 @@ struct FiledGroup {
 // go through it (FileError::SymbolicLink). A group is read on the caller's thread into hidden temporaries in its day folders; its
 // flush, check and naming run on a thread of their own while the caller reads the next group, so
 // the disk writes one group while the source hands over the next. Groups are named and handed out
-// in list order. The source must outlive the run, which waits for its groups when destroyed.
+// in list order; a photo's partner files are never split between groups. The source must outlive the run, which waits for its groups when destroyed.
 class PhotoImport {
 public:
     PhotoImport(PhotoSource& source, std::string basePath, std::vector<SourceItem> items,
@@ -95,6 +105,14 @@ private:
     // Reads the group from m_next on into the copy queue.
     void BeginGroup(const std::atomic<bool>* cancel);
     void DeleteVerified(FiledGroup& group);
+    // The date folder of the shooting date the source found for the item or its bytes hold; none
+    // when neither has one.
+    std::optional<std::string> ShootingDayFolderOf(const SourceItem& item, std::string_view bytes) const;
+    // ShootingDayFolderOf for an item not yet read, reading it as far as dateReadLimit; an item read
+    // whole is kept for its copy.
+    std::optional<std::string> ShootingDayFolderOf(std::size_t index);
+    // The day folder every item of the partner group goes to, chosen when its first item is filed.
+    const std::string& PartnersFolderOf(std::size_t group);
 
     PhotoSource& m_source;
     std::string m_basePath;
@@ -107,6 +125,9 @@ private:
     std::unordered_set<std::string> m_cleanedFolders;  // day folders rid of stale temporaries
     bool m_inSaveTree = false;  // the source lies in the save folder: every item is refused unread
     std::deque<Group> m_groups;
+    PartnerGroups m_partners;
+    std::unordered_map<std::size_t, std::string> m_partnersFolders;  // by group number
+    std::unordered_map<std::size_t, std::shared_ptr<std::string>> m_readWhole;  // by item, until filed
     // The groups begun and not yet handed out; declared last, so it waits for them first.
     PhotoCopyQueue m_copies;
 };
@@ -156,5 +177,12 @@ enum class DeletionCheck {
 // whose source is no longer the file that was read (ImportError::SourceChanged).
 std::error_code DeleteFiledItem(PhotoSource& source, const SourceItem& item, const FilingResult& result,
                                 DeletionCheck check = DeletionCheck::Identity);
+
+// DeleteFiledItem for each item, in order, but that a sidecar of a partner group (see
+// PartnerGroupsOf) goes only after every picture, raw file and movie of its group was deleted:
+// otherwise it stays, with std::errc::operation_not_permitted, so a card never keeps a photo
+// without its sidecar. The error of each item, in order.
+std::vector<std::error_code> DeleteFiledItems(PhotoSource& source, const std::vector<FiledItem>& filed,
+                                              DeletionCheck check, PhotoKinds kinds);
 
 }  // namespace snapkeep::import

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "core/batch/batch_runner.h"
@@ -124,6 +125,8 @@ void PhotoCopyBatch::Add(PhotoToFile photo) {
     staged.name = std::move(photo.name);
     staged.isSource = std::move(photo.isSource);
     staged.tree = std::move(photo.tree);
+    staged.partners = photo.partners;
+    staged.stem = std::move(photo.stem);
     FilingResult& result = staged.result;
     const auto fail = [&](std::error_code error) {
         result.error = error;
@@ -133,6 +136,8 @@ void PhotoCopyBatch::Add(PhotoToFile photo) {
     };
     if (!IsPlainFileName(staged.name))
         return fail(files::FileError::NotPlainName);
+    if (!staged.name.starts_with(staged.stem))
+        return fail(std::make_error_code(std::errc::invalid_argument));
     if (!staged.tree.empty()) {
         if (const std::error_code error = CheckTreeFolder(staged.tree, staged.folder))
             return fail(error);
@@ -268,7 +273,67 @@ std::error_code PhotoCopyBatch::MakeFolder(const Staged& photo) {
     return error;
 }
 
-void PhotoCopyBatch::Place(Staged& photo) const {
+std::string PhotoCopyBatch::NameNumbered(const Staged& photo, int number) {
+    if (number == 0)
+        return photo.name;
+    if (photo.stem.empty())
+        return NameBeside(photo.name, number);
+    return photo.stem + "_" + std::to_string(number) + photo.name.substr(photo.stem.size());
+}
+
+bool PhotoCopyBatch::NameFits(const Staged& photo, const std::string& path) const {
+    struct stat existing {};
+    if (::lstat(path.c_str(), &existing) != 0)
+        return errno == ENOENT;
+    if (!S_ISREG(existing.st_mode))
+        return false;
+    if (photo.inPlace.Matching() && path == JoinPath(photo.folder, photo.name) && StillInPlace(photo))
+        return true;
+    if (photo.isSource && photo.isSource(path))
+        return true;
+    if (static_cast<std::uint64_t>(existing.st_size) != photo.size)
+        return false;
+    std::error_code openError;
+    const files::FileDescriptor file = files::OpenRegularFileNoFollow(path, openError);
+    files::ContentHash found;
+    std::uint64_t size = 0;
+    return !openError && !HashOf(file.Get(), m_check, found, size) && size == photo.size && found == photo.hash;
+}
+
+int PhotoCopyBatch::FirstNumberForAll(const std::vector<Staged*>& partners) const {
+    for (int number = 0; number < kMaxNamesBeside; ++number) {
+        const bool allFit = std::all_of(partners.begin(), partners.end(), [&](const Staged* photo) {
+            return NameFits(*photo, JoinPath(photo->folder, NameNumbered(*photo, number)));
+        });
+        if (allFit)
+            return number;
+    }
+    // Each is then named on its own, from its own name on.
+    return 0;
+}
+
+bool PhotoCopyBatch::Name(Staged& photo, int firstNumber) const {
+    // A photo found in place is filed there only while its name still holds that file, which
+    // is told here, in the group's order, as a copy's name is given.
+    if (photo.inPlace.Matching()) {
+        if (firstNumber == 0 && StillInPlace(photo)) {
+            photo.inPlace = PhotoInPlace();
+            return false;
+        }
+        if (const std::error_code error = StageFromInPlace(photo)) {
+            photo.result = FilingResult();
+            photo.result.error = error;
+            photo.file = files::StagedFile();
+            return false;
+        }
+    }
+    if (!photo.file.IsStaged())
+        return false;
+    Place(photo, firstNumber);
+    return photo.result.outcome == FilingOutcome::Copied || photo.result.outcome == FilingOutcome::KeptBeside;
+}
+
+void PhotoCopyBatch::Place(Staged& photo, int firstNumber) const {
     FilingResult& result = photo.result;
     result.hash = photo.hash;
     result.size = photo.size;
@@ -291,9 +356,8 @@ void PhotoCopyBatch::Place(Staged& photo) const {
         if (error)
             return fail(error);
     }
-    for (int number = 0; number <= kMaxNamesBeside; ++number) {
-        const std::string destination =
-            JoinPath(photo.folder, number == 0 ? photo.name : NameBeside(photo.name, number));
+    for (int number = firstNumber; number <= kMaxNamesBeside; ++number) {
+        const std::string destination = JoinPath(photo.folder, NameNumbered(photo, number));
         // The placing fails on a taken name without replacing anything, so a free name (by far the
         // most common) is given without looking at it first.
         std::error_code error = photo.file.Place(destination, files::Placement::NeverReplace);
@@ -405,30 +469,31 @@ std::vector<FilingResult> PhotoCopyBatch::Finish() {
     // Names only for bytes that passed the check; then the names to the disk as well: the folder
     // itself where a file system holds one folder of the group, else the whole file system.
     std::map<dev_t, NamedFolders> named;
-    for (Staged& photo : m_photos) {
-        // A photo found in place is filed there only while its name still holds that file, which
-        // is told here, in the group's order, as a copy's name is given.
-        if (photo.inPlace.Matching()) {
-            if (StillInPlace(photo)) {
-                photo.inPlace = PhotoInPlace();
-                continue;
-            }
-            if (const std::error_code error = StageFromInPlace(photo)) {
-                photo.result = FilingResult();
-                photo.result.error = error;
-                photo.file = files::StagedFile();
-                continue;
-            }
-        }
-        if (!staged(photo))
-            continue;
-        Place(photo);
-        const FilingOutcome result = photo.result.outcome;
-        if (result != FilingOutcome::Copied && result != FilingOutcome::KeptBeside)
-            continue;
+    const auto noteNamed = [&named](const Staged& photo) {
         const auto [folders, added] = named.try_emplace(photo.device, NamedFolders{photo.folder});
         if (!added && folders->second.first != photo.folder)
             folders->second.many = true;
+    };
+    std::set<std::size_t> partnersNamed;
+    for (Staged& photo : m_photos) {
+        if (photo.partners == 0) {
+            if (Name(photo, 0))
+                noteNamed(photo);
+            continue;
+        }
+        // The first of a photo's partner files names them all.
+        if (!partnersNamed.insert(photo.partners).second)
+            continue;
+        std::vector<Staged*> partners;
+        for (Staged& other : m_photos) {
+            if (other.partners == photo.partners && (other.inPlace.Matching() || staged(other)))
+                partners.push_back(&other);
+        }
+        const int number = FirstNumberForAll(partners);
+        for (Staged* partner : partners) {
+            if (Name(*partner, number))
+                noteNamed(*partner);
+        }
     }
     const std::map<dev_t, std::error_code> nameErrors = FlushNames(named);
     for (Staged& photo : m_photos) {

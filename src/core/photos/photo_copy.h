@@ -27,7 +27,8 @@ namespace snapkeep {
 // must hash the same as the bytes read from the source, and only then is it given its name. An
 // existing file is never replaced: when its bytes differ, the photo goes under the first free
 // name of NAME_1.EXT, NAME_2.EXT, ..., and a name on that road that already holds the same bytes
-// counts as filed. A photo whose own name already holds its bytes is recognised as they are read,
+// counts as filed. A photo's partner files (see PhotoToFile::partners) are named in one step, all
+// under one NAME_n stem. A photo whose own name already holds its bytes is recognised as they are read,
 // and nothing is written for it; when the photo's source is to be deleted, that file is read back
 // from the disk like a copy.
 
@@ -48,6 +49,14 @@ struct PhotoToFile {
     // it must be a folder itself, never a symbolic link, when the photo is written and when it is
     // named (see MakeTreeFolder). Empty: `folder` is taken as it is.
     std::string tree;
+    // Photos of one batch with the same number (not 0) are one photo's partner files in one
+    // folder (see photo_partners.h). They are named together, under the first of NAME, NAME_1,
+    // NAME_2, ... for which the name of every one of them is free or already holds its bytes, so
+    // a clash of one renames them all.
+    std::size_t partners = 0;
+    // The start of `name` that NAME_n numbers (IMG_0001 of IMG_0001.JPG.xmp); empty: the name up
+    // to its last dot.
+    std::string stem;
 };
 
 // How many photos a group takes before it is flushed: enough that one more flush costs little
@@ -103,6 +112,8 @@ private:
         dev_t device = 0;
         std::function<bool(const std::string&)> isSource;
         std::string tree;
+        std::size_t partners = 0;
+        std::string stem;
         // Open when the file at the photo's name already held its bytes: nothing was staged.
         PhotoInPlace inPlace;
         FilingResult result;  // Failed with its reason when staging already failed
@@ -117,7 +128,17 @@ private:
     std::error_code StageFromInPlace(Staged& photo) const;
     // Makes the photo's folder again after it was removed.
     static std::error_code MakeFolder(const Staged& photo);
-    void Place(Staged& photo) const;
+    // The photo's name numbered: its own name for 0, else NAME_n.EXT for its stem.
+    static std::string NameNumbered(const Staged& photo, int number);
+    // Whether the photo may be named `path`: it is free, or a file of its own already holds the
+    // photo's bytes (or is its source).
+    bool NameFits(const Staged& photo, const std::string& path) const;
+    // The first number whose name fits every one of the partners.
+    int FirstNumberForAll(const std::vector<Staged*>& partners) const;
+    // Gives the photo its name, trying the numbered names from `firstNumber` on: true when a copy
+    // was named (its folder's names then go to the disk).
+    bool Name(Staged& photo, int firstNumber) const;
+    void Place(Staged& photo, int firstNumber) const;
 
     std::vector<Staged> m_photos;
     std::uint64_t m_bytes = 0;
