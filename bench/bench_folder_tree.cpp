@@ -53,6 +53,9 @@ void BM_ExpandFolderOfManyFiles(benchmark::State& state) {
     tree.SetVolumeRoots([root] { return QStringList{root}; });
     tree.resize(300, 800);
     tree.show();
+    // A shown tree lists its volumes once it has been painted: the folder is looked for after.
+    QCoreApplication::processEvents();
+    tree.viewport()->repaint();
     QCoreApplication::processEvents();
     CLeftView::Item* folder = tree.SelectPath(g_folder->folder, false);
     if (folder == nullptr) {
@@ -71,7 +74,7 @@ void BM_ExpandFolderOfManyFiles(benchmark::State& state) {
         QCoreApplication::processEvents();
     }
     if (folder->childCount() != g_folder->files - g_folder->files / 10)
-        state.SkipWithError("the folder was not listed whole");
+        state.SkipWithError(("the folder was not listed whole: " + std::to_string(folder->childCount()) + " items").c_str());
     state.counters["items"] = folder->childCount();
 }
 BENCHMARK(BM_ExpandFolderOfManyFiles)->Unit(benchmark::kMillisecond);
