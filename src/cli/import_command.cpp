@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "cli/cli_command.h"
 #include "cli/image_arguments.h"
 #include "cli/output_field.h"
+#include "cli/progress_line.h"
 #include "cli/user_settings.h"
 #include "core/import/folder_photo_source.h"
 #include "core/import/import_error.h"
@@ -263,8 +265,12 @@ int RunImport(CommandContext& context) {
     if (fromCamera)
         return RunCameraImport(context, cameraModel, Absolute(base), rule, deleteAsked);
 
-    const import::ImportReport report =
-        import::ImportPhotos(*source, Absolute(base), ImportOptions(rule, deleteAsked, PhotoKindsOption(parsed)));
+    import::ImportReport report;
+    {
+        ProgressLine progress(context.err, 0, &context.err == &std::cerr && StandardErrorIsTerminal());
+        report = import::ImportPhotos(*source, Absolute(base), ImportOptions(rule, deleteAsked, PhotoKindsOption(parsed)),
+                                      [&progress](std::size_t done, std::size_t total) { progress.Show(done, total); });
+    }
     if (report.listError == import::ImportError::SourceInSaveTree) {
         context.err << kName << kSourceInSaveTree << '\n';
         return 1;

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <iostream>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -7,6 +8,7 @@
 #include "cli/cli_command.h"
 #include "cli/image_arguments.h"
 #include "cli/output_field.h"
+#include "cli/progress_line.h"
 #include "cli/unread_folders.h"
 #include "cli/user_settings.h"
 #include "core/library/organize.h"
@@ -133,7 +135,9 @@ int RunOrganize(CommandContext& context) {
         import::FilingOptions options = OrganizeFilingOptions(CopyCheck::FlushOnly);
         options.kinds = kinds;
         import::PhotoImport run(photos, base, OrganizeSourceItems(items), options);
+        ProgressLine progress(context.err, items.size(), &context.err == &std::cerr && StandardErrorIsTerminal());
         for (import::FiledGroup group; !(group = run.FileNextGroup()).results.empty();) {
+            progress.Clear();
             for (std::size_t offset = 0; offset < group.results.size(); ++offset) {
                 const FilingResult& result = group.results[offset];
                 const OrganizeItem& item = items[group.first + offset];
@@ -142,6 +146,8 @@ int RunOrganize(CommandContext& context) {
                 if (result.outcome == FilingOutcome::Failed)
                     context.err << kName << OutputField(item.path) << ": " << outcome << '\n';
             }
+            context.out << std::flush;
+            progress.Show(group.first + group.results.size());
         }
     }
     context.out << std::flush;

@@ -31,6 +31,11 @@ void ProgressLine::Show(std::size_t done) {
     m_shown = true;
 }
 
+void ProgressLine::Show(std::size_t done, std::size_t total) {
+    m_total = total;
+    Show(done);
+}
+
 void ProgressLine::Clear() {
     if (!m_shown)
         return;

@@ -21,6 +21,8 @@ public:
 
     // Shows the line for `done` photos, at most ten times a second (and always for the last).
     void Show(std::size_t done);
+    // The same for a run whose total is known only once it has begun (a card listed by the run).
+    void Show(std::size_t done, std::size_t total);
     void Clear();
 
     // The text of the line: "120/600 photos, 35.2 a second, 14 s left".

@@ -25,6 +25,17 @@ protected:
                                       "XDG_CONFIG_HOME=" + (m_home.Path() / "config").string(),
                                       "XDG_DATA_HOME=" + (m_home.Path() / "data").string()});
     }
+    // The command run on a terminal of its own (through `script`, from util-linux): what the
+    // terminal showed, standard output and standard error together.
+    ProcessResult RunOnTerminal(const std::vector<std::string>& arguments) const {
+        std::string command = std::string(SNAPKEEP_CLI_PATH) + " " + m_command;
+        for (const std::string& argument : arguments)
+            command += " '" + argument + "'";
+        return RunProcess({"/usr/bin/script", "-qec", command, "/dev/null"},
+                          {"HOME=" + m_home.Path().string(), "XDG_CONFIG_HOME=" + (m_home.Path() / "config").string(),
+                           "XDG_DATA_HOME=" + (m_home.Path() / "data").string()});
+    }
+    static bool CanRunOnTerminal() { return std::filesystem::exists("/usr/bin/script"); }
     // The settings the tool reads: "Key=value" lines of the settings section.
     void WriteProfile(const std::string& lines) const {
         m_home.WriteFile("config/Vivudivova/snapkeep.ini", "[VivudivovaSettings]\n" + lines);

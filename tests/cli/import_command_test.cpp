@@ -50,6 +50,21 @@ TEST_F(ImportCommandTest, CopiesTheCardIntoTodaysFolderWithALinePerPhoto) {
 
 // With 256 open files allowed and no room to raise them, a card of 600 photos is filed whole: the
 // groups shrink to fit the descriptors their photos hold while they wait for the flush.
+// On a terminal the run tells how far it is, and takes the line away before its results.
+TEST_F(ImportCommandTest, ShowsItsProgressOnATerminalOnly) {
+    m_photos.WriteFile("card/DSC00001.JPG", "photo one");
+    m_photos.WriteFile("card/DSC00002.JPG", "photo two");
+    const ProcessResult piped = Run({"--from", PathOf("card"), "--to", PathOf("piped")});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.err, "");
+    if (!CanRunOnTerminal())
+        GTEST_SKIP() << "script (util-linux) is not installed";
+    const ProcessResult shown = RunOnTerminal({"--from", PathOf("card"), "--to", PathOf("shown")});
+    EXPECT_EQ(shown.status, 0) << shown.out;
+    EXPECT_NE(shown.out.find("\r\x1b[K2/2 photos"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("\r\x1b[K" + PathOf("card/DSC00001.JPG")), std::string::npos) << shown.out;
+}
+
 TEST_F(ImportCommandTest, ACardLargerThanTheOpenFilesAllowedIsFiledWhole) {
     constexpr int kPhotos = 600;
     for (int index = 1; index <= kPhotos; ++index)

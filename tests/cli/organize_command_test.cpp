@@ -50,6 +50,21 @@ TEST_F(OrganizeCommandTest, FilesEachPhotoUnderItsShootingDay) {
     EXPECT_NE(again.out.find("2 photos: 0 copied, 2 already filed"), std::string::npos) << again.out;
 }
 
+// On a terminal the run tells how far it is on a line of its own, taken away at the end; a pipe
+// gets the results alone.
+TEST_F(OrganizeCommandTest, ShowsItsProgressOnATerminalOnly) {
+    WriteExampleCard();
+    const ProcessResult piped = Run({PathOf("card"), "--to", PathOf("piped")});
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.err, "");
+    if (!CanRunOnTerminal())
+        GTEST_SKIP() << "script (util-linux) is not installed";
+    const ProcessResult shown = RunOnTerminal({PathOf("card"), "--to", PathOf("shown")});
+    EXPECT_EQ(shown.status, 0) << shown.out;
+    EXPECT_NE(shown.out.find("\r\x1b[K2/2 photos"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("\r\x1b[K2 photos: 2 copied"), std::string::npos) << shown.out;
+}
+
 TEST_F(OrganizeCommandTest, ClassicFilesOnlyTheOldExtensionsAndModernTheRawFileBesideItsJpeg) {
     WriteExampleCard();
     ASSERT_TRUE(SetLastWriteDay(m_photos.WriteFile("card/IMG_0001.CR2", "raw"), 2004, 7, 12));

@@ -56,15 +56,9 @@ TEST_F(CliShrink, ShowsItsProgressOnATerminalOnly) {
     EXPECT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(piped.err, "");
 
-    // `script` runs the tool on a terminal of its own and hands back what the terminal showed.
-    if (!std::filesystem::exists("/usr/bin/script"))
+    if (!CanRunOnTerminal())
         GTEST_SKIP() << "script (util-linux) is not installed";
-    std::string command = std::string(SNAPKEEP_CLI_PATH) + " shrink --no-color";
-    for (const std::string& photo : photos)
-        command += " '" + photo + "'";
-    const ProcessResult shown =
-        RunProcess({"/usr/bin/script", "-qec", command, "/dev/null"},
-                   {"HOME=" + m_home.Path().string(), "XDG_CONFIG_HOME=" + (m_home.Path() / "config").string()});
+    const ProcessResult shown = RunOnTerminal(arguments);
     EXPECT_EQ(shown.status, 0) << shown.out;
     EXPECT_NE(shown.out.find("\r\x1b[K3/3 photos, "), std::string::npos) << shown.out;
     EXPECT_NE(shown.out.find(" a second"), std::string::npos) << shown.out;
