@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QUrl>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +14,7 @@
 #include <utility>
 #include <string_view>
 
+#include "browser/png_text_chunks.h"
 #include "core/files/staged_file.h"
 
 namespace snapkeep {
@@ -72,7 +72,23 @@ int ThumbnailDiskCache::CacheSizeFor(int size) {
 }
 
 QByteArray ThumbnailDiskCache::UriOf(const QString& path) {
-    return QUrl::fromLocalFile(QDir::cleanPath(QDir(path).absolutePath())).toEncoded();
+    // Escaped exactly as GLib's g_filename_to_uri escapes a path, byte by byte: the thumbnail's
+    // name is the hash of this text, so every other program must spell it the same way.
+    static constexpr std::string_view kKept = "!$&'()*+,-./:=@_~";
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    QByteArray uri = "file://";
+    for (const char character : QFile::encodeName(QDir::cleanPath(QDir(path).absolutePath()))) {
+        const auto byte = static_cast<unsigned char>(character);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+            kKept.find(character) != std::string_view::npos) {
+            uri += character;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0x0F];
+        }
+    }
+    return uri;
 }
 
 QString ThumbnailDiskCache::FolderFor(int size) const {
@@ -108,16 +124,13 @@ QImage ThumbnailDiskCache::Read(const QString& photoPath, FileStamp stamp, int s
 
 std::error_code ThumbnailDiskCache::Write(const QString& photoPath, FileStamp stamp, QSize photoSize,
                                           const QImage& thumbnail, int size) const {
-    QImage stored = thumbnail;
-    stored.setText(kUriKey, QString::fromUtf8(UriOf(photoPath)));
-    stored.setText(kModifiedKey, QString::number(stamp.ModifiedSeconds()));
-    stored.setText(kFileSizeKey, QString::number(stamp.size));
-    stored.setText(kModifiedMsKey, QString::number(stamp.modifiedMs));
-    stored.setText(QStringLiteral("Thumb::Image::Width"), QString::number(photoSize.width()));
-    stored.setText(QStringLiteral("Thumb::Image::Height"), QString::number(photoSize.height()));
-    stored.setText(QStringLiteral("Software"), QStringLiteral("Snapkeep"));
-    QByteArray png;
-    QBuffer buffer(&png);
+    // The pixels alone: the texts are put in by us, as uncompressed chunks that every reader
+    // takes, not by Qt, and none that the picture brought along goes with them.
+    const QImage stored = QImage(thumbnail.constBits(), thumbnail.width(), thumbnail.height(), thumbnail.bytesPerLine(),
+                                 thumbnail.format())
+                              .copy();
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     // Small files written quickly: a thumbnail is written once and read many times, but the
@@ -125,6 +138,14 @@ std::error_code ThumbnailDiskCache::Write(const QString& photoPath, FileStamp st
     writer.setCompression(1);
     if (!writer.write(stored))
         return std::make_error_code(std::errc::io_error);
+    const QByteArray png = WithTextChunks(
+        encoded, {{kUriKey.toLatin1(), UriOf(photoPath)},
+                  {kModifiedKey.toLatin1(), QByteArray::number(static_cast<qint64>(stamp.ModifiedSeconds()))},
+                  {kFileSizeKey.toLatin1(), QByteArray::number(static_cast<qint64>(stamp.size))},
+                  {kModifiedMsKey.toLatin1(), QByteArray::number(static_cast<qint64>(stamp.modifiedMs))},
+                  {"Thumb::Image::Width", QByteArray::number(photoSize.width())},
+                  {"Thumb::Image::Height", QByteArray::number(photoSize.height())},
+                  {"Software", "Snapkeep"}});
 
     if (const std::error_code error = MakePrivateFolder(FolderFor(size)))
         return error;

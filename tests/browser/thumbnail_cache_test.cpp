@@ -23,6 +23,7 @@
 #include "browser/thumbnail_scheduler.h"
 #include "support/jpeg_fixture.h"
 #include "support/qt_path.h"
+#include "support/run_process.h"
 #include "support/temporary_folder.h"
 
 namespace snapkeep {
@@ -31,7 +32,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TemporaryFolder;
 
+using snapkeep::testing::ProcessResult;
 using snapkeep::testing::Q;
+using snapkeep::testing::ReadWholeFile;
+using snapkeep::testing::RunProcess;
 
 QImage Flat(QSize size, QColor colour) {
     QImage image(size, QImage::Format_RGB888);
@@ -94,6 +98,40 @@ TEST(ThumbnailDiskCache, LivesWhereTheEnvironmentSaysInAFolderPerSize) {
                         .startsWith(QStringLiteral("/cache/thumbnails/") + QLatin1String(c.folder) + u'/'))
             << c.size;
     }
+}
+
+// Other programs find our thumbnails and take them as valid: the URI is spelled as GLib spells
+// it (the name is its hash), for a photo deep in the dated tree with Japanese folder names and
+// characters that other escapings leave alone; and its keys are uncompressed text chunks, which
+// GLib reads, even where the URI is long.
+TEST(ThumbnailDiskCache, OtherProgramsFindTheThumbnailAndTakeItAsValid) {
+    TemporaryFolder folder;
+    const CacheHome home(Q(folder.Path() / "cache"));
+    const std::string relative = "写真/2026年/12月/17日/旅行;京都[1]/DSC 0001 #a+b.jpg";
+    const QString photo = Q(folder.WriteFile(relative, "x"));
+    struct stat status {};
+    ASSERT_EQ(::stat((folder.Path() / relative).c_str(), &status), 0);
+    const ThumbnailDiskCache cache;
+    ASSERT_FALSE(cache.Write(photo, FileStamp::Of(status), QSize(4000, 3000), Flat({128, 96}, Qt::red), 128));
+
+    const std::string bytes = ReadWholeFile(QFile::encodeName(cache.PathFor(photo, 128)).toStdString());
+    EXPECT_NE(bytes.find(std::string("tEXtThumb::URI\0", 15) + ThumbnailDiskCache::UriOf(photo).toStdString()),
+              std::string::npos);
+    EXPECT_EQ(bytes.find("zTXt"), std::string::npos);
+
+    // gio (GLib's own tool) says which URI it gives the file, and whether its thumbnail holds.
+    if (!std::filesystem::exists("/usr/bin/gio"))
+        GTEST_SKIP() << "gio (libglib2.0-bin) is not installed";
+    const ProcessResult info =
+        RunProcess({"/usr/bin/gio", "info", "-a", "thumbnail::*", photo.toStdString()},
+                   {"XDG_CACHE_HOME=" + (folder.Path() / "cache").string()});
+    ASSERT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("uri: " + ThumbnailDiskCache::UriOf(photo).toStdString() + "\n"), std::string::npos)
+        << info.out;
+    EXPECT_NE(info.out.find("thumbnail::path: " + QFile::encodeName(cache.PathFor(photo, 128)).toStdString()),
+              std::string::npos)
+        << info.out;
+    EXPECT_NE(info.out.find("thumbnail::is-valid: TRUE"), std::string::npos) << info.out;
 }
 
 TEST(ThumbnailDiskCache, WritesAPngNamedByTheHashOfTheUriThatReadsBackWhileThePhotoIsUnchanged) {
