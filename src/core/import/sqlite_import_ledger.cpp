@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/files/output_names.h"
+#include "core/files/staged_file.h"
+
 namespace snapkeep::import {
 namespace {
 
@@ -14,6 +17,9 @@ public:
     const char* name() const noexcept override { return "sqlite"; }
     std::string message(int code) const override { return sqlite3_errstr(code); }
 };
+
+// Damaged ledgers kept aside at the most; past that, a new damage is a failure to open.
+constexpr int kMostDamagedKept = 100;
 
 std::error_code SqliteError(int code) { return {code, SqliteErrorCategory()}; }
 
@@ -98,9 +104,17 @@ std::unique_ptr<SqliteImportLedger> SqliteImportLedger::Open(const std::string& 
         error = SqliteError(result);
         return nullptr;
     }
-    // The damaged file and its log go aside, kept for whoever wants to look at them.
+    // The damaged file goes aside, kept for whoever wants to look at it; a damaged file moved
+    // aside earlier keeps its name. Its log goes with the database it belonged to.
+    std::error_code moved = std::make_error_code(std::errc::file_exists);
+    for (int number = 0; number < kMostDamagedKept && moved == std::errc::file_exists; ++number)
+        moved = files::RenameWithoutReplacing(
+            path, number == 0 ? path + ".damaged" : files::NumberedName(path + ".damaged", number));
+    if (moved) {
+        error = moved;
+        return nullptr;
+    }
     std::error_code ignored;
-    std::filesystem::rename(path, path + ".damaged", ignored);
     std::filesystem::remove(path + "-wal", ignored);
     std::filesystem::remove(path + "-shm", ignored);
     if (rebuilt != nullptr)
